@@ -1,0 +1,108 @@
+// tamberlo-sim: the game without a window. Runs a scene in fixed frames and prints one JSON line.
+// Exit status: 0 done, 1 the preferences could not be saved, 2 bad command line, taps or scene.
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <iostream>
+#include <limits>
+
+#include "game/Game.h"
+#include "platform/Simulation.h"
+#include "progression/AttemptOutcome.h"
+#ifdef TAMBERLO_HAVE_SDL
+#include "backend/sdl/Screenshot.h"
+#endif
+
+namespace {
+
+std::string exeDir(const char* argv0) {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) self = std::filesystem::absolute(argv0, ec);
+    return self.parent_path().string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Runs a Tamberlo scene without a window and prints the outcome as one JSON line."};
+    app.failure_message(CLI::FailureMessage::help);
+    engine::SimOptions options;
+    app.add_option("--scene", options.scene, "Scene to run: DIR/scenes/NAME.json")->required();
+    app.add_option("--data", options.dataDir, "Data folder (default: the program's own data/)")
+        ->check(CLI::ExistingDirectory);
+    auto* frames = app.add_option("--frames", options.frames,
+                                  "Frames of 1/60 s to run (default 600; with --until-end, "
+                                  "at most 30 minutes of frames)")
+                       ->check(CLI::Range(0, std::numeric_limits<int>::max()));
+    // Digits only: the parser would otherwise turn "-1" into 2^64 - 1.
+    app.add_option("--seed", options.seed, "Seed of the random generator (default 1)")
+        ->check(CLI::Validator(
+            [](const std::string& s) {
+                const bool digits = !s.empty() && s.find_first_not_of("0123456789") == s.npos;
+                return digits ? std::string() : "a whole number from 0 was expected";
+            },
+            "UINT"));
+    app.add_option("--prefs", options.prefsPath, "Preference file (default: the user's store)");
+    app.add_option("--taps", options.tapsPath,
+                   "Touch events, one \"frame fingerId x y phase\" per line (first frame: 1; "
+                   "phase: began, moved, stationary, ended or canceled)");
+    app.add_flag("--log", options.echoLog, "Print the log lines to standard error");
+    bool untilEnd = false;
+    app.add_flag("--until-end", untilEnd,
+                 "Stop once the attempt at the level has ended (victory or game over) and what "
+                 "follows has been asked for: a scene load, or the game menu coming up");
+    std::string screenshot;
+    std::pair<int, int> size{1280, 720};
+#ifdef TAMBERLO_HAVE_SDL
+    app.add_option("--screenshot", screenshot,
+                   "Save the frame the run ends on as a PNG (software drawing, no display)");
+#endif
+    app.add_option("--size", size, "Screen size in pixels the camera sees, as W H or WxH")
+        ->delimiter('x')
+        ->check(CLI::Validator(
+            [](std::string& s) {
+                const bool ok = !s.empty() && s.find_first_not_of("0123456789") == s.npos &&
+                                std::stoi(s) > 0 && std::stoi(s) <= 8192;
+                return ok ? std::string() : "a size from 1 to 8192 was expected";
+            },
+            "PIXELS"));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return e.get_exit_code() == 0 ? 0 : 2;
+    }
+    if (untilEnd && frames->count() == 0) options.frames = 30 * 60 * 60;
+
+    if (options.dataDir.empty()) options.dataDir = engine::findDataDir(exeDir(argv[0]));
+    if (options.dataDir.empty()) {
+        std::cerr
+            << "tamberlo-sim: no data folder found beside the program; give one with --data\n";
+        return 2;
+    }
+
+    registerGameComponents();
+    options.screenWidth = size.first;
+    options.screenHeight = size.second;
+    engine::Simulation sim(options);
+    std::string error;
+    if (!sim.load(error)) {
+        std::cerr << "tamberlo-sim: " << error << '\n';
+        return 2;
+    }
+    watchAttempt(sim, untilEnd);
+    sim.run();
+#ifdef TAMBERLO_HAVE_SDL
+    if (!screenshot.empty() && !backend::saveScreenshot(screenshot, size.first, size.second, error)) {
+        std::cerr << "tamberlo-sim: " << error << '\n';
+        return 2;
+    }
+#endif
+    const bool saved = sim.finish(error);
+    std::cout << sim.report().dump() << std::endl;
+    if (!saved) {
+        std::cerr << "tamberlo-sim: " << error << '\n';
+        return 1;
+    }
+    return 0;
+}

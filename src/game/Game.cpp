@@ -1,0 +1,26 @@
+#include "game/Game.h"
+
+#include <mutex>
+
+#include "platform/ComponentRegistry.h"
+#include "platform/PlatformComponents.h"
+#include "presentation/EffectComponents.h"
+#include "presentation/PresentationComponents.h"
+#include "progression/LevelComponents.h"
+#include "progression/ProgressionComponents.h"
+#include "runners/RunnerComponents.h"
+#include "sim/SimComponents.h"
+
+void registerGameComponents() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        auto& registry = engine::componentRegistry();
+        engine::registerPlatformComponents(registry);
+        registerSimComponents(registry);
+        registerRunnerComponents(registry);
+        registerProgressionComponents(registry);
+        registerLevelComponents(registry);
+        registerPresentationComponents(registry);
+        registerEffectComponents(registry);
+    });
+}

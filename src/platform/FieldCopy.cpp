@@ -1,0 +1,119 @@
+#include "platform/FieldCopy.h"
+
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Fields.h"
+
+namespace engine {
+
+namespace {
+
+enum class Kind {
+    Bool, Int, Float, String, Vec2, Vec3, Rgba, Color32, Template, Ints, Floats, Strings, Vec2s,
+    Vec3s, Rgbas, Templates, Ref, RefList
+};
+
+struct Entry {
+    Kind kind;
+    void* address = nullptr;
+    RefSlot ref;
+    RefListSlot list;
+};
+
+// Walks the source: remembers where each field lives.
+class Gatherer : public FieldVisitor {
+public:
+    std::vector<Entry> entries;
+
+protected:
+    void add(Kind k, void* a) { entries.push_back({k, a, {}, {}}); }
+    void visit(const char*, bool& v) override { add(Kind::Bool, &v); }
+    void visit(const char*, int& v) override { add(Kind::Int, &v); }
+    void visit(const char*, float& v) override { add(Kind::Float, &v); }
+    void visit(const char*, std::string& v) override { add(Kind::String, &v); }
+    void visit(const char*, Vec2& v) override { add(Kind::Vec2, &v); }
+    void visit(const char*, Vec3& v) override { add(Kind::Vec3, &v); }
+    void visit(const char*, Rgba& v) override { add(Kind::Rgba, &v); }
+    void visit(const char*, Color32& v) override { add(Kind::Color32, &v); }
+    void visit(const char*, TemplateRef& v) override { add(Kind::Template, &v); }
+    void visit(const char*, std::vector<int>& v) override { add(Kind::Ints, &v); }
+    void visit(const char*, std::vector<float>& v) override { add(Kind::Floats, &v); }
+    void visit(const char*, std::vector<std::string>& v) override { add(Kind::Strings, &v); }
+    void visit(const char*, std::vector<Vec2>& v) override { add(Kind::Vec2s, &v); }
+    void visit(const char*, std::vector<Vec3>& v) override { add(Kind::Vec3s, &v); }
+    void visit(const char*, std::vector<Rgba>& v) override { add(Kind::Rgbas, &v); }
+    void visit(const char*, std::vector<TemplateRef>& v) override { add(Kind::Templates, &v); }
+    void visitRef(const char*, const RefSlot& slot) override {
+        entries.push_back({Kind::Ref, nullptr, slot, {}});
+    }
+    void visitRefList(const char*, const RefListSlot& slot) override {
+        entries.push_back({Kind::RefList, nullptr, {}, slot});
+    }
+};
+
+// Walks the destination: takes each value from the matching source field.
+class Copier : public FieldVisitor {
+public:
+    Copier(const std::vector<Entry>& from, const std::function<Object*(Object*)>& map)
+        : from_(from), map_(map) {}
+    bool ok() const { return ok_ && next_ == from_.size(); }
+
+protected:
+    template <class T>
+    void take(Kind k, T& v) {
+        if (const Entry* e = expect(k)) v = *static_cast<const T*>(e->address);
+    }
+    const Entry* expect(Kind k) {
+        if (!ok_ || next_ >= from_.size() || from_[next_].kind != k) {
+            ok_ = false;
+            return nullptr;
+        }
+        return &from_[next_++];
+    }
+    void visit(const char*, bool& v) override { take(Kind::Bool, v); }
+    void visit(const char*, int& v) override { take(Kind::Int, v); }
+    void visit(const char*, float& v) override { take(Kind::Float, v); }
+    void visit(const char*, std::string& v) override { take(Kind::String, v); }
+    void visit(const char*, Vec2& v) override { take(Kind::Vec2, v); }
+    void visit(const char*, Vec3& v) override { take(Kind::Vec3, v); }
+    void visit(const char*, Rgba& v) override { take(Kind::Rgba, v); }
+    void visit(const char*, Color32& v) override { take(Kind::Color32, v); }
+    void visit(const char*, TemplateRef& v) override { take(Kind::Template, v); }
+    void visit(const char*, std::vector<int>& v) override { take(Kind::Ints, v); }
+    void visit(const char*, std::vector<float>& v) override { take(Kind::Floats, v); }
+    void visit(const char*, std::vector<std::string>& v) override { take(Kind::Strings, v); }
+    void visit(const char*, std::vector<Vec2>& v) override { take(Kind::Vec2s, v); }
+    void visit(const char*, std::vector<Vec3>& v) override { take(Kind::Vec3s, v); }
+    void visit(const char*, std::vector<Rgba>& v) override { take(Kind::Rgbas, v); }
+    void visit(const char*, std::vector<TemplateRef>& v) override { take(Kind::Templates, v); }
+    void visitRef(const char*, const RefSlot& slot) override {
+        if (const Entry* e = expect(Kind::Ref)) slot.set(map_(e->ref.get()));
+    }
+    void visitRefList(const char*, const RefListSlot& slot) override {
+        const Entry* e = expect(Kind::RefList);
+        if (!e) return;
+        const std::size_t n = e->list.size();
+        slot.resize(n);
+        for (std::size_t i = 0; i < n; ++i) slot.set(i, map_(e->list.get(i)));
+    }
+
+private:
+    const std::vector<Entry>& from_;
+    const std::function<Object*(Object*)>& map_;
+    std::size_t next_ = 0;
+    bool ok_ = true;
+};
+
+}  // namespace
+
+bool copyFields(Component& source, Component& destination,
+                const std::function<Object*(Object*)>& mapReference) {
+    Gatherer g;
+    source.describe(g);
+    Copier c(g.entries, mapReference);
+    destination.describe(c);
+    return c.ok();
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+// Copies every described field of one component into another of the same type, without going
+// through JSON: the source's fields are gathered by address, then the destination walks the same
+// description in the same order. References are passed through a mapping, so that a copied
+// hierarchy can point at its own objects.
+#include <functional>
+
+namespace engine {
+
+class Component;
+class Object;
+
+// False when the two descriptions do not line up (a describe() that depends on state); nothing
+// is guaranteed about the destination then.
+bool copyFields(Component& source, Component& destination,
+                const std::function<Object*(Object*)>& mapReference);
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+// Input state for one frame, fed by whichever front end runs (the desktop window, the simulator's
+// tap file, a test). Positions are pixels with the origin at the bottom left, y up.
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{};
+    Vec2 deltaPosition{};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key {
+    LeftArrow, RightArrow, UpArrow, DownArrow, Space, Return, Escape, Backspace, F11,
+    A, D, R, P,
+    JoystickButton0, JoystickButton1, JoystickButton2, JoystickButton3, JoystickButton4,
+    JoystickButton5, JoystickButton6, JoystickButton7, JoystickButton8, JoystickButton9,
+    Count
+};
+
+class Input {
+public:
+    // Front end side ------------------------------------------------------------------------
+    // Starts a frame: touches that ended last frame are dropped, the others become Stationary,
+    // and the key and button edges of last frame are cleared.
+    void beginFrame();
+    // A touch event of this frame. A Began for a finger already down is treated as Moved, a
+    // Moved or Stationary for a finger not down as Began, an end for a finger not down is dropped.
+    // A touch shows one phase per frame, so a touch that begins and ends within one frame shows
+    // Began now and its end in the next frame (a quick tap is never lost).
+    void touch(int fingerId, Vec2 pixels, TouchPhase phase);
+    void keyDown(Key key);
+    void keyUp(Key key);
+    void mouseButton(int button, bool down, Vec2 pixels);
+    void mouseMove(Vec2 pixels) { mousePosition_ = pixels; }
+    void setJoystickNames(std::vector<std::string> names) { joystickNames_ = std::move(names); }
+    void setScreen(int widthPixels, int heightPixels, float dpi);
+    void setSystemLanguage(std::string language) { systemLanguage_ = std::move(language); }
+
+    // Game side -----------------------------------------------------------------------------
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& getTouch(int index) const { return touches_[static_cast<std::size_t>(index)]; }
+    const std::vector<Touch>& touches() const { return touches_; }
+    bool getKey(Key key) const;
+    bool getKeyDown(Key key) const;
+    bool getKeyUp(Key key) const;
+    bool getMouseButton(int button) const;
+    bool getMouseButtonDown(int button) const;
+    bool getMouseButtonUp(int button) const;
+    Vec2 mousePosition() const { return mousePosition_; }
+    const std::vector<std::string>& joystickNames() const { return joystickNames_; }
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    float screenDpi() const { return screenDpi_; }
+    // "English", "Norwegian", ... as the device reports it.
+    const std::string& systemLanguage() const { return systemLanguage_; }
+
+    void reset();
+
+private:
+    static constexpr int kKeys = static_cast<int>(Key::Count);
+    static constexpr int kButtons = 3;
+    struct TouchEvent {
+        int fingerId;
+        Vec2 position;
+        TouchPhase phase;
+    };
+    Touch* findTouch(int fingerId);
+
+    std::vector<Touch> touches_;
+    std::vector<TouchEvent> deferred_;  // events for the next frame (see touch())
+    bool keys_[kKeys] = {};
+    bool keysDown_[kKeys] = {};
+    bool keysUp_[kKeys] = {};
+    bool buttons_[kButtons] = {};
+    bool buttonsDown_[kButtons] = {};
+    bool buttonsUp_[kButtons] = {};
+    Vec2 mousePosition_{};
+    std::vector<std::string> joystickNames_;
+    int screenWidth_ = 1280;
+    int screenHeight_ = 720;
+    float screenDpi_ = 96.0f;
+    std::string systemLanguage_ = "English";
+};
+
+Input& input();
+
+}  // namespace engine

@@ -1,0 +1,317 @@
+#include "platform/Prefs.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/Reset.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string errnoText(int err) {
+    return std::strerror(err);
+}
+
+// Keys go into a JSON file, which holds only valid UTF-8.
+bool validUtf8(const std::string& s) {
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    while (i < n) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        int extra = 0;
+        unsigned min = 0;
+        unsigned cp = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1, min = 0x80, cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2, min = 0x800, cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3, min = 0x10000, cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + static_cast<std::size_t>(extra) >= n) return false;
+        for (int k = 1; k <= extra; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
+enum class ReadResult { Ok, Missing, Broken };
+
+// Reads the whole file; Broken carries the reason in why.
+ReadResult readFile(const std::string& path, std::string& text, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadResult::Missing;
+        why = "cannot be opened: " + errnoText(errno);
+        return ReadResult::Broken;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "is not a regular file";
+        ::close(fd);
+        return ReadResult::Broken;
+    }
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            why = "cannot be read: " + errnoText(errno);
+            ::close(fd);
+            return ReadResult::Broken;
+        }
+        if (got == 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return ReadResult::Ok;
+}
+
+bool parseStore(const std::string& text, std::map<std::string, int>& out, std::string& why) {
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        why = "is not valid JSON";
+        return false;
+    }
+    if (!doc.is_object()) {
+        why = "is not a JSON object";
+        return false;
+    }
+    for (const auto& [key, value] : doc.items()) {
+        // Booleans and fractions are not integers; neither is a number beyond 32 bits.
+        const bool fits =
+            (value.is_number_integer() && value.is_number_unsigned() &&
+             value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)) ||
+            (value.is_number_integer() && !value.is_number_unsigned() &&
+             value.get<std::int64_t>() >= INT_MIN && value.get<std::int64_t>() <= INT_MAX);
+        if (!fits) {
+            why = "holds a value that is not a 32-bit integer at key \"" + key + "\"";
+            return false;
+        }
+        out[key] = value.get<int>();
+    }
+    return true;
+}
+
+// Renames from to to unless to exists; false with errno EEXIST when it does.
+bool renameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+    // The file system cannot refuse by itself: look first.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Moves a broken store to path.broken-<unix time>, with a counter when that name is taken.
+bool moveAside(const std::string& path, std::string& movedTo, std::string& why) {
+    const std::string base = path + ".broken-" + std::to_string(std::time(nullptr));
+    for (int counter = 0; counter < 1000; ++counter) {
+        const std::string target = counter == 0 ? base : base + "-" + std::to_string(counter);
+        if (renameNoReplace(path, target)) {
+            movedTo = target;
+            return true;
+        }
+        if (errno != EEXIST) {
+            why = errnoText(errno);
+            return false;
+        }
+    }
+    why = "every name for it is taken";
+    return false;
+}
+
+bool writeAll(int fd, const std::string& data, int& err) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+int Prefs::getInt(const std::string& key, int defaultValue) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? defaultValue : it->second;
+}
+
+void Prefs::setInt(const std::string& key, int value) {
+    if (!validUtf8(key)) {
+        log().error("Prefs: a key that is not valid UTF-8 cannot be stored; the value was dropped");
+        return;
+    }
+    auto [it, inserted] = values_.try_emplace(key, value);
+    if (inserted || it->second != value) {
+        it->second = value;
+        dirty_ = true;
+    }
+}
+
+void Prefs::deleteKey(const std::string& key) {
+    if (values_.erase(key) > 0) dirty_ = true;
+}
+
+void Prefs::deleteAll() {
+    if (!values_.empty()) dirty_ = true;
+    values_.clear();
+}
+
+bool Prefs::save() {
+    if (!dirty_) return true;
+    if (path_.empty()) {
+        dirty_ = false;
+        return true;
+    }
+    if (blocked_) {
+        log().error("Prefs: " + path_ +
+                    " could not be moved aside when it was opened; not saving over it");
+        return false;
+    }
+    const fs::path target(path_);
+    const fs::path folder = target.parent_path();
+    if (!folder.empty()) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec) {
+            log().error("Prefs: cannot create the folder " + folder.string() + ": " + ec.message());
+            return false;
+        }
+    }
+
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, value] : values_) doc[key] = value;
+    const std::string text = doc.dump(2) + "\n";
+
+    // A temporary file beside the store, so that the rename below replaces it in one step.
+    std::string tmp = path_ + ".tmp-XXXXXX";
+    std::vector<char> name(tmp.begin(), tmp.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        log().error("Prefs: cannot create a temporary file beside " + path_ + ": " +
+                    errnoText(errno));
+        return false;
+    }
+    tmp = name.data();
+    int err = 0;
+    bool ok = writeAll(fd, text, err);
+    if (ok && ::fsync(fd) != 0) ok = false, err = errno;
+    if (::close(fd) != 0 && ok) ok = false, err = errno;
+    if (ok && ::rename(tmp.c_str(), path_.c_str()) != 0) ok = false, err = errno;
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        log().error("Prefs: saving " + path_ + " failed: " + errnoText(err) +
+                    "; the stored file is unchanged");
+        return false;
+    }
+    // The rename itself lasts only once the folder is on disk; some file systems refuse this.
+    const int dir =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    dirty_ = false;
+    return true;
+}
+
+void Prefs::open(const std::string& path) {
+    values_.clear();
+    dirty_ = false;
+    blocked_ = false;
+    path_ = path;
+    if (path.empty()) return;
+
+    std::string text;
+    std::string why;
+    const ReadResult read = readFile(path, text, why);
+    if (read == ReadResult::Missing) return;
+    std::map<std::string, int> parsed;
+    if (read == ReadResult::Ok && parseStore(text, parsed, why)) {
+        values_ = std::move(parsed);
+        return;
+    }
+    std::string movedTo;
+    std::string moveWhy;
+    if (moveAside(path, movedTo, moveWhy)) {
+        log().warning("Prefs: " + path + " " + why + "; kept as " + movedTo +
+                      ", starting from defaults");
+    } else {
+        // Saving now would destroy the only copy of whatever the file holds.
+        blocked_ = true;
+        log().warning("Prefs: " + path + " " + why + " and cannot be moved aside (" + moveWhy +
+                      "); starting from defaults and not saving over it");
+    }
+}
+
+std::string Prefs::defaultPath() {
+    // Relative or empty base folders are invalid by the XDG rules and are ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/tamberlo/prefs.json";
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && h[0] != '\0') home = h;
+    if (home.empty()) {
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) home = pw->pw_dir;
+    }
+    if (home.empty()) return {};
+    return home + "/.local/share/tamberlo/prefs.json";
+}
+
+void Prefs::openInMemory() {
+    open(std::string());
+}
+
+void Prefs::reset() {
+    values_.clear();
+    path_.clear();
+    dirty_ = false;
+    blocked_ = false;
+}
+
+Prefs& prefs() {
+    static Prefs instance;
+    return instance;
+}
+
+static ResetHook prefsReset([] { prefs().reset(); });
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// The key-value preference store: integers by string key, kept in one JSON file.
+#include <map>
+#include <string>
+
+namespace engine {
+
+class Prefs {
+  public:
+    bool hasKey(const std::string& key) const { return values_.count(key) > 0; }
+    int getInt(const std::string& key, int defaultValue = 0) const;
+    void setInt(const std::string& key, int value);
+    void deleteKey(const std::string& key);
+    void deleteAll();
+
+    // Writes the store when it changed since it was opened or last saved: a temporary file beside
+    // it, flushed, then renamed over the old one, so a crash or a full disk never leaves a
+    // half-written store. False (and an error in the log) when the write failed; the values stay.
+    bool save();
+
+    // Opens the store kept at path. A missing file is an empty store. An unreadable or malformed
+    // file (not JSON, not an object, a value that is not a 32-bit integer) is moved aside to
+    // PATH.broken-<unix time>[-N] (never over another file), a warning is logged, and the store
+    // starts empty. Should the move fail, saves are refused so the file is never written over.
+    // An empty path is a store in memory.
+    void open(const std::string& path);
+    // $XDG_DATA_HOME/tamberlo/prefs.json, else ~/.local/share/tamberlo/prefs.json (also when the
+    // variable is set but empty, or relative). "" when there is no home folder at all.
+    static std::string defaultPath();
+    // No file at all: save() keeps the values in memory (tests).
+    void openInMemory();
+    const std::string& path() const { return path_; }
+    bool dirty() const { return dirty_; }
+    const std::map<std::string, int>& values() const { return values_; }
+
+    void reset();
+
+  private:
+    std::map<std::string, int> values_;
+    std::string path_;
+    bool dirty_ = false;
+    bool blocked_ = false;  // a broken file could not be moved aside: never save over it
+};
+
+Prefs& prefs();
+
+}  // namespace engine

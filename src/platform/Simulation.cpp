@@ -1,0 +1,195 @@
+#include "platform/Simulation.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/SceneLoader.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+// Tap files ---------------------------------------------------------------------------------------
+
+namespace {
+
+template <class T>
+bool parseWhole(const std::string& token, T& out) {
+    const char* end = token.data() + token.size();
+    const auto r = std::from_chars(token.data(), end, out);
+    return r.ec == std::errc() && r.ptr == end;
+}
+
+bool parsePhase(const std::string& token, TouchPhase& out) {
+    static const std::pair<const char*, TouchPhase> kPhases[] = {
+        {"began", TouchPhase::Began},
+        {"moved", TouchPhase::Moved},
+        {"stationary", TouchPhase::Stationary},
+        {"ended", TouchPhase::Ended},
+        {"canceled", TouchPhase::Canceled}};
+    for (const auto& [name, phase] : kPhases) {
+        if (token == name) {
+            out = phase;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool parseTaps(const std::string& text, const std::string& fileName, std::vector<TapEvent>& out,
+               std::string& error) {
+    std::vector<TapEvent> events;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream fields(line);
+        std::vector<std::string> t;
+        for (std::string f; fields >> f;) t.push_back(f);
+        if (t.empty()) continue;
+        const std::string at = fileName + ":" + std::to_string(number) + ": ";
+        if (t.size() != 5) {
+            error = at + "expected \"frame fingerId x y phase\", found " +
+                    std::to_string(t.size()) + (t.size() == 1 ? " field" : " fields");
+            return false;
+        }
+        TapEvent e;
+        if (!parseWhole(t[0], e.frame) || e.frame == 0) {
+            error = at + "bad frame \"" + t[0] + "\" (a whole number from 1)";
+            return false;
+        }
+        if (!parseWhole(t[1], e.fingerId) || e.fingerId < 0) {
+            error = at + "bad finger id \"" + t[1] + "\" (a whole number from 0)";
+            return false;
+        }
+        if (!parseWhole(t[2], e.position.x) || !std::isfinite(e.position.x)) {
+            error = at + "bad x \"" + t[2] + "\" (pixels)";
+            return false;
+        }
+        if (!parseWhole(t[3], e.position.y) || !std::isfinite(e.position.y)) {
+            error = at + "bad y \"" + t[3] + "\" (pixels)";
+            return false;
+        }
+        if (!parsePhase(t[4], e.phase)) {
+            error =
+                at + "unknown phase \"" + t[4] + "\" (began, moved, stationary, ended or canceled)";
+            return false;
+        }
+        events.push_back(e);
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const TapEvent& a, const TapEvent& b) { return a.frame < b.frame; });
+    out = std::move(events);
+    return true;
+}
+
+bool loadTaps(const std::string& path, std::vector<TapEvent>& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return parseTaps(text.str(), path, out, error);
+}
+
+// Data folder -------------------------------------------------------------------------------------
+
+std::string findDataDir(const std::string& exeDir) {
+    std::vector<fs::path> candidates;
+    if (!exeDir.empty()) {
+        candidates.push_back(fs::path(exeDir) / "data");
+        candidates.push_back(fs::path(exeDir) / ".." / ".." / "data");
+    }
+#ifdef TAMBERLO_SOURCE_DATA
+    candidates.emplace_back(TAMBERLO_SOURCE_DATA);
+#endif
+    std::error_code ec;
+    for (const auto& c : candidates)
+        if (fs::is_directory(c / "scenes", ec)) return c.lexically_normal().string();
+    return {};
+}
+
+// The run -----------------------------------------------------------------------------------------
+
+Simulation::Simulation(SimOptions options) : options_(std::move(options)) {}
+
+Simulation::~Simulation() = default;
+
+bool Simulation::load(std::string& error) {
+    if (!options_.tapsPath.empty() && !loadTaps(options_.tapsPath, taps_, error)) return false;
+    std::error_code ec;
+    if (!fs::is_directory(fs::path(options_.dataDir) / "scenes", ec)) {
+        error = options_.dataDir + ": not a data folder (it has no scenes/ folder)";
+        return false;
+    }
+
+    engine_ = std::make_unique<Engine>(ClockMode::FixedFrames);  // resets every static
+    engine_->setDataDir(options_.dataDir);
+    if (options_.echoLog) {
+        log().setSink(
+            [](const LogLine& l) { std::cerr << toString(l.level) << ": " << l.text << '\n'; });
+    }
+    // Built before the preference store is opened, so a broken scene leaves the disk alone.
+    BuiltObjects built;
+    if (!buildScene(options_.dataDir, options_.scene, built, error)) return false;
+
+    prefs().open(options_.prefsPath.empty() ? Prefs::defaultPath() : options_.prefsPath);
+    random().seed(options_.seed);
+    input().setScreen(options_.screenWidth, options_.screenHeight, 96.0f);
+    engine_->inputHook = [this] { feedInput(); };
+    engine_->activateBuiltScene(options_.scene, std::move(built), LoadSceneMode::Single);
+    return true;
+}
+
+void Simulation::feedInput() {
+    input().beginFrame();
+    const std::uint64_t frame = engine_->time().frameCount;
+    while (nextTap_ < taps_.size() && taps_[nextTap_].frame <= frame) {
+        const TapEvent& e = taps_[nextTap_++];
+        input().touch(e.fingerId, e.position, e.phase);
+    }
+}
+
+void Simulation::run() {
+    if (!engine_) return;
+    while (framesRun_ < options_.frames) {
+        engine_->frame();
+        ++framesRun_;
+        for (auto& hook : frameHooks_) hook(*engine_);
+        if (std::any_of(stops_.begin(), stops_.end(), [](const auto& stop) { return stop(); }))
+            break;
+    }
+}
+
+bool Simulation::finish(std::string& error) {
+    if (!engine_ || !prefs().dirty()) return true;
+    if (prefs().save()) return true;
+    error = "cannot save the preferences to " + prefs().path();
+    return false;
+}
+
+nlohmann::ordered_json Simulation::report() const {
+    nlohmann::ordered_json r;
+    r["scene"] = options_.scene;
+    r["frames"] = framesRun_;
+    r["fixedSteps"] = engine_ ? engine_->time().fixedStepCount : 0;
+    r["seed"] = options_.seed;
+    r["logLines"] = log().lines().size();
+    for (const auto& reporter : reporters_) reporter(r);
+    return r;
+}
+
+}  // namespace engine

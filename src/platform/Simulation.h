@@ -1,0 +1,98 @@
+#pragma once
+// The headless run behind tamberlo-sim: one scene in fixed 1/60 s frames, taps from a file, a
+// seed and a preference file, and a JSON report. Kept out of main() so that tests run it in
+// process and later features (the outcome of an attempt, running until it ends, screenshots)
+// plug in through stop conditions, frame hooks and reporters.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Input.h"
+#include "platform/Math.h"
+
+namespace engine {
+
+class Engine;
+
+// One touch event of a tap file line: `frame fingerId x y phase`. frame is the engine's frame
+// count during the frame that sees the event (the first frame is 1); x, y are pixels from the
+// bottom left.
+struct TapEvent {
+    std::uint64_t frame = 1;
+    int fingerId = 0;
+    Vec2 position{};
+    TouchPhase phase = TouchPhase::Began;
+    bool operator==(const TapEvent&) const = default;
+};
+
+// Parses a tap file's text; blank lines and '#' comments are allowed. False with
+// "fileName:line: what is wrong" for the first bad line. The events come sorted by frame, in
+// file order within a frame.
+bool parseTaps(const std::string& text, const std::string& fileName, std::vector<TapEvent>& out,
+               std::string& error);
+bool loadTaps(const std::string& path, std::vector<TapEvent>& out, std::string& error);
+
+struct SimOptions {
+    std::string scene;
+    std::string dataDir;  // holds scenes/ and templates/
+    int frames = 600;     // at most this many frames
+    std::uint64_t seed = 1;
+    std::string prefsPath;  // empty: Prefs::defaultPath()
+    std::string tapsPath;   // empty: no taps
+    bool echoLog = false;   // log lines to stderr, prefixed by level
+    int screenWidth = 1280;  // the screen the camera and the touch halves are measured on
+    int screenHeight = 720;
+};
+
+// The program's own data folder: <exeDir>/data, <exeDir>/../../data (the build tree), else the
+// checkout the program was built from. Empty when none holds a scenes/ folder.
+std::string findDataDir(const std::string& exeDir);
+
+class Simulation {
+  public:
+    explicit Simulation(SimOptions options);
+    ~Simulation();
+    Simulation(const Simulation&) = delete;
+    Simulation& operator=(const Simulation&) = delete;
+
+    // Reads the taps, builds the scene (nothing is touched on disk if either is broken), then
+    // opens the preference store, seeds the random generator and starts the scene. False with
+    // a message naming the file (and line or JSON path).
+    bool load(std::string& error);
+    // Runs frames until options.frames have run or a stop condition holds after a frame.
+    void run();
+    // Writes the preference store if the run changed it. False with the reason.
+    bool finish(std::string& error);
+
+    // {"scene", "frames", "fixedSteps", "seed", "logLines"} and whatever the reporters add.
+    nlohmann::ordered_json report() const;
+
+    // Extension points for later features.
+    void addStopCondition(std::function<bool()> stop) { stops_.push_back(std::move(stop)); }
+    void addFrameHook(std::function<void(Engine&)> hook) { frameHooks_.push_back(std::move(hook)); }
+    void addReporter(std::function<void(nlohmann::ordered_json&)> reporter) {
+        reporters_.push_back(std::move(reporter));
+    }
+
+    Engine& engine() { return *engine_; }
+    const SimOptions& options() const { return options_; }
+    int framesRun() const { return framesRun_; }
+
+  private:
+    void feedInput();
+
+    SimOptions options_;
+    std::unique_ptr<Engine> engine_;
+    std::vector<TapEvent> taps_;
+    std::size_t nextTap_ = 0;
+    int framesRun_ = 0;
+    std::vector<std::function<bool()>> stops_;
+    std::vector<std::function<void(Engine&)>> frameHooks_;
+    std::vector<std::function<void(nlohmann::ordered_json&)>> reporters_;
+};
+
+}  // namespace engine

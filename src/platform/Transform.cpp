@@ -1,0 +1,95 @@
+#include "platform/Transform.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+
+namespace engine {
+
+Vec3 Transform::transformPoint(Vec3 local) const {
+    const Vec3 s = lossyScale();
+    const Vec2 r = rotateDegrees({local.x * s.x, local.y * s.y}, rotation());
+    const Vec3 p = position();
+    return {p.x + r.x, p.y + r.y, p.z + local.z * s.z};
+}
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+    const Vec3 p = position();
+    const Vec3 s = lossyScale();
+    const Vec2 r = rotateDegrees({world.x - p.x, world.y - p.y}, -rotation());
+    auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
+    return {div(r.x, s.x), div(r.y, s.y), div(world.z - p.z, s.z)};
+}
+
+Vec3 Transform::position() const {
+    return parent_ ? parent_->transformPoint(localPosition) : localPosition;
+}
+
+void Transform::setPosition(Vec3 world) {
+    localPosition = parent_ ? parent_->inverseTransformPoint(world) : world;
+}
+
+float Transform::rotation() const {
+    return parent_ ? parent_->rotation() + localRotation : localRotation;
+}
+
+void Transform::setRotation(float worldDegrees) {
+    localRotation = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
+}
+
+Vec3 Transform::lossyScale() const {
+    return parent_ ? Vec3::scale(parent_->lossyScale(), localScale) : localScale;
+}
+
+void Transform::setParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_ || newParent == this) return;
+    if (newParent && newParent->isChildOf(this)) return;  // would make a cycle
+    const Vec3 worldPos = position();
+    const float worldRot = rotation();
+    const Vec3 worldScale = lossyScale();
+    if (parent_) parent_->detachChild(this);
+    parent_ = newParent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        setPosition(worldPos);
+        setRotation(worldRot);
+        const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
+        auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
+        localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    }
+    gameObject_->parentChanged();
+}
+
+void Transform::detachChild(Transform* child) {
+    children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+}
+
+Transform* Transform::getChild(int index) const {
+    return index >= 0 && index < childCount() ? children_[static_cast<std::size_t>(index)]
+                                              : nullptr;
+}
+
+Transform* Transform::find(std::string_view path) const {
+    const auto slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (Transform* c : children_) {
+        if (c->gameObject_->name != head) continue;
+        if (slash == std::string_view::npos) return c;
+        if (Transform* t = c->find(path.substr(slash + 1))) return t;
+    }
+    return nullptr;
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+bool Transform::isChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == ancestor) return true;
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Reset.h"
+
+namespace fs = std::filesystem;
+using engine::Prefs;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::vector<fs::path> filesIn(const fs::path& dir, const std::string& prefix) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class PrefsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::resetStatics();
+        char name[] = "/tmp/tamberlo-prefs-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+        path = dir / "prefs.json";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    fs::path dir;
+    fs::path path;
+};
+
+// Writes can be made to fail for real, also as root: past the file size limit a write fails
+// (or, with the default action of SIGXFSZ, kills the process in the middle of it).
+struct FileSizeLimit {
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
+    rlimit saved{};
+};
+
+}  // namespace
+
+TEST_F(PrefsTest, SavesOnlyWhenChangedAndReadsBack) {
+    Prefs p;
+    p.open(path.string());
+    EXPECT_FALSE(p.hasKey("a"));
+    EXPECT_EQ(p.getInt("a", 7), 7);
+    EXPECT_TRUE(p.save());
+    EXPECT_FALSE(fs::exists(path)) << "nothing changed, nothing written";
+
+    p.setInt("record14_1_1", 250);
+    p.setInt("neg", INT32_MIN);
+    p.setInt("max", INT32_MAX);
+    ASSERT_TRUE(p.save());
+    EXPECT_FALSE(p.dirty());
+
+    fs::remove(path);
+    p.setInt("record14_1_1", 250);  // the same value is no change
+    EXPECT_TRUE(p.save());
+    EXPECT_FALSE(fs::exists(path));
+
+    p.setInt("record14_1_1", 251);
+    p.deleteKey("max");
+    ASSERT_TRUE(p.save());
+    Prefs again;
+    again.open(path.string());
+    EXPECT_EQ(again.values(),
+              (std::map<std::string, int>{{"neg", INT32_MIN}, {"record14_1_1", 251}}));
+    EXPECT_TRUE(filesIn(dir, "prefs.json.tmp").empty());
+}
+
+TEST_F(PrefsTest, KeysThatAreNotUtf8AreRefusedWithoutHarmingTheStore) {
+    Prefs p;
+    p.open(path.string());
+    p.setInt("good", 1);
+    p.setInt(std::string("bad\xff", 4), 2);
+    EXPECT_EQ(engine::log().lines().back().level, engine::LogLevel::Error);
+    EXPECT_EQ(p.values().size(), 1u);
+    EXPECT_TRUE(p.save());
+}
+
+TEST_F(PrefsTest, CreatesTheFolderOnSave) {
+    const fs::path nested = dir / "a" / "b" / "prefs.json";
+    Prefs p;
+    p.open(nested.string());
+    p.setInt("x", 1);
+    ASSERT_TRUE(p.save());
+    EXPECT_TRUE(fs::is_regular_file(nested));
+}
+
+TEST_F(PrefsTest, AFolderThatCannotBeCreatedFailsTheSaveAndKeepsTheValues) {
+    write(dir / "file", "x");
+    Prefs p;
+    p.open((dir / "file" / "prefs.json").string());
+    p.setInt("x", 1);
+    EXPECT_FALSE(p.save());
+    EXPECT_EQ(engine::log().lines().back().level, engine::LogLevel::Error);
+    EXPECT_TRUE(p.dirty());
+    EXPECT_EQ(p.getInt("x"), 1);
+}
+
+TEST_F(PrefsTest, AFailedWriteLeavesTheOldFileAndRetriesLater) {
+    Prefs p;
+    p.open(path.string());
+    p.setInt("old", 1);
+    ASSERT_TRUE(p.save());
+    const std::string before = slurp(path);
+
+    p.setInt("new", 2);
+    p.setInt("longer_key_to_pass_the_limit", 3);
+    {
+        const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+        FileSizeLimit limit(8);
+        EXPECT_FALSE(p.save());
+        signal(SIGXFSZ, oldHandler);
+    }
+    EXPECT_EQ(engine::log().lines().back().level, engine::LogLevel::Error);
+    EXPECT_EQ(slurp(path), before);
+    EXPECT_TRUE(filesIn(dir, "prefs.json.tmp").empty()) << "the temporary file is cleaned up";
+    EXPECT_TRUE(p.dirty());
+
+    ASSERT_TRUE(p.save());
+    Prefs again;
+    again.open(path.string());
+    EXPECT_EQ(again.getInt("new"), 2);
+}
+
+TEST_F(PrefsTest, ACrashInTheMiddleOfASaveLosesNothingThatWasSaved) {
+    {
+        Prefs p;
+        p.open(path.string());
+        p.setInt("record14_1_1", 130);
+        ASSERT_TRUE(p.save());
+    }
+    // The child dies from SIGXFSZ while it writes the new store.
+    auto saveAndCrash = [&] {
+        rlimit noCore{};
+        setrlimit(RLIMIT_CORE, &noCore);
+        Prefs p;
+        p.open(path.string());
+        p.setInt("record14_1_1", 200);
+        p.setInt("a14_1_1", 1);
+        FileSizeLimit limit(10);
+        p.save();
+        _exit(0);
+    };
+    EXPECT_EXIT(saveAndCrash(), ::testing::KilledBySignal(SIGXFSZ), "");
+
+    const auto leftovers = filesIn(dir, "prefs.json.tmp");
+    ASSERT_EQ(leftovers.size(), 1u) << "the crash came while the temporary file was written";
+    EXPECT_EQ(fs::file_size(leftovers[0]), 10u);
+
+    Prefs p;
+    p.open(path.string());
+    EXPECT_EQ(p.values(), (std::map<std::string, int>{{"record14_1_1", 130}}));
+    EXPECT_TRUE(engine::log().lines().empty()) << "the leftover is not the store";
+    p.setInt("a14_1_1", 1);
+    ASSERT_TRUE(p.save());
+}
+
+struct BrokenCase {
+    const char* what;
+    const char* text;
+};
+
+class PrefsBrokenFile : public PrefsTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(PrefsBrokenFile, IsMovedAsideAndTheStoreStartsEmpty) {
+    const std::string text = GetParam().text;
+    write(path, text);
+    Prefs p;
+    p.open(path.string());
+    EXPECT_TRUE(p.values().empty());
+    EXPECT_FALSE(p.dirty());
+    ASSERT_EQ(engine::log().lines().size(), 1u);
+    EXPECT_EQ(engine::log().lines()[0].level, engine::LogLevel::Warning);
+    EXPECT_NE(engine::log().lines()[0].text.find(path.string()), std::string::npos);
+
+    const auto moved = filesIn(dir, "prefs.json.broken-");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(slurp(moved[0]), text);
+    EXPECT_FALSE(fs::exists(path));
+
+    p.setInt("x", 1);
+    ASSERT_TRUE(p.save());
+    EXPECT_EQ(slurp(moved[0]), text) << "the kept copy is never written over";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrefsBrokenFile,
+                         ::testing::Values(BrokenCase{"NotJson", "{\"a\": 1"},
+                                           BrokenCase{"Empty", ""}, BrokenCase{"Array", "[1, 2]"},
+                                           BrokenCase{"Number", "12"},
+                                           BrokenCase{"StringValue", R"({"a": "1"})"},
+                                           BrokenCase{"Fraction", R"({"a": 1.5})"},
+                                           BrokenCase{"Boolean", R"({"a": true})"},
+                                           BrokenCase{"Null", R"({"a": null})"},
+                                           BrokenCase{"Object", R"({"a": {"b": 1}})"},
+                                           BrokenCase{"BeyondInt", R"({"a": 2147483648})"},
+                                           BrokenCase{"BelowInt", R"({"a": -2147483649})"},
+                                           BrokenCase{"BadUtf8", "{\"a\xff\": 1}"}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(PrefsTest, AFolderInPlaceOfTheFileIsMovedAsideToo) {
+    fs::create_directories(path / "inside");
+    Prefs p;
+    p.open(path.string());
+    EXPECT_EQ(engine::log().lines().size(), 1u);
+    const auto moved = filesIn(dir, "prefs.json.broken-");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_TRUE(fs::is_directory(moved[0] / "inside"));
+    p.setInt("x", 1);
+    EXPECT_TRUE(p.save());
+}
+
+TEST_F(PrefsTest, ABrokenFileNeverReplacesAnEarlierKeptOne) {
+    // Take the names of the next few seconds, so that the move must find another one.
+    const std::time_t now = std::time(nullptr);
+    for (std::time_t t = now; t < now + 5; ++t)
+        write(dir / ("prefs.json.broken-" + std::to_string(t)), "earlier");
+    write(path, "garbage");
+    Prefs p;
+    p.open(path.string());
+    int earlier = 0;
+    int garbage = 0;
+    for (const auto& f : filesIn(dir, "prefs.json.broken-")) {
+        const std::string text = slurp(f);
+        earlier += text == "earlier";
+        garbage += text == "garbage";
+    }
+    EXPECT_EQ(earlier, 5);
+    EXPECT_EQ(garbage, 1);
+}
+
+TEST(PrefsDefaultPath, FollowsTheXdgRules) {
+    struct Case {
+        const char* xdg;  // nullptr: unset
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data/xdg", "/home/u", "/data/xdg/tamberlo/prefs.json"},
+        {"", "/home/u", "/home/u/.local/share/tamberlo/prefs.json"},
+        {nullptr, "/home/u", "/home/u/.local/share/tamberlo/prefs.json"},
+        {"relative/xdg", "/home/u", "/home/u/.local/share/tamberlo/prefs.json"},
+    };
+    const char* oldXdg = getenv("XDG_DATA_HOME");
+    const char* oldHome = getenv("HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "";
+    const std::string savedHome = oldHome ? oldHome : "";
+    for (const Case& c : cases) {
+        if (c.xdg)
+            setenv("XDG_DATA_HOME", c.xdg, 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        setenv("HOME", c.home, 1);
+        EXPECT_EQ(Prefs::defaultPath(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    }
+    if (oldXdg)
+        setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    if (oldHome)
+        setenv("HOME", savedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
+}
+
+TEST(PrefsSingleton, ResetsToAnEmptyStoreInMemory) {
+    engine::prefs().open("/tmp/should-never-be-written/prefs.json");
+    engine::prefs().setInt("a", 1);
+    engine::resetStatics();
+    EXPECT_TRUE(engine::prefs().values().empty());
+    EXPECT_TRUE(engine::prefs().path().empty());
+    engine::prefs().setInt("a", 1);
+    EXPECT_TRUE(engine::prefs().save());
+    EXPECT_FALSE(fs::exists("/tmp/should-never-be-written"));
+}
