@@ -1,0 +1,8 @@
+#include "sim/EdgeOutline.h"
+
+#include "platform/Fields.h"
+
+void EdgeOutline::describe(engine::FieldVisitor& v) {
+    Component::describe(v);
+    v.field("points", points);
+}

@@ -1,0 +1,78 @@
+#include "sim/FunGridComponent.h"
+
+#include <algorithm>
+
+#include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "sim/FunGridManager.h"
+
+using engine::Vec2;
+
+void FunGridComponent::describe(engine::FieldVisitor& v) {
+    Component::describe(v);
+    v.field("id", id);
+    v.field("kinds", kinds);
+    v.field("speed", speed);
+    v.field("acceleration", acceleration);
+    v.field("accelerationSettings", accelerationSettings);
+    v.field("positiveSpeedXAcceleration", positiveSpeedXAcceleration);
+    v.field("negativeSpeedXAcceleration", negativeSpeedXAcceleration);
+    v.field("positiveSpeedYAcceleration", positiveSpeedYAcceleration);
+    v.field("negativeSpeedYAcceleration", negativeSpeedYAcceleration);
+    v.field("speedChangeFactor", speedChangeFactor);
+    v.field("rotationSpeed", rotationSpeed);
+}
+
+void FunGridComponent::warnBadEnum(const char* field, int value) const {
+    engine::log().warning(std::string(field) + " " + std::to_string(value) + " on '" +
+                          gameObject()->name + "' is not a known value; the default applies");
+}
+
+void FunGridComponent::awake() {
+    const int settings = static_cast<int>(accelerationSettings);
+    if (settings < 0 || settings > 2) warnBadEnum("accelerationSettings", settings);
+}
+
+void FunGridComponent::fixedUpdate() {
+    if (FunGridManager::paused) return;
+    updateSpeed();
+    updatePosition();
+    updateRotation();
+}
+
+bool FunGridComponent::isKind(std::string_view kind) const {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+void FunGridComponent::updateSpeed() {
+    Vec2 added = acceleration;
+    switch (accelerationSettings) {
+        case AccelerationSettings::SpeedYDependentAcceleration:
+            // A NaN speed fails the comparison and counts as negative.
+            added = speed.y >= 0.0f ? positiveSpeedYAcceleration : negativeSpeedYAcceleration;
+            break;
+        case AccelerationSettings::SpeedXDependentAcceleration:
+            added = speed.x >= 0.0f ? positiveSpeedXAcceleration : negativeSpeedXAcceleration;
+            break;
+        default:
+            break;
+    }
+    speed += added;
+    speed.x *= speedChangeFactor.x;
+    speed.y *= speedChangeFactor.y;
+}
+
+void FunGridComponent::updatePosition() {
+    const engine::Vec3 p = transform().position();
+    transform().setPosition({p.x + speed.x, p.y + speed.y, p.z});
+    moved();
+}
+
+void FunGridComponent::updatePosition(Vec2 nextPosition) {
+    const engine::Vec3 p = transform().position();
+    transform().setPosition({nextPosition.x, nextPosition.y, p.z});
+    moved();
+}
+
+void FunGridComponent::updateRotation() { transform().rotate(rotationSpeed); }

@@ -1,0 +1,257 @@
+#include "sim/FunGridManager.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "platform/Engine.h"
+#include "platform/Reset.h"
+#include "sim/ObstacleComponent.h"
+#include "sim/PlatformComponent.h"
+#include "sim/SegmentIndex.h"
+#include "sim/ZoneComponent.h"
+
+using engine::Vec2;
+
+std::vector<engine::Ref<PlatformComponent>> FunGridManager::platforms;
+std::vector<engine::Ref<ObstacleComponent>> FunGridManager::obstacles;
+std::vector<engine::Ref<ZoneComponent>> FunGridManager::zones;
+bool FunGridManager::paused = false;
+bool FunGridManager::indexEnabled = true;
+const FunGridManager* FunGridManager::owner_ = nullptr;
+
+namespace {
+
+struct TrackIndex {
+    SegmentIndex platforms;
+    SegmentIndex obstacles;
+    ZoneIndex zones;
+    bool stale = true;  // the lists changed since the index was built
+    float cellSize = 0.0f;
+    std::size_t sizes[3] = {0, 0, 0};  // list sizes the index was built for
+    std::uint64_t frame = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t fixedStep = std::numeric_limits<std::uint64_t>::max();
+};
+
+TrackIndex& trackIndex() {
+    static TrackIndex index;
+    return index;
+}
+
+engine::ResetHook resetHook([] { FunGridManager::resetStatics(); });
+
+template <class T>
+std::vector<EdgeComponent*> raw(const std::vector<engine::Ref<T>>& list) {
+    std::vector<EdgeComponent*> out;
+    out.reserve(list.size());
+    for (const auto& r : list) out.push_back(r.get());
+    return out;
+}
+
+void buildIndex(TrackIndex& ix) {
+    ix.platforms.build(raw(FunGridManager::platforms), ix.cellSize);
+    ix.obstacles.build(raw(FunGridManager::obstacles), ix.cellSize);
+    std::vector<ZoneComponent*> zones;
+    zones.reserve(FunGridManager::zones.size());
+    for (const auto& r : FunGridManager::zones) zones.push_back(r.get());
+    ix.zones.build(zones);
+    ix.sizes[0] = FunGridManager::platforms.size();
+    ix.sizes[1] = FunGridManager::obstacles.size();
+    ix.sizes[2] = FunGridManager::zones.size();
+    ix.stale = false;
+}
+
+void stampNow(TrackIndex& ix) {
+    if (!engine::Engine::exists()) return;
+    const engine::Time& time = engine::Engine::get().time();
+    ix.frame = time.frameCount;
+    ix.fixedStep = time.fixedStepCount;
+}
+
+// Builds the index when the lists changed, and rereads every position once per step and frame
+// (moves made through FunGridComponent are followed at once, see trackMoved).
+TrackIndex& readyIndex() {
+    TrackIndex& ix = trackIndex();
+    if (ix.stale || ix.sizes[0] != FunGridManager::platforms.size() ||
+        ix.sizes[1] != FunGridManager::obstacles.size() ||
+        ix.sizes[2] != FunGridManager::zones.size()) {
+        buildIndex(ix);
+        stampNow(ix);
+        return ix;
+    }
+    if (engine::Engine::exists()) {
+        const engine::Time& time = engine::Engine::get().time();
+        if (time.frameCount != ix.frame || time.fixedStepCount != ix.fixedStep) {
+            ix.platforms.sync();
+            ix.obstacles.sync();
+            ix.zones.sync();
+            ix.frame = time.frameCount;
+            ix.fixedStep = time.fixedStepCount;
+        }
+    }
+    return ix;
+}
+
+template <class T>
+std::vector<engine::Ref<T>> collectOfType() {
+    std::vector<engine::Ref<T>> out;
+    if (!engine::Engine::exists()) return out;
+    for (T* c : engine::Engine::get().findObjectsOfType<T>()) out.emplace_back(c);
+    return out;
+}
+
+}  // namespace
+
+void FunGridManager::awake() { collect(this); }
+
+void FunGridManager::onDestroy() {
+    // A later scene must never query this level's objects.
+    if (owner_ != this) return;
+    platforms.clear();
+    obstacles.clear();
+    zones.clear();
+    trackIndex() = TrackIndex();
+    owner_ = nullptr;
+}
+
+void FunGridManager::collect(const FunGridManager* owner) {
+    platforms = collectOfType<PlatformComponent>();
+    obstacles = collectOfType<ObstacleComponent>();
+    zones = collectOfType<ZoneComponent>();
+    auto assignSlots = [](const auto& list) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (EdgeComponent* c = list[i].get()) c->trackSlot_ = static_cast<int>(i);
+    };
+    assignSlots(platforms);
+    assignSlots(obstacles);
+    assignSlots(zones);
+    trackIndex().stale = true;
+    owner_ = owner;
+}
+
+bool FunGridManager::platformCollisionWalk(Vec2 from, Vec2 to, Vec2& destination,
+                                           PlatformComponent*& platform, float& t) {
+    bool found = false;
+    destination = {0.0f, 0.0f};
+    platform = nullptr;
+    t = 0.0f;
+    float best = 0.0f;
+    for (const auto& ref : platforms) {
+        PlatformComponent* p = ref.get();
+        if (!p) continue;  // destroyed during the level
+        Vec2 point;
+        float pt;
+        if (p->collisionPoint(from, to, point, pt)) {
+            const float d = (point - from).sqrMagnitude();
+            if (!found || d < best) {
+                found = true;
+                best = d;
+                destination = point;
+                platform = p;
+                t = pt;
+            }
+        }
+    }
+    return found;
+}
+
+bool FunGridManager::obstacleCollisionWalk(Vec2 from, Vec2 to, Vec2& destination,
+                                           ObstacleComponent*& obstacle, float& t,
+                                           Vec2& reflection) {
+    bool found = false;
+    destination = {0.0f, 0.0f};
+    obstacle = nullptr;
+    t = 0.0f;
+    reflection = {0.0f, 0.0f};
+    float best = 0.0f;
+    for (const auto& ref : obstacles) {
+        ObstacleComponent* o = ref.get();
+        if (!o) continue;
+        Vec2 point, r;
+        float ot;
+        if (o->collisionPoint(from, to, point, ot, r)) {
+            const float d = (point - from).sqrMagnitude();
+            if (!found || d < best) {
+                found = true;
+                best = d;
+                destination = point;
+                obstacle = o;
+                t = ot;
+                reflection = r;
+            }
+        }
+    }
+    return found;
+}
+
+bool FunGridManager::inZoneWalk(Vec2 pos, ZoneComponent*& zone) {
+    zone = nullptr;
+    for (const auto& ref : zones) {
+        ZoneComponent* z = ref.get();
+        if (z && z->containsPoint(pos)) zone = z;
+    }
+    return zone != nullptr;
+}
+
+bool FunGridManager::platformCollision(Vec2 from, Vec2 to, Vec2& destination,
+                                       PlatformComponent*& platform, float& t) {
+    if (!indexEnabled) return platformCollisionWalk(from, to, destination, platform, t);
+    int slot = -1;
+    const bool found = readyIndex().platforms.nearest(from, to, slot, destination, t, nullptr);
+    platform = found ? platforms[static_cast<std::size_t>(slot)].get() : nullptr;
+    return found;
+}
+
+bool FunGridManager::obstacleCollision(Vec2 from, Vec2 to, Vec2& destination,
+                                       ObstacleComponent*& obstacle, float& t, Vec2& reflection) {
+    if (!indexEnabled) return obstacleCollisionWalk(from, to, destination, obstacle, t, reflection);
+    int slot = -1;
+    const bool found = readyIndex().obstacles.nearest(from, to, slot, destination, t, &reflection);
+    obstacle = found ? obstacles[static_cast<std::size_t>(slot)].get() : nullptr;
+    return found;
+}
+
+bool FunGridManager::inZone(Vec2 pos, ZoneComponent*& zone) {
+    if (!indexEnabled) return inZoneWalk(pos, zone);
+    const int slot = readyIndex().zones.find(pos);
+    zone = slot >= 0 ? zones[static_cast<std::size_t>(slot)].get() : nullptr;
+    return zone != nullptr;
+}
+
+void FunGridManager::trackMoved(EdgeComponent* edge) {
+    TrackIndex& ix = trackIndex();
+    if (!edge || ix.stale || edge->trackSlot_ < 0) return;
+    const auto slot = static_cast<std::size_t>(edge->trackSlot_);
+    if (slot < platforms.size() && platforms[slot].get() == edge)
+        ix.platforms.edgeMoved(static_cast<int>(slot));
+    else if (slot < obstacles.size() && obstacles[slot].get() == edge)
+        ix.obstacles.edgeMoved(static_cast<int>(slot));
+    else if (slot < zones.size() && zones[slot].get() == edge)
+        ix.zones.edgeMoved(static_cast<int>(slot));
+}
+
+void FunGridManager::syncIndex() {
+    TrackIndex& ix = trackIndex();
+    ix.frame = ix.fixedStep = std::numeric_limits<std::uint64_t>::max();
+    readyIndex();
+}
+
+void FunGridManager::rebuildIndex(float cellSize) {
+    TrackIndex& ix = trackIndex();
+    ix.cellSize = cellSize;
+    buildIndex(ix);
+    stampNow(ix);
+}
+
+IndexStats FunGridManager::platformIndexStats() { return readyIndex().platforms.stats(); }
+IndexStats FunGridManager::obstacleIndexStats() { return readyIndex().obstacles.stats(); }
+IndexStats FunGridManager::zoneIndexStats() { return readyIndex().zones.stats(); }
+
+void FunGridManager::resetStatics() {
+    platforms.clear();
+    obstacles.clear();
+    zones.clear();
+    paused = false;
+    indexEnabled = true;
+    owner_ = nullptr;
+    trackIndex() = TrackIndex();
+}

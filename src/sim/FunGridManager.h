@@ -1,0 +1,72 @@
+#pragma once
+// The track registry: every platform, obstacle and zone of the level in three static lists, the
+// segment and point queries of all moving bodies against them, and the simulation's pause flag.
+//
+// The lists are filled when the registry's object awakes (a loaded scene awakes every object
+// before any starts, so before any runner queries) and left alone until the next level. Queries
+// go through a grid index that answers exactly what the walk over the lists answers; the walks
+// stay as the reference (`...Walk`). The index follows every move made through
+// FunGridComponent::updatePosition at once and rereads all positions at the first query of each
+// fixed step and frame; code that teleports a track object elsewhere should call trackMoved()
+// if a body may look for it at its new place within the same step.
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+
+class EdgeComponent;
+class PlatformComponent;
+class ObstacleComponent;
+class ZoneComponent;
+struct IndexStats;
+
+class FunGridManager : public engine::Component {
+public:
+    static std::vector<engine::Ref<PlatformComponent>> platforms;
+    static std::vector<engine::Ref<ObstacleComponent>> obstacles;
+    static std::vector<engine::Ref<ZoneComponent>> zones;  // touch zones included
+    static bool paused;  // while set, no body of the track simulation moves
+
+    // False answers every query with the walk (the reference the index is tested against).
+    static bool indexEnabled;
+
+    void awake() override;
+    void onDestroy() override;
+
+    // Fills the lists from the scene: every active platform, obstacle and zone in the engine's
+    // order. The registry's awake() does this; code that builds a level itself may call it.
+    static void collect(const FunGridManager* owner = nullptr);
+
+    // Nearest crossing of from -> to with a platform; a tie keeps the earlier platform.
+    static bool platformCollision(engine::Vec2 from, engine::Vec2 to, engine::Vec2& destination,
+                                  PlatformComponent*& platform, float& t);
+    static bool obstacleCollision(engine::Vec2 from, engine::Vec2 to, engine::Vec2& destination,
+                                  ObstacleComponent*& obstacle, float& t,
+                                  engine::Vec2& reflection);
+    // The last zone in list order that contains the point.
+    static bool inZone(engine::Vec2 pos, ZoneComponent*& zone);
+
+    static bool platformCollisionWalk(engine::Vec2 from, engine::Vec2 to,
+                                      engine::Vec2& destination, PlatformComponent*& platform,
+                                      float& t);
+    static bool obstacleCollisionWalk(engine::Vec2 from, engine::Vec2 to,
+                                      engine::Vec2& destination, ObstacleComponent*& obstacle,
+                                      float& t, engine::Vec2& reflection);
+    static bool inZoneWalk(engine::Vec2 pos, ZoneComponent*& zone);
+
+    // A registered track object moved (or changed shape): the index re-bins it now.
+    static void trackMoved(EdgeComponent* edge);
+    // Rereads every registered object now (the queries do it once per step and frame).
+    static void syncIndex();
+    // Builds the index from scratch; cellSize 0 picks one from the track.
+    static void rebuildIndex(float cellSize = 0.0f);
+    static IndexStats platformIndexStats();
+    static IndexStats obstacleIndexStats();
+    static IndexStats zoneIndexStats();
+
+    static void resetStatics();
+
+private:
+    static const FunGridManager* owner_;  // the registry that filled the lists
+};

@@ -1,0 +1,9 @@
+#include "sim/PlatformComponent.h"
+
+#include "platform/Fields.h"
+
+void PlatformComponent::describe(engine::FieldVisitor& v) {
+    EdgeComponent::describe(v);
+    v.field("left", left);
+    v.field("right", right);
+}

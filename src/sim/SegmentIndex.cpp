@@ -1,0 +1,611 @@
+#include "sim/SegmentIndex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "sim/EdgeComponent.h"
+#include "sim/ZoneComponent.h"
+
+using engine::Vec2;
+
+// Grid geometry -----------------------------------------------------------------------------------
+
+void CellGridGeometry::set(float originX, float originY, float cellSize, int nx, int ny) {
+    originX_ = originX;
+    originY_ = originY;
+    cellSize_ = cellSize;
+    inv_ = 1.0f / cellSize;
+    nx_ = std::max(nx, 1);
+    ny_ = std::max(ny, 1);
+}
+
+bool CellGridGeometry::outside(float minX, float minY, float maxX, float maxY) const {
+    const float maxGridX = originX_ + cellSize_ * static_cast<float>(nx_);
+    const float maxGridY = originY_ + cellSize_ * static_cast<float>(ny_);
+    return !(minX >= originX_ && minY >= originY_ && maxX < maxGridX && maxY < maxGridY);
+}
+
+namespace {
+
+struct Box {
+    float minX, minY, maxX, maxY;
+};
+
+float magnitudeOf(const Box& b) {
+    return std::max(std::max(std::fabs(b.minX), std::fabs(b.maxX)),
+                    std::max(std::fabs(b.minY), std::fabs(b.maxY)));
+}
+
+Box padded(Box b) {
+    const float pad = boxPad(magnitudeOf(b));
+    return {b.minX - pad, b.minY - pad, b.maxX + pad, b.maxY + pad};
+}
+
+Box segmentBox(Vec2 a, Vec2 b) {
+    return padded({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+}
+
+bool finiteBox(const Box& b) {
+    return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) &&
+           std::isfinite(b.maxY);
+}
+
+// Cells about as big as the items they hold (measured in bench_track: twice the median item
+// extent is within a few percent of the best fixed size on every generated track), on a grid of
+// at most a few cells per item. Far outliers (objects parked outside the level) are left to the
+// border cells instead of stretching the grid.
+void chooseGeometry(std::vector<Box>& boxes, float cellSize, CellGridGeometry& grid) {
+    std::vector<Box> usable;
+    usable.reserve(boxes.size());
+    for (const Box& b : boxes)
+        if (finiteBox(b)) usable.push_back(b);
+    if (usable.empty()) {
+        grid.set(0.0f, 0.0f, cellSize > 0.0f ? cellSize : 64.0f, 1, 1);
+        return;
+    }
+    if (!(cellSize > 0.0f)) {
+        std::vector<float> extents;
+        extents.reserve(usable.size());
+        for (const Box& b : usable) extents.push_back(std::max(b.maxX - b.minX, b.maxY - b.minY));
+        auto mid = extents.begin() + static_cast<std::ptrdiff_t>(extents.size() / 2);
+        std::nth_element(extents.begin(), mid, extents.end());
+        cellSize = std::clamp(2.0f * *mid, 4.0f, 4096.0f);
+    }
+    const double maxCells = std::max<double>(4096.0, 8.0 * static_cast<double>(usable.size()));
+    auto cellsFor = [&](const Box& b, float c) {
+        return (std::floor((b.maxX - b.minX) / c) + 1.0) * (std::floor((b.maxY - b.minY) / c) + 1.0);
+    };
+    Box bounds = usable.front();
+    for (const Box& b : usable) {
+        bounds.minX = std::min(bounds.minX, b.minX);
+        bounds.minY = std::min(bounds.minY, b.minY);
+        bounds.maxX = std::max(bounds.maxX, b.maxX);
+        bounds.maxY = std::max(bounds.maxY, b.maxY);
+    }
+    if (cellsFor(bounds, cellSize) > maxCells) {
+        // Percentile box of the item centres, so that a few parked objects do not count.
+        std::vector<float> xs, ys;
+        xs.reserve(usable.size());
+        ys.reserve(usable.size());
+        for (const Box& b : usable) {
+            xs.push_back(0.5f * (b.minX + b.maxX));
+            ys.push_back(0.5f * (b.minY + b.maxY));
+        }
+        auto percentile = [](std::vector<float>& v, double q) {
+            auto it = v.begin() + static_cast<std::ptrdiff_t>(q * static_cast<double>(v.size() - 1));
+            std::nth_element(v.begin(), it, v.end());
+            return *it;
+        };
+        bounds = {percentile(xs, 0.01) - cellSize, percentile(ys, 0.01) - cellSize,
+                  percentile(xs, 0.99) + cellSize, percentile(ys, 0.99) + cellSize};
+        const double cells = cellsFor(bounds, cellSize);
+        if (cells > maxCells) cellSize *= static_cast<float>(std::sqrt(cells / maxCells)) * 1.01f;
+    }
+    const int nx = static_cast<int>(std::floor((bounds.maxX - bounds.minX) / cellSize)) + 1;
+    const int ny = static_cast<int>(std::floor((bounds.maxY - bounds.minY) / cellSize)) + 1;
+    grid.set(bounds.minX, bounds.minY, cellSize, nx, ny);
+}
+
+template <class T>
+void insertSorted(std::vector<T>& cell, const T& value) {
+    if (cell.empty() || cell.back() < value) {
+        cell.push_back(value);
+        return;
+    }
+    auto it = std::lower_bound(cell.begin(), cell.end(), value);
+    if (it == cell.end() || !(*it == value)) cell.insert(it, value);
+}
+
+template <class T>
+bool eraseSorted(std::vector<T>& cell, const T& value) {
+    auto it = std::lower_bound(cell.begin(), cell.end(), value);
+    if (it == cell.end() || !(*it == value)) return false;
+    cell.erase(it);
+    return true;
+}
+
+// Sorting a rebuild's worth of items is rare: more than this many items clamped outside the grid
+// (an endless track marching past its end) asks for a new grid.
+bool tooManyOutside(int outside, std::size_t items) {
+    return outside > 64 && static_cast<std::size_t>(outside) * 8 > items;
+}
+
+}  // namespace
+
+// Segments -----------------------------------------------------------------------------------------
+
+void SegmentIndex::clear() { *this = SegmentIndex(); }
+
+void SegmentIndex::build(const std::vector<EdgeComponent*>& edges, float cellSize) {
+    clear();
+    edges_.resize(edges.size());
+    std::uint32_t segments = 0;
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        Edge& e = edges_[i];
+        EdgeComponent* c = edges[i];
+        e.ref = engine::Ref<EdgeComponent>(c);
+        e.firstSeg = segments;
+        if (c && c->alive()) {
+            c->ensurePolyLine();
+            e.transform = &c->transform();
+            e.line = &*c->polyLine;
+            e.segCount = static_cast<std::uint32_t>(e.line->lengths.size());
+            e.offset = c->offset();
+            e.revision = e.line->revision();
+        }
+        segments += e.segCount;
+    }
+    segments_ = segments;
+    prefix_.assign(segments, 0.0f);
+    segCells_.assign(segments, CellBox{});
+    segOutside_.assign(segments, 0);
+    for (std::uint32_t i = 0; i < edges_.size(); ++i) refreshShape(i);
+
+    chooseGrid(cellSize);
+    const std::size_t nx = static_cast<std::size_t>(grid_.columns());
+    cells_.assign(nx * static_cast<std::size_t>(grid_.rows()), Cell{});
+    // Count first, so that every cell's run is laid out once, in cell order.
+    for (std::uint32_t i = 0; i < edges_.size(); ++i) {
+        Edge& e = edges_[i];
+        if (!e.line) continue;
+        for (std::uint32_t s = 0; s < e.segCount; ++s) {
+            const Box b = segmentBox(e.line->points[s] + e.offset, e.line->points[s + 1] + e.offset);
+            const CellBox cb = grid_.cover(b.minX, b.minY, b.maxX, b.maxY);
+            segCells_[e.firstSeg + s] = cb;
+            const bool out = grid_.outside(b.minX, b.minY, b.maxX, b.maxY);
+            segOutside_[e.firstSeg + s] = out;
+            outside_ += out;
+            for (int y = cb.y0; y <= cb.y1; ++y)
+                for (int x = cb.x0; x <= cb.x1; ++x)
+                    ++cells_[static_cast<std::size_t>(y) * nx + static_cast<std::size_t>(x)].capacity;
+        }
+    }
+    std::uint32_t begin = 0;
+    for (Cell& c : cells_) {
+        c.begin = begin;
+        begin += c.capacity;
+    }
+    pool_.resize(begin);
+    for (std::uint32_t i = 0; i < edges_.size(); ++i) {
+        Edge& e = edges_[i];
+        if (!e.line) continue;
+        for (std::uint32_t s = 0; s < e.segCount; ++s) {
+            const CellBox cb = segCells_[e.firstSeg + s];
+            const Entry entry{e.line->points[s], e.line->points[s + 1], i, s};
+            for (int y = cb.y0; y <= cb.y1; ++y)
+                for (int x = cb.x0; x <= cb.x1; ++x) {
+                    Cell& c = cells_[static_cast<std::size_t>(y) * nx + static_cast<std::size_t>(x)];
+                    pool_[c.begin + c.count++] = entry;
+                    ++entries_;
+                }
+        }
+        e.binned = true;
+    }
+    // A query box over more cells than there are segments is cheaper as a walk.
+    walkCells_ = std::max<long>(256, static_cast<long>(segments_));
+    built_ = true;
+}
+
+void SegmentIndex::chooseGrid(float cellSize) {
+    std::vector<Box> boxes;
+    boxes.reserve(segments_);
+    for (const Edge& e : edges_) {
+        if (!e.line) continue;
+        for (std::uint32_t s = 0; s < e.segCount; ++s)
+            boxes.push_back(segmentBox(e.line->points[s] + e.offset, e.line->points[s + 1] + e.offset));
+    }
+    chooseGeometry(boxes, cellSize, grid_);
+}
+
+void SegmentIndex::refreshShape(std::uint32_t slot) {
+    Edge& e = edges_[slot];
+    if (!e.line) return;
+    float cumulative = 0.0f;
+    for (std::uint32_t s = 0; s < e.segCount; ++s) {
+        prefix_[e.firstSeg + s] = cumulative;
+        cumulative += e.line->lengths[s];
+    }
+    e.revision = e.line->revision();
+}
+
+void SegmentIndex::insert(std::size_t cell, const Entry& entry) {
+    Cell& c = cells_[cell];
+    if (c.count == c.capacity) {
+        // The run moves to the end of the pool with room to grow; compact() reclaims the hole.
+        const std::uint32_t capacity = std::max<std::uint32_t>(4, c.capacity * 2);
+        const auto begin = static_cast<std::uint32_t>(pool_.size());
+        pool_.resize(pool_.size() + capacity);
+        std::copy_n(pool_.begin() + c.begin, c.count, pool_.begin() + begin);
+        holes_ += c.capacity;
+        c.begin = begin;
+        c.capacity = capacity;
+    }
+    pool_[c.begin + c.count++] = entry;
+    ++entries_;
+}
+
+void SegmentIndex::erase(std::size_t cell, std::uint32_t edge, std::uint32_t seg) {
+    Cell& c = cells_[cell];
+    Entry* run = pool_.data() + c.begin;
+    for (std::uint32_t k = 0; k < c.count; ++k) {
+        if (run[k].edge == edge && run[k].seg == seg) {
+            run[k] = run[--c.count];
+            --entries_;
+            return;
+        }
+    }
+}
+
+void SegmentIndex::compact() {
+    if (holes_ < 4096 || holes_ * 2 < pool_.size()) return;
+    std::vector<Entry> pool;
+    pool.reserve(entries_ + entries_ / 4);
+    for (Cell& c : cells_) {
+        const auto begin = static_cast<std::uint32_t>(pool.size());
+        pool.insert(pool.end(), pool_.begin() + c.begin, pool_.begin() + c.begin + c.count);
+        c.begin = begin;
+        c.capacity = c.count;
+    }
+    pool_ = std::move(pool);
+    holes_ = 0;
+}
+
+void SegmentIndex::bin(std::uint32_t slot) {
+    Edge& e = edges_[slot];
+    if (!e.line || e.binned) return;
+    const std::size_t nx = static_cast<std::size_t>(grid_.columns());
+    for (std::uint32_t s = 0; s < e.segCount; ++s) {
+        const Vec2 a = e.line->points[s], b = e.line->points[s + 1];
+        const Box box = segmentBox(a + e.offset, b + e.offset);
+        const CellBox cb = grid_.cover(box.minX, box.minY, box.maxX, box.maxY);
+        segCells_[e.firstSeg + s] = cb;
+        const bool out = grid_.outside(box.minX, box.minY, box.maxX, box.maxY);
+        segOutside_[e.firstSeg + s] = out;
+        outside_ += out;
+        for (int y = cb.y0; y <= cb.y1; ++y)
+            for (int x = cb.x0; x <= cb.x1; ++x)
+                insert(static_cast<std::size_t>(y) * nx + static_cast<std::size_t>(x),
+                       Entry{a, b, slot, s});
+    }
+    e.binned = true;
+}
+
+void SegmentIndex::unbin(std::uint32_t slot) {
+    Edge& e = edges_[slot];
+    if (!e.binned) return;
+    const std::size_t nx = static_cast<std::size_t>(grid_.columns());
+    for (std::uint32_t s = 0; s < e.segCount; ++s) {
+        const CellBox cb = segCells_[e.firstSeg + s];
+        for (int y = cb.y0; y <= cb.y1; ++y)
+            for (int x = cb.x0; x <= cb.x1; ++x)
+                erase(static_cast<std::size_t>(y) * nx + static_cast<std::size_t>(x), slot, s);
+        outside_ -= segOutside_[e.firstSeg + s];
+        segOutside_[e.firstSeg + s] = 0;
+    }
+    e.binned = false;
+}
+
+void SegmentIndex::edgeMoved(int slot) {
+    if (!built_ || slot < 0 || static_cast<std::size_t>(slot) >= edges_.size()) return;
+    const auto s = static_cast<std::uint32_t>(slot);
+    Edge& e = edges_[s];
+    EdgeComponent* c = e.ref.get();
+    if (!c || !c->polyLine || &*c->polyLine != e.line ||
+        c->polyLine->lengths.size() != e.segCount) {
+        if (!c && e.binned) unbin(s);
+        if (c) built_ = false;  // a new shape with another segment count: sync() rebuilds
+        return;
+    }
+    const Vec2 o = c->offset();
+    const bool sameShape = e.line->revision() == e.revision;
+    if (sameShape && o == e.offset) return;
+    unbin(s);
+    e.offset = o;
+    if (!sameShape) refreshShape(s);
+    bin(s);
+    compact();
+}
+
+void SegmentIndex::sync() {
+    if (!built_) {
+        // Dropped by edgeMoved after a polyline was replaced: start again from the same edges.
+        std::vector<EdgeComponent*> edges;
+        edges.reserve(edges_.size());
+        for (const Edge& e : edges_) edges.push_back(e.ref.get());
+        build(edges, grid_.cellSize());
+        return;
+    }
+    for (std::uint32_t i = 0; i < edges_.size(); ++i) {
+        edgeMoved(static_cast<int>(i));
+        if (!built_) return sync();
+    }
+    if (tooManyOutside(outside_, segments_)) {
+        // A new grid, chosen from the track as it stands now.
+        std::vector<EdgeComponent*> edges;
+        for (const Edge& e : edges_) edges.push_back(e.ref.get());
+        build(edges);
+    }
+}
+
+IndexStats SegmentIndex::stats() const {
+    IndexStats s;
+    s.edges = static_cast<int>(edges_.size());
+    s.segments = static_cast<int>(segments_);
+    s.columns = grid_.columns();
+    s.rows = grid_.rows();
+    s.cellSize = grid_.cellSize();
+    s.entries = entries_;
+    s.outside = outside_;
+    return s;
+}
+
+bool SegmentIndex::walkAll(Vec2 from, Vec2 to, int& edge, Vec2& point, float& t,
+                           Vec2* reflection) const {
+    bool found = false;
+    float best = 0.0f;
+    for (std::size_t i = 0; i < edges_.size(); ++i) {
+        EdgeComponent* c = edges_[i].ref.get();
+        if (!c) continue;
+        Vec2 p, r;
+        float ct;
+        if (c->collisionPoint(from, to, p, ct, r)) {
+            const float d = (p - from).sqrMagnitude();
+            if (!found || d < best) {
+                found = true;
+                best = d;
+                edge = static_cast<int>(i);
+                point = p;
+                t = ct;
+                if (reflection) *reflection = r;
+            }
+        }
+    }
+    return found;
+}
+
+bool SegmentIndex::nearest(Vec2 from, Vec2 to, int& edge, Vec2& point, float& t,
+                           Vec2* reflection) {
+    edge = -1;
+    point = {0.0f, 0.0f};
+    t = 0.0f;
+    if (reflection) *reflection = {0.0f, 0.0f};
+    if (!built_ || segments_ == 0) return false;
+
+    Box q{std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x),
+          std::max(from.y, to.y)};
+    const float magnitude = std::max(std::max(-q.minX, q.maxX), std::max(-q.minY, q.maxY));
+    // With finite ends every distance below is finite (or inf), so the walk's "strictly nearer,
+    // else the earlier one" is the same as a minimum over (distance, order) taken in any order.
+    if (!(magnitude < std::numeric_limits<float>::infinity()))
+        return walkAll(from, to, edge, point, t, reflection);
+    const float pad = boxPad(magnitude);
+    q = {q.minX - pad, q.minY - pad, q.maxX + pad, q.maxY + pad};
+    const CellBox cb = grid_.cover(q.minX, q.minY, q.maxX, q.maxY);
+    if (static_cast<long>(cb.x1 - cb.x0 + 1) * static_cast<long>(cb.y1 - cb.y0 + 1) > walkCells_)
+        return walkAll(from, to, edge, point, t, reflection);
+
+    // The edges met so far, each in its own frame, with its nearest crossing.
+    struct Candidate {
+        std::uint32_t edge;
+        bool live;
+        bool found;
+        Vec2 o, lf, lt;
+        Box local;  // the padded query box in the edge's frame
+        float best;
+        Vec2 hit, vertex;
+        std::uint32_t seg;
+    };
+    constexpr int kMaxCandidates = 8;
+    Candidate cand[kMaxCandidates];
+    int count = 0;
+    Candidate* c = nullptr;
+
+    const std::size_t nx = static_cast<std::size_t>(grid_.columns());
+    for (int y = cb.y0; y <= cb.y1; ++y) {
+        const Cell* row = cells_.data() + static_cast<std::size_t>(y) * nx;
+        for (int x = cb.x0; x <= cb.x1; ++x) {
+            const Cell cell = row[x];
+            const Entry* run = pool_.data() + cell.begin;
+            for (std::uint32_t k = 0; k < cell.count; ++k) {
+                const Entry& en = run[k];
+                if (!c || c->edge != en.edge) {
+                    c = nullptr;
+                    for (int i = 0; i < count; ++i)
+                        if (cand[i].edge == en.edge) c = &cand[i];
+                    if (!c) {
+                        if (count == kMaxCandidates) return walkAll(from, to, edge, point, t, reflection);
+                        c = &cand[count++];
+                        c->edge = en.edge;
+                        c->found = false;
+                        const Edge& e = edges_[en.edge];
+                        c->live = true;
+                        if (c->live) {
+                            // Read now, as the walk does: an edge may have been moved away.
+                            const engine::Vec3 p = e.transform->position();
+                            c->o = {p.x, p.y};
+                            c->lf = from - c->o;
+                            c->lt = to - c->o;
+                            c->local = {q.minX - c->o.x, q.minY - c->o.y, q.maxX - c->o.x, q.maxY - c->o.y};
+                        }
+                    }
+                }
+                if (!c->live) continue;
+                const Box& lb = c->local;
+                if (std::max(en.a.x, en.b.x) < lb.minX || std::min(en.a.x, en.b.x) > lb.maxX ||
+                    std::max(en.a.y, en.b.y) < lb.minY || std::min(en.a.y, en.b.y) > lb.maxY)
+                    continue;
+                Vec2 hit;
+                if (!PolyLine2D::intersectionPoint(c->lf, c->lt, en.a, en.b, hit)) continue;
+                const float d = (hit - c->lf).sqrMagnitude();
+                if (!c->found || d < c->best || (d == c->best && en.seg < c->seg)) {
+                    c->found = true;
+                    c->best = d;
+                    c->hit = hit;
+                    c->vertex = en.a;
+                    c->seg = en.seg;
+                }
+            }
+        }
+    }
+
+    // Edges in list order, each against the nearest so far, as the walk compares them.
+    const Candidate* chosen = nullptr;
+    float best = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        const Candidate& k = cand[i];
+        if (!k.live || !k.found) continue;
+        const Vec2 world = k.hit + k.o;
+        const float d = (world - from).sqrMagnitude();
+        if (!chosen || d < best || (d == best && k.edge < chosen->edge)) {
+            chosen = &k;
+            best = d;
+        }
+    }
+    if (!chosen) return false;
+    const Edge& e = edges_[chosen->edge];
+    edge = static_cast<int>(chosen->edge);
+    point = chosen->hit + chosen->o;
+    t = prefix_[e.firstSeg + chosen->seg] + (chosen->hit - chosen->vertex).magnitude();
+    if (reflection)
+        *reflection = e.line->reflectOnSegment(static_cast<int>(chosen->seg), chosen->lt - chosen->lf);
+    return true;
+}
+
+// Zones --------------------------------------------------------------------------------------------
+
+void ZoneIndex::clear() { *this = ZoneIndex(); }
+
+namespace {
+Box zoneBox(const PolyLine2D& line, Vec2 o) {
+    const engine::Rect r = line.boundRect;
+    return padded({r.x + o.x, r.y + o.y, r.x + r.width + o.x, r.y + r.height + o.y});
+}
+}  // namespace
+
+void ZoneIndex::build(const std::vector<ZoneComponent*>& zones, float cellSize) {
+    clear();
+    zones_.resize(zones.size());
+    std::vector<Box> boxes;
+    boxes.reserve(zones.size());
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        Zone& z = zones_[i];
+        ZoneComponent* c = zones[i];
+        z.ref = engine::Ref<ZoneComponent>(c);
+        if (!c || !c->alive()) continue;
+        c->ensurePolyLine();
+        z.line = &*c->polyLine;
+        z.offset = c->offset();
+        z.revision = z.line->revision();
+        boxes.push_back(zoneBox(*z.line, z.offset));
+    }
+    chooseGeometry(boxes, cellSize, grid_);
+    cells_.assign(static_cast<std::size_t>(grid_.columns()) * static_cast<std::size_t>(grid_.rows()),
+                  {});
+    for (std::uint32_t i = 0; i < zones_.size(); ++i) bin(i);
+    built_ = true;
+}
+
+void ZoneIndex::bin(std::uint32_t slot) {
+    Zone& z = zones_[slot];
+    if (!z.line || z.binned) return;
+    const Box b = zoneBox(*z.line, z.offset);
+    z.cells = grid_.cover(b.minX, b.minY, b.maxX, b.maxY);
+    z.outside = grid_.outside(b.minX, b.minY, b.maxX, b.maxY);
+    outside_ += z.outside;
+    const std::size_t nx = static_cast<std::size_t>(grid_.columns());
+    for (int y = z.cells.y0; y <= z.cells.y1; ++y)
+        for (int x = z.cells.x0; x <= z.cells.x1; ++x) {
+            insertSorted(cells_[static_cast<std::size_t>(y) * nx + static_cast<std::size_t>(x)],
+                         slot);
+            ++entries_;
+        }
+    z.binned = true;
+}
+
+void ZoneIndex::unbin(std::uint32_t slot) {
+    Zone& z = zones_[slot];
+    if (!z.binned) return;
+    const std::size_t nx = static_cast<std::size_t>(grid_.columns());
+    for (int y = z.cells.y0; y <= z.cells.y1; ++y)
+        for (int x = z.cells.x0; x <= z.cells.x1; ++x)
+            entries_ -= eraseSorted(
+                cells_[static_cast<std::size_t>(y) * nx + static_cast<std::size_t>(x)], slot);
+    outside_ -= z.outside;
+    z.outside = false;
+    z.binned = false;
+}
+
+void ZoneIndex::edgeMoved(int slot) {
+    if (!built_ || slot < 0 || static_cast<std::size_t>(slot) >= zones_.size()) return;
+    const auto s = static_cast<std::uint32_t>(slot);
+    Zone& z = zones_[s];
+    ZoneComponent* c = z.ref.get();
+    if (!c || !c->polyLine) {
+        unbin(s);
+        return;
+    }
+    const PolyLine2D* line = &*c->polyLine;
+    const Vec2 o = c->offset();
+    if (line == z.line && line->revision() == z.revision && o == z.offset) return;
+    unbin(s);
+    z.line = line;
+    z.offset = o;
+    z.revision = line->revision();
+    bin(s);
+}
+
+void ZoneIndex::sync() {
+    if (!built_) return;
+    for (std::uint32_t i = 0; i < zones_.size(); ++i) edgeMoved(static_cast<int>(i));
+    if (tooManyOutside(outside_, zones_.size())) {
+        std::vector<ZoneComponent*> zones;
+        for (const Zone& z : zones_) zones.push_back(z.ref.get());
+        build(zones);
+    }
+}
+
+int ZoneIndex::find(Vec2 pos) const {
+    if (!built_ || zones_.empty()) return -1;
+    const CellBox cb = grid_.cover(pos.x, pos.y, pos.x, pos.y);
+    const auto& cell =
+        cells_[static_cast<std::size_t>(cb.y0) * static_cast<std::size_t>(grid_.columns()) +
+               static_cast<std::size_t>(cb.x0)];
+    // The walk keeps the last zone that contains the point: the first one from the back.
+    for (auto it = cell.rbegin(); it != cell.rend(); ++it) {
+        ZoneComponent* c = zones_[*it].ref.get();
+        if (c && c->containsPoint(pos)) return static_cast<int>(*it);
+    }
+    return -1;
+}
+
+IndexStats ZoneIndex::stats() const {
+    IndexStats s;
+    s.edges = static_cast<int>(zones_.size());
+    s.columns = grid_.columns();
+    s.rows = grid_.rows();
+    s.cellSize = grid_.cellSize();
+    s.entries = entries_;
+    s.outside = outside_;
+    return s;
+}

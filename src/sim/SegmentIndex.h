@@ -1,0 +1,178 @@
+#pragma once
+// Broad phase of the track registry: a uniform grid over the level, so that a query tests only
+// the segments (or zones) near it. Answers equal the plain walk over every edge bit for bit:
+//  - a cell holds every segment whose padded box touches it, so every segment the exact test
+//    could report is a candidate;
+//  - candidates are visited in list order and segment order and run the walk's own arithmetic
+//    (PolyLine2D::intersectionPoint), with the edge's position read at the query;
+//  - a cell list is kept sorted by (edge, segment), so merging cells keeps that order.
+// Positions are cached only to decide which cells an edge sits in. An edge that moves must be
+// re-binned before a body looks for it at its new place: edgeMoved() does that at once (the
+// registry calls it for moves through FunGridComponent), sync() finds every other move.
+// Nothing is allocated per query once the scratch buffers have grown.
+#include <cstdint>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Object.h"
+
+namespace engine {
+class Transform;
+}
+
+class EdgeComponent;
+class PolyLine2D;
+class ZoneComponent;
+
+// Cell coordinates of a box, clamped to the grid: anything outside lands in a border cell, which
+// keeps the grid small when objects are parked far outside the level and never loses them.
+struct CellBox {
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    bool empty() const { return x1 < x0; }
+    bool operator==(const CellBox&) const = default;
+};
+
+class CellGridGeometry {
+public:
+    void set(float originX, float originY, float cellSize, int nx, int ny);
+    CellBox cover(float minX, float minY, float maxX, float maxY) const {
+        return {column(minX), row(minY), column(maxX), row(maxY)};
+    }
+    int columns() const { return nx_; }
+    int rows() const { return ny_; }
+    float cellSize() const { return cellSize_; }
+    // True when the box reaches outside the grid (it was clamped).
+    bool outside(float minX, float minY, float maxX, float maxY) const;
+
+private:
+    // Monotone in x, so boxes that overlap always share a cell; NaN lands in cell 0.
+    int column(float x) const { return clampToCell((x - originX_) * inv_, nx_); }
+    int row(float y) const { return clampToCell((y - originY_) * inv_, ny_); }
+    static int clampToCell(float f, int n) {
+        if (!(f >= 0.0f)) return 0;
+        if (f >= static_cast<float>(n)) return n - 1;
+        const int i = static_cast<int>(f);
+        return i < n ? i : n - 1;
+    }
+    float originX_ = 0.0f, originY_ = 0.0f, cellSize_ = 1.0f, inv_ = 1.0f;
+    int nx_ = 0, ny_ = 0;
+};
+
+// Padding of a box against rounding: moving between the level's frame and a polyline's costs up
+// to an ulp of the coordinates, and the exact test may touch a box edge; 8 ulps and 1/64 unit.
+inline float boxPad(float magnitude) { return 1.0f / 64.0f + magnitude * (1.0f / 1048576.0f); }
+
+struct IndexStats {
+    int edges = 0;
+    int segments = 0;
+    int columns = 0;
+    int rows = 0;
+    float cellSize = 0.0f;
+    std::size_t entries = 0;  // (segment, cell) pairs
+    int outside = 0;          // items clamped into border cells
+};
+
+class SegmentIndex {
+public:
+    // cellSize 0 picks one from the segment sizes.
+    void build(const std::vector<EdgeComponent*>& edges, float cellSize = 0.0f);
+    void clear();
+    bool built() const { return built_; }
+
+    // Nearest crossing over every edge, as the walk finds it. `edge` is the list slot (-1 none);
+    // the reflected motion is worked out only when asked for.
+    bool nearest(engine::Vec2 from, engine::Vec2 to, int& edge, engine::Vec2& point, float& t,
+                 engine::Vec2* reflection);
+
+    // The edge in this slot may have moved or changed shape: re-bin it if it did.
+    void edgeMoved(int slot);
+    // Re-reads every edge: positions, shapes, destroyed objects. Rebuilds when too much of the
+    // track has left the grid.
+    void sync();
+
+    IndexStats stats() const;
+
+private:
+    // A segment in a cell, in its polyline's frame: the rejection test and the exact test need
+    // nothing else, so scanning a cell reads one run of memory.
+    struct Entry {
+        engine::Vec2 a, b;
+        std::uint32_t edge;
+        std::uint32_t seg;
+    };
+    // A cell's run of entries in the pool; runs grow by moving to the pool's end.
+    struct Cell {
+        std::uint32_t begin = 0;
+        std::uint32_t count = 0;
+        std::uint32_t capacity = 0;
+    };
+    struct Edge {
+        engine::Ref<EdgeComponent> ref;  // reads empty once the object is destroyed
+        const engine::Transform* transform = nullptr;  // the object's; valid while ref is
+        const PolyLine2D* line = nullptr;
+        engine::Vec2 offset;         // position the cells were filled for
+        unsigned revision = 0;       // shape the cells were filled for
+        std::uint32_t firstSeg = 0;  // into prefix_ and segCells_
+        std::uint32_t segCount = 0;
+        bool binned = false;
+    };
+
+    void chooseGrid(float cellSize);
+    void bin(std::uint32_t slot);
+    void unbin(std::uint32_t slot);
+    void refreshShape(std::uint32_t slot);
+    void insert(std::size_t cell, const Entry& entry);
+    void erase(std::size_t cell, std::uint32_t edge, std::uint32_t seg);
+    void compact();
+    bool walkAll(engine::Vec2 from, engine::Vec2 to, int& edge, engine::Vec2& point, float& t,
+                 engine::Vec2* reflection) const;
+
+    bool built_ = false;
+    CellGridGeometry grid_;
+    std::vector<Cell> cells_;
+    std::vector<Entry> pool_;
+    std::size_t holes_ = 0;           // pool entries left behind by runs that moved
+    std::vector<Edge> edges_;
+    std::vector<float> prefix_;       // arc length at each segment's start, summed as the walk does
+    std::vector<CellBox> segCells_;   // cells each segment was put in
+    std::vector<std::uint8_t> segOutside_;
+    std::uint32_t segments_ = 0;
+    int outside_ = 0;
+    std::size_t entries_ = 0;
+    long walkCells_ = 0;  // a query box over more cells than this walks every edge instead
+};
+
+class ZoneIndex {
+public:
+    void build(const std::vector<ZoneComponent*>& zones, float cellSize = 0.0f);
+    void clear();
+    bool built() const { return built_; }
+
+    // The last zone in list order that contains the point (-1 none).
+    int find(engine::Vec2 pos) const;
+
+    void edgeMoved(int slot);
+    void sync();
+
+    IndexStats stats() const;
+
+private:
+    struct Zone {
+        engine::Ref<ZoneComponent> ref;
+        const PolyLine2D* line = nullptr;
+        engine::Vec2 offset;
+        unsigned revision = 0;
+        CellBox cells;
+        bool outside = false;
+        bool binned = false;
+    };
+    void bin(std::uint32_t slot);
+    void unbin(std::uint32_t slot);
+
+    bool built_ = false;
+    CellGridGeometry grid_;
+    std::vector<std::vector<std::uint32_t>> cells_;  // zone slots, ascending
+    std::vector<Zone> zones_;
+    int outside_ = 0;
+    std::size_t entries_ = 0;
+};

@@ -1,0 +1,5 @@
+#pragma once
+// The track simulation's component types, by class name, for scene files.
+#include "platform/ComponentRegistry.h"
+
+void registerSimComponents(engine::ComponentRegistry& registry);
