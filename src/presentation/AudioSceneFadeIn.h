@@ -1,0 +1,10 @@
+#pragma once
+// On a state of the start-up audio scene: entering it makes the start-up choice between the
+// tutorial and the main menu.
+#include "platform/Animator.h"
+
+class AudioSceneFadeIn : public engine::StateMachineBehaviour {
+  public:
+    void onStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& state,
+                      int layerIndex) override;
+};

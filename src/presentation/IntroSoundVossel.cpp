@@ -1,0 +1,7 @@
+#include "presentation/IntroSoundVossel.h"
+
+#include "platform/Audio.h"
+
+void IntroSoundVossel::onStateEnter(engine::Animator&, const engine::AnimatorStateInfo&, int) {
+    engine::audio().play("introstart");
+}

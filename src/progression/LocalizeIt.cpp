@@ -1,0 +1,21 @@
+#include "progression/LocalizeIt.h"
+
+#include "platform/Fields.h"
+#include "platform/Log.h"
+#include "progression/LocalizationManager.h"
+
+void LocalizeIt::describe(engine::FieldVisitor& v) {
+    Component::describe(v);
+    v.field("key", key);
+    v.field("text", text);
+}
+
+void LocalizeIt::start() {
+    text = getComponent<engine::TextLabel>();
+    if (!text) {
+        engine::log().warning("LocalizeIt on " + gameObject()->name + ": no text label for \"" +
+                              key + "\"");
+        return;
+    }
+    text->text = LocalizationManager::GetString(key);
+}
