@@ -1,0 +1,215 @@
+#include "presentation/CamTarget.h"
+
+#include <cmath>
+#include <vector>
+
+#include "platform/Animator.h"
+#include "platform/Engine.h"
+#include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/Random.h"
+#include "platform/Reset.h"
+#include "platform/Time.h"
+#include "presentation/FunCam.h"
+#include "progression/Level.h"
+#include "progression/NinjaLevel.h"
+#include "progression/Scorekeeping.h"
+#include "runners/NinjaKembo.h"
+
+using engine::Vec3;
+
+bool CamTarget::showIntro = true;
+
+void CamTarget::resetStatics() {
+    showIntro = true;
+}
+
+static engine::ResetHook camTargetReset([] { CamTarget::resetStatics(); });
+
+void CamTarget::describe(engine::FieldVisitor& v) {
+    Component::describe(v);
+    v.field("ninja1", ninja1);
+    v.field("ninja2", ninja2);
+    v.field("maxDeltaX", maxDeltaX);
+    v.field("maxDeltaY", maxDeltaY);
+    v.field("offset", offset);
+    v.field("intro", intro);
+    v.field("skippingIntro", skippingIntro);
+    v.field("isTutorial", isTutorial);
+    v.field("zBase", zBase);
+    v.field("screenshake", screenshake);
+    v.field("nextPos", nextPos);
+    v.field("introStartPos", introStartPos);
+    v.field("introTime", introTime);
+    v.field("noIntroStartZ", noIntroStartZ);
+    v.field("introSpeed", introSpeed);
+    v.field("gameSpeed", gameSpeed);
+    v.field("skipSpeed", skipSpeed);
+    v.field("funCam", funCam);
+}
+
+namespace {
+void setIntroPause(NinjaKembo* a, NinjaKembo* b, bool paused) {
+    if (a) a->intropause = paused;
+    if (b) b->intropause = paused;
+}
+}  // namespace
+
+void CamTarget::start() {
+    funCam = engine::findObjectOfType<FunCam>();
+
+    if (isTutorial) {
+        showIntro = false;
+        Scorekeeping::startWithIntro = false;
+        intro = false;
+        Scorekeeping::introPlaying = false;
+    } else {
+        showIntro = Scorekeeping::startWithIntro;
+        Scorekeeping::startWithIntro = false;
+        intro = showIntro;
+        Scorekeeping::introPlaying = showIntro;
+    }
+
+    // The first runner is the one further right; on a tie the second one found.
+    const std::vector<NinjaKembo*> runners = engine::findObjectsOfType<NinjaKembo>();
+    if (runners.size() >= 2) {
+        NinjaKembo* a = runners[0];
+        NinjaKembo* b = runners[1];
+        const bool aLeads = a->transform().position().x > b->transform().position().x;
+        ninja1 = aLeads ? a : b;
+        ninja2 = aLeads ? b : a;
+    }
+    setIntroPause(ninja1.get(), ninja2.get(), intro);
+
+    if (intro) {
+        if (FunCam* cam = funCam.get()) {
+            cam->followCamTarget = true;
+            cam->maxSpeed = introSpeed;
+            cam->clampRight = false;
+            cam->clampTop = false;
+            introStartPos = cam->transform().position();
+        } else {
+            introStartPos = transform().position();
+        }
+        transform().setPosition(introStartPos);
+        introTime = 0.0f;
+        return;
+    }
+
+    // A retry starts where the last attempt left the camera.
+    const Vec3 last = NinjaLevel::lastCam;
+    if (last != Vec3{}) {
+        if (FunCam* cam = funCam.get()) {
+            cam->transform().setPosition(last);
+            cam->pos = last.xy();
+            cam->pos3D = last;
+            transform().setPosition(cam->transform().position());
+        } else {
+            transform().setPosition(last);
+        }
+        if (isTutorial) {
+            if (engine::GameObject* linewrap = engine::Engine::get().find("linewrap"))
+                if (auto* anim = linewrap->getComponentInChildren<engine::Animator>())
+                    anim->setBool("firstTime", false);
+        } else if (engine::GameObject* blink = engine::Engine::get().find("whiteblink")) {
+            blink->setActive(false);
+        }
+    }
+    introTime = 20.0f;
+}
+
+void CamTarget::lateUpdate() {
+    NinjaKembo* n1 = ninja1.get();
+    NinjaKembo* n2 = ninja2.get();
+    if (!n1 || !n2) return;
+    const engine::Time& clock = engine::time();
+    const float t = clock.time;
+    const float dt = clock.deltaTime;
+
+    screenshake += n1->screenshake + n2->screenshake;
+    n1->screenshake = 0.0f;
+    n2->screenshake = 0.0f;
+
+    // No shake until the intro clock reaches 20 s (it starts there without an intro).
+    screenshake *= 0.9f;
+    if (screenshake < 0.5f || introTime < 20.0f) screenshake = 0.0f;
+
+    const bool anyDead = n1->dead || n2->dead;
+    const Vec3 p1 = n1->transform().position();
+    const Vec3 p2 = n2->transform().position();
+
+    if (!intro && !skippingIntro) {
+        zBase = -1200.0f;
+        if (!anyDead) {
+            // Heights are floored at 90 so that a runner in a pit does not zoom the view out.
+            const float d = std::fabs(std::fmax(p1.y, 90.0f) - std::fmax(p2.y, 90.0f));
+            if (d > 200.0f) zBase = (d - 200.0f) * -0.8f - 1200.0f;
+        }
+    }
+
+    if (FunCam* cam = funCam.get()) cam->calculateFrustum();
+
+    const float zt = zBase + 10.0f * std::sin(t) * std::sin(0.6f * t);
+
+    if (anyDead) offset.x *= 0.95f;
+
+    auto follow = [&](const Vec3& p) { nextPos = Vec3{p.x + offset.x, p.y + offset.y, zt}; };
+    if (std::fabs(p1.x - p2.x) > maxDeltaX) {
+        follow(p1.x > p2.x ? p1 : p2);
+    } else if (std::fabs(p1.y - p2.y) > maxDeltaY) {
+        follow(p1.y > p2.y ? p1 : p2);
+    } else {
+        nextPos = Vec3{(p1.x + p2.x) * 0.5f + offset.x, (p1.y + p2.y) * 0.5f + offset.y, zt};
+
+        // The intro clock only runs while the pair is framed together.
+        introTime += dt;
+        if (skippingIntro) introTime += 30.0f * dt;
+        const float k = introTime * 0.15f;
+        if (intro && k > 0.9f) {
+            tellFunCamIntroIsDone();
+            zBase = noIntroStartZ;
+            intro = false;
+            setIntroPause(n1, n2, false);
+            Scorekeeping::introPlaying = false;
+        }
+        if (k < 1.0f) nextPos = engine::lerp(introStartPos, nextPos, k * k);
+    }
+
+    if (anyDead) {
+        nextPos.x += 5.0f * std::sin(0.7f * t);
+        nextPos.y += 11.0f * std::sin(0.8f * t);
+    } else {
+        engine::Random& rng = engine::random();
+        nextPos.x += rng.range(-screenshake, screenshake);
+        nextPos.y += rng.range(-screenshake, screenshake);
+    }
+
+    transform().setPosition(nextPos);
+}
+
+void CamTarget::skipIntro() {
+    if (!intro) return;
+    setIntroPause(ninja1.get(), ninja2.get(), false);
+    showIntro = false;
+    Scorekeeping::introPlaying = false;
+    if (FunCam* cam = funCam.get()) {
+        cam->maxSpeed = skipSpeed;
+        cam->followCamTarget = true;
+    }
+    skippingIntro = true;
+}
+
+void CamTarget::tellFunCamIntroIsDone() {
+    if (FunCam* cam = funCam.get()) {
+        cam->followCamTarget = true;
+        // Endless levels have no right bound.
+        cam->clampRight = !(Scorekeeping::currentLevel && Scorekeeping::currentLevel->endless);
+        cam->clampTop = true;
+        cam->clampBottom = true;
+        cam->maxSpeed = gameSpeed;
+        transform().setPosition(cam->transform().position());
+    }
+    zBase = noIntroStartZ;
+    showIntro = false;
+    skippingIntro = false;
+}

@@ -1,0 +1,122 @@
+#pragma once
+// The one place where effects are made. At level start it instantiates the in-game canvases, the
+// event system and the white flash, publishes the ground colours and makes sure two runners
+// exist. During play its static operations spawn particles, blood, trails, smoke, bursts,
+// explosions and thrown swords from the templates of the scene's single instance.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Fields.h"
+#include "platform/Math.h"
+#include "platform/Object.h"
+
+namespace engine {
+class GameObject;
+}
+class Pikselpartikkel;
+class Trailpartikkel;
+
+class Spawner : public engine::Component {
+  public:
+    engine::TemplateRef pixelPrefab;  // a Pikselpartikkel
+    engine::TemplateRef bloodPrefab;  // a BloodDrop
+    engine::TemplateRef swordPrefab;
+    engine::TemplateRef trailPrefab;  // a Trailpartikkel
+    engine::TemplateRef smokePrefab;  // a Smoke
+    engine::TemplateRef explosionPrefab;
+    engine::TemplateRef yellowBurst;
+    engine::TemplateRef redBurst;
+    engine::TemplateRef whiteBurst;
+    engine::TemplateRef ninjaKemboPrefab;
+
+    engine::Rgba tutorialground{};
+    engine::Rgba homelandground{};
+    engine::Rgba box{};
+    engine::Rgba wood{};
+    engine::Rgba forestground{};
+    engine::Rgba underground{};
+
+    engine::TemplateRef CanvAchievementsPrefab;
+    engine::TemplateRef CanvCountDownPrefab;
+    engine::TemplateRef CanvGameMenuPrefab;
+    engine::TemplateRef CanvIntroPrefab;
+    engine::TemplateRef CanvPausePrefab;
+    engine::TemplateRef CanvScorePrefab;
+    engine::TemplateRef CanvAdsPrefab;
+    engine::TemplateRef CompleteCanvas;
+    engine::TemplateRef WhiteblinkPrefab;
+    engine::TemplateRef EventSystemPrefab;
+
+    bool disableWhiteblink = false;
+
+    // Copies of the ground colours, made at start.
+    static engine::Rgba tutorialgroundColor;
+    static engine::Rgba homelandgroundColor;
+    static engine::Rgba boxColor;
+    static engine::Rgba woodColor;
+    static engine::Rgba forestgroundColor;
+    static engine::Rgba undergroundColor;
+
+    // The scene's spawner, looked up on first use and again after a scene change; nullptr when
+    // the scene has none, in which case nothing is spawned.
+    static Spawner* Instance();
+    static void resetStatics();
+
+    void describe(engine::FieldVisitor& v) override;
+    void start() override;
+
+    static engine::GameObject* kembo(engine::Vec3 initPos);
+    // Red and white get their own burst; every other colour the yellow one. Gone after 2 s.
+    static engine::GameObject* burst(engine::Vec3 pos, engine::Rgba color);
+
+    static Pikselpartikkel* piksel(engine::Vec3 pos, engine::Rgba color, engine::Vec2 speed);
+    // A negative life means 10000 steps.
+    static Pikselpartikkel* piksel(engine::Vec3 pos, engine::Rgba color, engine::Vec2 speed,
+                                   std::int32_t life);
+    // Life and acceleration apply only when life >= 0; otherwise the template's stay.
+    static Pikselpartikkel* piksel(engine::Vec3 pos, engine::Rgba color, engine::Vec2 speed,
+                                   std::int32_t life, engine::Vec2 acceleration);
+
+    // Particles at random points of the box, colours cycled.
+    static void pikselpartikler(engine::Vec2 minPos, engine::Vec2 maxPos, int particles,
+                                const std::vector<engine::Rgba>& colors, engine::Vec2 minSpeed,
+                                engine::Vec2 maxSpeed);
+    // Particles at one point, colours cycled.
+    static void pikselpartikler(engine::Vec2 pos, int particles,
+                                const std::vector<engine::Rgba>& colors, engine::Vec2 minSpeed,
+                                engine::Vec2 maxSpeed);
+    // A random opaque colour per particle, each channel between the two bounds (r, g, b).
+    static void pikselpartikler(engine::Vec2 pos, int particles, engine::Vec3 colorMin,
+                                engine::Vec3 colorMax, engine::Vec2 minSpeed,
+                                engine::Vec2 maxSpeed);
+    // Debris in the colour of a ground kind; unknown kinds are white.
+    static void pikselpartikler(engine::Vec2 pos, int particles, const std::string& type,
+                                engine::Vec2 minSpeed, engine::Vec2 maxSpeed);
+    static void pikselpartikler(engine::Vec2 pos, int particles, engine::Rgba color,
+                                engine::Vec2 minSpeed, engine::Vec2 maxSpeed, std::int32_t life);
+    static void pikselpartikler(engine::Vec2 pos, int particles, engine::Rgba color,
+                                engine::Vec2 minSpeed, engine::Vec2 maxSpeed, std::int32_t life,
+                                engine::Vec2 acceleration);
+
+    static Pikselpartikkel* jumpDustParticle(engine::Vec2 pos);
+    static Pikselpartikkel* runDustParticle(engine::Vec2 pos, float speedX, bool tutorial);
+    static engine::GameObject* explosion(engine::Vec3 pos);
+    static void blood(engine::Vec2 pos, int particles, engine::Vec2 minSpeed,
+                      engine::Vec2 maxSpeed);
+    static Trailpartikkel* trailpartikkel(engine::Vec3 initPos, engine::Rgba color,
+                                          std::int32_t lifetime);
+    static Trailpartikkel* trailpartikkel(engine::Vec3 initPos, engine::Rgba color,
+                                          std::int32_t lifetime, float scale);
+    static engine::GameObject* smokepartikkel(engine::Vec3 initPos);
+    static engine::GameObject* sword(engine::Vec3 initPos, engine::Vec2 minSpeed,
+                                     engine::Vec2 maxSpeed);
+
+    // The colour of a ground kind tag as the ground-type debris uses it.
+    static engine::Rgba groundColor(const std::string& type);
+
+  private:
+    static engine::GameObject* spawn(const engine::TemplateRef& t, engine::Vec3 pos);
+    static engine::Ref<Spawner> instance_;
+};

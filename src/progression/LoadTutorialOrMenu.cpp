@@ -1,0 +1,7 @@
+#include "progression/LoadTutorialOrMenu.h"
+
+#include "platform/Engine.h"
+
+void LoadTutorialOrMenu::onStateEnter(engine::Animator&, const engine::AnimatorStateInfo&, int) {
+    engine::Engine::get().loadScene("AudioScene");
+}

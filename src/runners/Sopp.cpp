@@ -1,0 +1,3 @@
+#include "runners/Sopp.h"
+
+// A mushroom adds nothing to a platform: runners bounce off anything tagged "sprett".
