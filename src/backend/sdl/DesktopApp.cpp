@@ -1,0 +1,294 @@
+#include "backend/sdl/DesktopApp.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <thread>
+#include <vector>
+
+#include "backend/sdl/FrameRenderer.h"
+#include "backend/sdl/Screenshot.h"
+#include "backend/sdl/SdlAudioBackend.h"
+#include "backend/sdl/SdlInput.h"
+#include "backend/sdl/ShapeTable.h"
+#include "backend/sdl/SoundSynth.h"
+#include "game/Game.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Random.h"
+#include "platform/SceneLoader.h"
+#include "platform/Simulation.h"
+#include "progression/Scorekeeping.h"
+
+namespace backend {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The pause canvas's countdown, until the in-game canvases exist: seconds from "play" to play.
+constexpr double kResumeCountdown = 2.3;
+
+struct SdlSession {
+    bool ok = false;
+    explicit SdlSession(Uint32 flags) : ok(SDL_Init(flags) == 0) {}
+    ~SdlSession() { SDL_Quit(); }
+};
+
+struct Running {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    ~Running() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+    }
+};
+
+void togglePause(double now, double& resumeAt) {
+    if (!Scorekeeping::Instance() || !Scorekeeping::currentLevel || Scorekeeping::tutorialLevel)
+        return;
+    if (!Scorekeeping::paused && !Scorekeeping::victory && !Scorekeeping::gameover &&
+        !Scorekeeping::countdown) {
+        Scorekeeping::pause();
+    } else if (Scorekeeping::paused && !Scorekeeping::countdown) {
+        Scorekeeping::countdown = true;
+        resumeAt = now + kResumeCountdown;
+    }
+}
+
+}  // namespace
+
+int DesktopApp::run(const DesktopOptions& options) {
+    // Everything read from disk is checked before a window opens, so bad data fails fast.
+    std::vector<engine::TapEvent> taps;
+    std::string error;
+    if (!options.tapsPath.empty() && !engine::loadTaps(options.tapsPath, taps, error)) {
+        std::cerr << "tamberlo: " << error << '\n';
+        return 2;
+    }
+    // A missing look or sound file leaves the game plain or silent; a broken one is refused.
+    ShapeTable shapes;
+    SoundRecipes recipes;
+    std::vector<std::string> missing;
+    const std::string shapesPath = options.dataDir + "/shapes.json";
+    const std::string recipesPath = options.dataDir + "/audio_recipes.json";
+    std::error_code ec;
+    if (!std::filesystem::exists(shapesPath, ec))
+        missing.push_back(shapesPath + " is missing: sprites are not drawn");
+    else if (!shapes.load(shapesPath, error)) {
+        std::cerr << "tamberlo: " << error << '\n';
+        return 2;
+    }
+    if (!std::filesystem::exists(recipesPath, ec))
+        missing.push_back(recipesPath + " is missing: the game is silent");
+    else if (!recipes.load(recipesPath, error)) {
+        std::cerr << "tamberlo: " << error << '\n';
+        return 2;
+    }
+
+    SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!sdl.ok) {
+        std::cerr << "tamberlo: no display (" << SDL_GetError()
+                  << "); without one, run with SDL_VIDEODRIVER=dummy\n";
+        return 3;
+    }
+    const bool controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+
+    engine::Engine engine(engine::ClockMode::RealTime);
+    engine.setDataDir(options.dataDir);
+    engine::log().setSink([echo = options.echoLog](const engine::LogLine& l) {
+        if (echo || l.level != engine::LogLevel::Message)
+            std::cerr << engine::toString(l.level) << ": " << l.text << '\n';
+    });
+    for (const std::string& m : missing) engine::log().warning("Data: " + m);
+    if (!controllers)
+        engine::log().warning(std::string("Input: no game controllers (") + SDL_GetError() + ")");
+    registerGameComponents();
+
+    if (!engine::audio().loadItems(options.dataDir + "/audio.json", error)) {
+        std::cerr << "tamberlo: " << error << '\n';
+        return 2;
+    }
+    engine::BuiltObjects built;
+    if (!engine::buildScene(options.dataDir, options.scene, built, error)) {
+        std::cerr << "tamberlo: " << error << '\n';
+        return 2;
+    }
+
+    Running run;
+    Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    run.window = SDL_CreateWindow("Tamberlo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  options.width, options.height, windowFlags);
+    if (!run.window) {
+        std::cerr << "tamberlo: cannot open a window (" << SDL_GetError() << ")\n";
+        return 3;
+    }
+    run.renderer = SDL_CreateRenderer(run.window, -1, SDL_RENDERER_ACCELERATED);
+    if (!run.renderer) run.renderer = SDL_CreateRenderer(run.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!run.renderer) {
+        std::cerr << "tamberlo: cannot draw in the window (" << SDL_GetError() << ")\n";
+        return 3;
+    }
+
+    auto sound = std::make_unique<SdlAudioBackend>();
+    SdlAudioBackend* audio = sound.get();
+    audio->open(engine::audio().items(), recipes);
+    engine::audio().setBackend(std::move(sound));
+
+    FrameRenderer frame(run.renderer, shapes);
+    frame.openFont(TextRenderer::kDefaultFont);
+    SdlInput input;
+    input.loadControllerMappings(options.dataDir);
+    engine::input().setSystemLanguage(systemLanguage());
+
+    engine::prefs().open(options.prefsPath.empty() ? engine::Prefs::defaultPath()
+                                                   : options.prefsPath);
+    engine::random().seed(
+        options.seed ? *options.seed
+                     : static_cast<std::uint64_t>(Clock::now().time_since_epoch().count()));
+
+    bool quit = false;
+    double resumeAt = -1.0;
+    std::size_t nextTap = 0;
+    DrawStats drawn;
+    DrawStats drawnTotal;
+    std::string title;
+    double drawSeconds = 0.0;
+
+    engine.inputHook = [&] {
+        engine::Input& in = engine::input();
+        in.beginFrame();
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(run.renderer, &w, &h);
+        float dpi = 96.0f;
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(run.window), &dpi, nullptr, nullptr) != 0)
+            dpi = 96.0f;
+        in.setScreen(w, h, dpi);
+        const WindowActions actions = input.pump(run.window, in);
+        const std::uint64_t now = engine.time().frameCount;
+        while (nextTap < taps.size() && taps[nextTap].frame <= now) {
+            const engine::TapEvent& e = taps[nextTap++];
+            in.touch(e.fingerId, e.position, e.phase);
+        }
+        if (actions.quit) quit = true;
+        if (actions.toggleFullscreen) {
+            const bool full = (SDL_GetWindowFlags(run.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            SDL_SetWindowFullscreen(run.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        if (Scorekeeping* keeper = Scorekeeping::Instance()) {
+            if (actions.focusLost) keeper->onApplicationPause(true);
+            if (actions.focusGained) keeper->onApplicationPause(false);
+        }
+        const double clock = engine.realClock();
+        if (actions.togglePause) togglePause(clock, resumeAt);
+        if (!Scorekeeping::countdown) resumeAt = -1.0;  // resumed or left by other means
+        if (resumeAt >= 0.0 && clock >= resumeAt) {
+            resumeAt = -1.0;
+            if (Scorekeeping::paused) Scorekeeping::resume();
+        }
+    };
+    engine.drawHook = [&] {
+        const auto began = Clock::now();
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(run.renderer, &w, &h);
+        SDL_SetRenderDrawColor(run.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(run.renderer);
+        const float left =
+            resumeAt >= 0.0 ? static_cast<float>(resumeAt - engine.realClock()) : -1.0f;
+        drawn = frame.render(w, h, left);
+        drawnTotal.platforms = std::max(drawnTotal.platforms, drawn.platforms);
+        drawnTotal.zones = std::max(drawnTotal.zones, drawn.zones);
+        drawnTotal.sprites = std::max(drawnTotal.sprites, drawn.sprites);
+        drawnTotal.figures = std::max(drawnTotal.figures, drawn.figures);
+        drawnTotal.trails = std::max(drawnTotal.trails, drawn.trails);
+        drawnTotal.particles = std::max(drawnTotal.particles, drawn.particles);
+        SDL_RenderPresent(run.renderer);
+        drawSeconds += std::chrono::duration<double>(Clock::now() - began).count();
+        const auto* scene = engine.activeScene();
+        const std::string line =
+            "Tamberlo \u2014 " + AttemptStatus::current().line(scene ? scene->name : "");
+        if (line != title) {
+            title = line;
+            SDL_SetWindowTitle(run.window, title.c_str());
+        }
+    };
+
+    engine.activateBuiltScene(options.scene, std::move(built), engine::LoadSceneMode::Single);
+
+    // Frame deadlines run from a base time and a frame count, so rounding never adds up; a frame
+    // that overran by more than one period starts a new base instead of rushing to catch up.
+    int framesRun = 0;
+    auto last = Clock::now();
+    auto base = last;
+    long long paced = 0;
+    int rate = 0;
+    while (!quit) {
+        const auto now = Clock::now();
+        engine.frame(std::chrono::duration<double>(now - last).count());
+        last = now;
+        audio->update();
+        ++framesRun;
+        if (options.frames > 0 && framesRun >= options.frames) break;
+
+        const int target = engine.time().targetFrameRate > 0 ? engine.time().targetFrameRate : 60;
+        if (target != rate) {
+            rate = target;
+            base = Clock::now();
+            paced = 0;
+        }
+        const auto period = std::chrono::duration<double>(1.0 / rate);
+        const auto deadline = base + std::chrono::duration_cast<Clock::duration>(period * ++paced);
+        const auto after = Clock::now();
+        if (after > deadline + std::chrono::duration_cast<Clock::duration>(period)) {
+            base = after;
+            paced = 0;
+        } else {
+            std::this_thread::sleep_until(deadline);
+        }
+    }
+
+    int status = 0;
+    if (!options.screenshot.empty()) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(run.renderer, &w, &h);
+        if (!saveScreenshot(options.screenshot, w, h, error, &shapes)) {
+            std::cerr << "tamberlo: " << error << '\n';
+            status = 1;
+        }
+    }
+    if (!engine::prefs().save()) {
+        std::cerr << "tamberlo: the progress could not be saved to " << engine::prefs().path()
+                  << '\n';
+        status = 1;
+    }
+    if (options.summary) {
+        nlohmann::ordered_json out;
+        out["frames"] = framesRun;
+        out["scene"] = engine.activeScene() ? engine.activeScene()->name : "";
+        out["drawn"] = {{"platforms", drawnTotal.platforms}, {"zones", drawnTotal.zones},
+                        {"sprites", drawnTotal.sprites},     {"figures", drawnTotal.figures},
+                        {"trails", drawnTotal.trails},       {"particles", drawnTotal.particles}};
+        out["drawMsPerFrame"] = framesRun > 0 ? drawSeconds * 1000.0 / framesRun : 0.0;
+        out["audio"] = audio->hasDevice() ? "device" : "silent";
+        out["synthesisSeconds"] = audio->synthesisSeconds();
+        out["touchesScripted"] = nextTap;
+        std::cout << out.dump() << std::endl;
+    }
+    // The mixer closes while SDL is still up; whatever the scene asks of the audio package on
+    // its way out goes to a silent recorder.
+    engine.inputHook = nullptr;
+    engine.drawHook = nullptr;
+    engine::audio().stopAll();
+    engine::audio().setBackend(nullptr);
+    return status;
+}
+
+}  // namespace backend

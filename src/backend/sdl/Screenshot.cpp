@@ -1,0 +1,67 @@
+#include "backend/sdl/Screenshot.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "backend/sdl/FrameRenderer.h"
+#include "backend/sdl/ShapeTable.h"
+#include "platform/Engine.h"
+
+namespace backend {
+
+bool saveScreenshot(const std::string& path, int width, int height, std::string& error,
+                    const ShapeTable* given) {
+    if (width < 1 || height < 1 || width > 16384 || height > 16384) {
+        error = "the picture size must be from 1 x 1 to 16384 x 16384 pixels";
+        return false;
+    }
+    if (!engine::Engine::exists()) {
+        error = "no scene is running";
+        return false;
+    }
+    ShapeTable loaded;
+    if (!given) {
+        const std::string file = engine::Engine::get().dataDir() + "/shapes.json";
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec) && !loaded.load(file, error)) return false;
+    }
+    const ShapeTable& shapes = given ? *given : loaded;
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32),
+        SDL_FreeSurface);
+    if (!surface) {
+        error = std::string("cannot make a picture of that size: ") + SDL_GetError();
+        return false;
+    }
+    std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> renderer(
+        SDL_CreateSoftwareRenderer(surface.get()), SDL_DestroyRenderer);
+    if (!renderer) {
+        error = std::string("no software renderer: ") + SDL_GetError();
+        return false;
+    }
+    {
+        FrameRenderer frame(renderer.get(), shapes);
+        frame.openFont(TextRenderer::kDefaultFont);
+        frame.render(width, height);
+    }
+    SDL_RenderPresent(renderer.get());
+    // Written beside the target first, so a failed write never leaves half a picture behind.
+    const std::string partial = path + ".partial";
+    if (IMG_SavePNG(surface.get(), partial.c_str()) != 0) {
+        error = path + ": cannot be written (" + IMG_GetError() + ")";
+        std::remove(partial.c_str());
+        return false;
+    }
+    if (std::rename(partial.c_str(), path.c_str()) != 0) {
+        error = path + ": cannot be written";
+        std::remove(partial.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace backend

@@ -1,0 +1,269 @@
+#include "backend/sdl/SdlInput.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "platform/Log.h"
+
+namespace backend {
+
+namespace {
+
+struct PixelFrame {
+    float scale = 1.0f;  // drawable pixels per window point (high DPI)
+    int width = 1;
+    int height = 1;
+};
+
+PixelFrame frameOf(SDL_Window* window) {
+    PixelFrame f;
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetWindowSizeInPixels(window, &pw, &ph);
+    SDL_GetWindowSize(window, &ww, &wh);
+    f.width = std::max(pw, 1);
+    f.height = std::max(ph, 1);
+    f.scale = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
+    return f;
+}
+
+// Window points, y down, to pixels from the bottom left.
+engine::Vec2 fromWindow(const PixelFrame& f, int x, int y) {
+    return {static_cast<float>(x) * f.scale,
+            static_cast<float>(f.height) - static_cast<float>(y) * f.scale};
+}
+
+bool keyFor(SDL_Scancode code, engine::Key& key) {
+    using engine::Key;
+    switch (code) {
+        case SDL_SCANCODE_LEFT:
+            key = Key::LeftArrow;
+            return true;
+        case SDL_SCANCODE_RIGHT:
+            key = Key::RightArrow;
+            return true;
+        case SDL_SCANCODE_UP:
+            key = Key::UpArrow;
+            return true;
+        case SDL_SCANCODE_DOWN:
+            key = Key::DownArrow;
+            return true;
+        case SDL_SCANCODE_SPACE:
+            key = Key::Space;
+            return true;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            key = Key::Return;
+            return true;
+        case SDL_SCANCODE_ESCAPE:
+            key = Key::Escape;
+            return true;
+        case SDL_SCANCODE_BACKSPACE:
+            key = Key::Backspace;
+            return true;
+        case SDL_SCANCODE_F11:
+            key = Key::F11;
+            return true;
+        case SDL_SCANCODE_A:
+            key = Key::A;
+            return true;
+        case SDL_SCANCODE_D:
+            key = Key::D;
+            return true;
+        case SDL_SCANCODE_R:
+            key = Key::R;
+            return true;
+        case SDL_SCANCODE_P:
+            key = Key::P;
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool buttonFor(Uint8 button, engine::Key& key) {
+    using engine::Key;
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            key = Key::JoystickButton0;
+            return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            key = Key::JoystickButton1;
+            return true;
+        case SDL_CONTROLLER_BUTTON_A:
+            key = Key::JoystickButton2;
+            return true;
+        case SDL_CONTROLLER_BUTTON_B:
+            key = Key::JoystickButton3;
+            return true;
+        case SDL_CONTROLLER_BUTTON_X:
+            key = Key::JoystickButton4;
+            return true;
+        case SDL_CONTROLLER_BUTTON_Y:
+            key = Key::JoystickButton5;
+            return true;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            key = Key::JoystickButton6;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            key = Key::JoystickButton7;
+            return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            key = Key::JoystickButton8;
+            return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            key = Key::JoystickButton9;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+SdlInput::~SdlInput() {
+    for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+}
+
+void SdlInput::loadControllerMappings(const std::string& dataDir) {
+    const std::string path = dataDir + "/gamecontrollerdb.txt";
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return;
+    const int added = SDL_GameControllerAddMappingsFromFile(path.c_str());
+    if (added < 0)
+        engine::log().warning("Input: " + path + " cannot be read (" + SDL_GetError() + ")");
+    else
+        engine::log().message("Input: " + std::to_string(added) + " controller mappings from " +
+                              path);
+}
+
+int SdlInput::fingerFor(std::int64_t touch, std::int64_t finger, bool create) {
+    const auto key = std::make_pair(touch, finger);
+    if (auto it = fingers_.find(key); it != fingers_.end()) return it->second;
+    if (!create) return -2;
+    // The lowest id not held by another finger, as touch screens number them.
+    int id = 0;
+    for (bool taken = true; taken; ++id) {
+        taken = false;
+        for (const auto& [k, v] : fingers_) taken = taken || v == id;
+        if (!taken) break;
+    }
+    fingers_[key] = id;
+    return id;
+}
+
+void SdlInput::publishNames(engine::Input& input) const {
+    std::vector<std::string> names;
+    for (const auto& [id, c] : controllers_) {
+        const char* name = SDL_GameControllerName(c);
+        names.push_back(name ? name : "Controller");
+    }
+    input.setJoystickNames(std::move(names));
+}
+
+WindowActions SdlInput::pump(SDL_Window* window, engine::Input& input) {
+    WindowActions actions;
+    const PixelFrame frame = frameOf(window);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                actions.quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) actions.focusLost = true;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) actions.focusGained = true;
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const bool down = e.type == SDL_KEYDOWN;
+                if (down && !e.key.repeat) {
+                    if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) actions.togglePause = true;
+                    if (e.key.keysym.scancode == SDL_SCANCODE_F11) actions.toggleFullscreen = true;
+                }
+                engine::Key key;
+                if (keyFor(e.key.keysym.scancode, key))
+                    down ? input.keyDown(key) : input.keyUp(key);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                    break;
+                mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+                input.mouseMove(fromWindow(frame, e.button.x, e.button.y));
+                input.touch(kMouseFingerId, fromWindow(frame, e.button.x, e.button.y),
+                            mouseDown_ ? engine::TouchPhase::Began : engine::TouchPhase::Ended);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                input.mouseMove(fromWindow(frame, e.motion.x, e.motion.y));
+                if (mouseDown_)
+                    input.touch(kMouseFingerId, fromWindow(frame, e.motion.x, e.motion.y),
+                                engine::TouchPhase::Moved);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+                const engine::Vec2 pixels{e.tfinger.x * static_cast<float>(frame.width),
+                                          (1.0f - e.tfinger.y) * static_cast<float>(frame.height)};
+                const int id =
+                    fingerFor(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+                if (id < 0) break;  // a finger that went down before the window saw it
+                if (e.type == SDL_FINGERDOWN) {
+                    input.touch(id, pixels, engine::TouchPhase::Began);
+                } else if (e.type == SDL_FINGERMOTION) {
+                    input.touch(id, pixels, engine::TouchPhase::Moved);
+                } else {
+                    input.touch(id, pixels, engine::TouchPhase::Ended);
+                    fingers_.erase({e.tfinger.touchId, e.tfinger.fingerId});
+                }
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+                    const auto id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+                    if (controllers_.count(id)) {
+                        SDL_GameControllerClose(c);  // the same device reported again
+                    } else {
+                        controllers_[id] = c;
+                        publishNames(input);
+                    }
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
+                    SDL_GameControllerClose(it->second);
+                    controllers_.erase(it);
+                    publishNames(input);
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+                if (down && e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
+                    actions.togglePause = true;
+                engine::Key key;
+                if (buttonFor(e.cbutton.button, key)) down ? input.keyDown(key) : input.keyUp(key);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return actions;
+}
+
+std::string systemLanguage() {
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    std::string language = "English";
+    if (locales && locales[0].language) {
+        const std::string code = locales[0].language;
+        if (code == "nb" || code == "nn" || code == "no") language = "Norwegian";
+    }
+    SDL_free(locales);
+    return language;
+}
+
+}  // namespace backend

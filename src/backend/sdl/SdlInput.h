@@ -1,0 +1,60 @@
+#pragma once
+// Turns SDL's events into the engine's input: the mouse and touch fingers into touches (pixels
+// from the bottom left), keys, game controllers (picked up and dropped while the game runs), and
+// the window's focus. Touches SDL synthesises from the mouse, and mouse events it synthesises
+// from touches, are dropped, so no press counts twice.
+//
+// Controller buttons, as the engine's joystick buttons:
+//   right shoulder -> JoystickButton0 ("Jump1", the front runner)
+//   left shoulder  -> JoystickButton1 ("Jump2", the rear runner)
+//   A, B, X, Y -> 2, 3, 4, 5; Back -> 6; Start -> 7 (also pauses); left stick -> 8; right stick ->
+//   9
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/Input.h"
+
+struct SDL_Window;
+typedef struct _SDL_GameController SDL_GameController;
+
+namespace backend {
+
+struct WindowActions {
+    bool quit = false;
+    bool togglePause = false;
+    bool toggleFullscreen = false;
+    bool focusLost = false;
+    bool focusGained = false;
+};
+
+class SdlInput {
+  public:
+    // The mouse is one more finger, with the id the game's input gives it.
+    static constexpr int kMouseFingerId = -1;
+
+    SdlInput() = default;
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
+
+    // Reads DATA/gamecontrollerdb.txt when it is there; controllers already plugged in arrive as
+    // device events on the first pump.
+    void loadControllerMappings(const std::string& dataDir);
+    // Reads every pending event into the input; window-level requests are returned.
+    WindowActions pump(SDL_Window* window, engine::Input& input);
+    int controllerCount() const { return static_cast<int>(controllers_.size()); }
+
+  private:
+    int fingerFor(std::int64_t touch, std::int64_t finger, bool create);
+    void publishNames(engine::Input& input) const;
+
+    std::map<std::pair<std::int64_t, std::int64_t>, int> fingers_;
+    std::map<std::int32_t, SDL_GameController*> controllers_;  // by joystick instance id
+    bool mouseDown_ = false;
+};
+
+// The system language as the game names it ("Norwegian", "English", ...).
+std::string systemLanguage();
+
+}  // namespace backend
