@@ -14,11 +14,12 @@ enum class Kind {
     Vec3s, Rgbas, Templates, Ref, RefList
 };
 
+// The references are read at once: the slots the visitor is handed live only for the call.
 struct Entry {
     Kind kind;
     void* address = nullptr;
-    RefSlot ref;
-    RefListSlot list;
+    Object* ref = nullptr;
+    std::vector<Object*> list;
 };
 
 // Walks the source: remembers where each field lives.
@@ -27,7 +28,7 @@ public:
     std::vector<Entry> entries;
 
 protected:
-    void add(Kind k, void* a) { entries.push_back({k, a, {}, {}}); }
+    void add(Kind k, void* a) { entries.push_back({k, a, nullptr, {}}); }
     void visit(const char*, bool& v) override { add(Kind::Bool, &v); }
     void visit(const char*, int& v) override { add(Kind::Int, &v); }
     void visit(const char*, float& v) override { add(Kind::Float, &v); }
@@ -45,10 +46,14 @@ protected:
     void visit(const char*, std::vector<Rgba>& v) override { add(Kind::Rgbas, &v); }
     void visit(const char*, std::vector<TemplateRef>& v) override { add(Kind::Templates, &v); }
     void visitRef(const char*, const RefSlot& slot) override {
-        entries.push_back({Kind::Ref, nullptr, slot, {}});
+        entries.push_back({Kind::Ref, nullptr, slot.get(), {}});
     }
     void visitRefList(const char*, const RefListSlot& slot) override {
-        entries.push_back({Kind::RefList, nullptr, {}, slot});
+        Entry e{Kind::RefList, nullptr, nullptr, {}};
+        const std::size_t n = slot.size();
+        e.list.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) e.list.push_back(slot.get(i));
+        entries.push_back(std::move(e));
     }
 };
 
@@ -88,14 +93,13 @@ protected:
     void visit(const char*, std::vector<Rgba>& v) override { take(Kind::Rgbas, v); }
     void visit(const char*, std::vector<TemplateRef>& v) override { take(Kind::Templates, v); }
     void visitRef(const char*, const RefSlot& slot) override {
-        if (const Entry* e = expect(Kind::Ref)) slot.set(map_(e->ref.get()));
+        if (const Entry* e = expect(Kind::Ref)) slot.set(map_(e->ref));
     }
     void visitRefList(const char*, const RefListSlot& slot) override {
         const Entry* e = expect(Kind::RefList);
         if (!e) return;
-        const std::size_t n = e->list.size();
-        slot.resize(n);
-        for (std::size_t i = 0; i < n; ++i) slot.set(i, map_(e->list.get(i)));
+        slot.resize(e->list.size());
+        for (std::size_t i = 0; i < e->list.size(); ++i) slot.set(i, map_(e->list[i]));
     }
 
 private:
@@ -110,6 +114,7 @@ private:
 bool copyFields(Component& source, Component& destination,
                 const std::function<Object*(Object*)>& mapReference) {
     Gatherer g;
+    g.entries.reserve(64);
     source.describe(g);
     Copier c(g.entries, mapReference);
     destination.describe(c);

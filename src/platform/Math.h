@@ -174,6 +174,7 @@ constexpr float radToDeg(float radians) {
 
 // Rotation of v about the origin by an angle in degrees, counter-clockwise for positive angles.
 inline Vec2 rotateDegrees(Vec2 v, float degrees) {
+    if (degrees == 0.0f) return v;  // the common case: track objects are never turned
     const float r = degToRad(degrees);
     const float s = std::sin(r);
     const float c = std::cos(r);
