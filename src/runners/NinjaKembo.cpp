@@ -703,7 +703,8 @@ void NinjaKembo::hitOnTrack(Vec2 hitpoint) {
 
 bool NinjaKembo::starHit(Vec2 hitpoint, Ninjastjerne* star) {
     const Vec2 me = pos2();
-    if (std::fabs(hitpoint.x - me.x) >= kStarReach.x || std::fabs(hitpoint.y - me.y) >= kStarReach.y)
+    if (std::fabs(hitpoint.x - me.x) >= kStarReach.x ||
+        std::fabs(hitpoint.y - me.y) >= kStarReach.y)
         return false;
     hitOnTrack(hitpoint);
     if (star) star->setEnabled(false);
@@ -791,8 +792,8 @@ void NinjaKembo::refreshGhostLook() {
     if (ghostString == lastGhostString && ghostString.empty()) return;
     // During the last steps the look flickers between the sheets with the transparency.
     const bool ghostSheet =
-        !ghostString.empty() &&
-        (ghostValue >= kGhostFlickerSteps || (ghostValue % 3 != 0 && ghostValue > kGhostRenewSteps));
+        !ghostString.empty() && (ghostValue >= kGhostFlickerSteps ||
+                                 (ghostValue % 3 != 0 && ghostValue > kGhostRenewSteps));
     const SpriteSheet& sheet =
         loadSprites("Characters/" + (ghostSheet ? ghostSheetName : spriteSheetName));
     engine::GameObject* body = smoothNinjaParent ? smoothNinjaParent.get() : gameObject();

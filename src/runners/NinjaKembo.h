@@ -125,7 +125,7 @@ class NinjaKembo : public PhysicsComponent {
 
     bool isBrotherDead() const { return brotherDead; }
     std::int32_t ghostStepsLeft() const { return ghostValue; }
-    const std::string& ghostLook() const { return ghostString; }
+    const std::string& ghostSuffix() const { return ghostString; }
 
     // Normalised time of the "followSword" pose: the surviving runner turns its head after the
     // sword, and once the sword lies still keeps looking to the side it last looked.

@@ -60,7 +60,8 @@ NinjaLevel* levelFrame(bool tutorial, float startX = -5150.0f, float endX = -115
 
 // Both runners start 300 apart on flat ground. The first runner's front crash point enters this
 // zone when the runner stands at x -5042; the zone's own position is `behind` units back from
-// there, so the blast is `behind` from the first runner and 300 - `behind` from the second.
+// there, so the blast is `behind` from the first runner and 312 - `behind` from the second,
+// which has not made that step yet.
 ZoneComponent* zoneEnteredAtX5042(RunnerScene& s, float behind, std::vector<std::string> kinds) {
     const float d = behind + 12.0f;
     return s.zone({-5042.0f - behind, 0.0f}, {{d, 10}, {d + 40, 10}, {d + 40, 100}, {d, 100}},
@@ -72,8 +73,11 @@ TEST(NinjaKemboHazards, ExplosiveKillsEveryRunnerWithin200OfIt) {
         const char* kind;
         float behind;
         bool secondDies;
-    } cases[] = {{"tnt", 150, true},  {"tnt", 110, true},  {"tnt", 101, true},
-                 {"tnt", 99, false},  {"tnt", 20, false},  {"mine", 150, true}};
+    } cases[] = {{"tnt", 150, true},
+                 {"tnt", 113, true},
+                 {"tnt", 111, false},
+                 {"tnt", 20, false},
+                 {"mine", 150, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << " " << c.behind);
         auto s = std::make_unique<RunnerScene>();
@@ -98,7 +102,7 @@ TEST(NinjaKemboHazards, ExplosiveKillsEveryRunnerWithin200OfIt) {
         EXPECT_LE(first.speed.x, 18.0f - 0.1f * c.behind);
         if (c.secondDies) {
             EXPECT_FALSE(second.platform);
-            EXPECT_LE(second.speed.x, 0.1f * (300.0f - c.behind) - 16.0f);
+            EXPECT_LE(second.speed.x, 0.1f * (312.0f - c.behind) - 16.0f);
             EXPECT_EQ(second.transform().localScale.x, 1.0f);
         } else {
             EXPECT_TRUE(second.platform);
@@ -117,8 +121,8 @@ TEST(NinjaKemboHazards, GhostPassesWallsAndExplosivesAndRenewsOnlyInItsLastFourS
     s.obstacle({-4000, 0}, {-4000, 300});
     ZoneComponent* tnt = s.zone({-3500, 30}, 25, {"tnt"});
     ZoneComponent* mine = s.zone({-3300, 30}, 25, {"mine"});
-    ZoneComponent* renewal = s.zone({-2050, 0}, {{-650, 10}, {650, 10}, {650, 100}, {-650, 100}},
-                                    {"ghost"});
+    ZoneComponent* renewal =
+        s.zone({-2050, 0}, {{-650, 10}, {650, 10}, {650, 100}, {-650, 100}}, {"ghost"});
     s.start();
     NinjaKembo& first = *s.first;
     NinjaKembo& second = *s.second;
@@ -128,7 +132,7 @@ TEST(NinjaKemboHazards, GhostPassesWallsAndExplosivesAndRenewsOnlyInItsLastFourS
     EXPECT_EQ(ghostForFirst->transform().position().y, -1000.0f);
     EXPECT_EQ(ghostForSecond->transform().position().y, 50.0f) << "one ghost each";
     EXPECT_TRUE(first.noObstacleCollisions);
-    EXPECT_EQ(first.ghostLook(), "_g");
+    EXPECT_EQ(first.ghostSuffix(), "_g");
     EXPECT_EQ(s.counters().firstNinjaGhosts, 1);
     EXPECT_EQ(bodySprite(first), "Characters/NinjaGhost/body");
     ASSERT_GT(s.stepsUntil([&] { return second.ghostStepsLeft() > 0; }), 0);
@@ -170,8 +174,8 @@ TEST(NinjaKemboHazards, GhostFlickersThroughItsLastSixtyStepsAndEndsOnce) {
         int left;
         float alpha;
         bool ghostSheet;
-    } cases[] = {{200, 1.0f, true}, {59, 1.0f, true},  {58, 0.8f, true}, {57, 0.8f, false},
-                 {56, 0.3f, true},  {6, 0.8f, false},  {5, 0.3f, true},  {4, 0.8f, false},
+    } cases[] = {{200, 1.0f, true}, {59, 1.0f, true}, {58, 0.8f, true}, {57, 0.8f, false},
+                 {56, 0.3f, true},  {6, 0.8f, false}, {5, 0.3f, true},  {4, 0.8f, false},
                  {1, 0.8f, false},  {0, 0.8f, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.left);
@@ -185,7 +189,7 @@ TEST(NinjaKemboHazards, GhostFlickersThroughItsLastSixtyStepsAndEndsOnce) {
     EXPECT_EQ(countOf(RunnerScene::played(), "ghost"), 5);
 
     s.steps(1);
-    EXPECT_EQ(r.ghostLook(), "");
+    EXPECT_EQ(r.ghostSuffix(), "");
     EXPECT_FALSE(r.noObstacleCollisions);
     EXPECT_FLOAT_EQ(bodyAlpha(r), 1.0f);
     EXPECT_EQ(bodySprite(r), "Characters/Ninja/body");
@@ -218,17 +222,19 @@ TEST(NinjaKemboHazards, SpringboardLaunchesOnlyARidingRunner) {
         NinjaKembo& r = *s->first;
         if (!riding) r.jump(false, false);
         RunnerScene::played();
-        const int step = s->stepsUntil([&] { return r.transform().position().x > -5030.0f; });
-        ASSERT_GT(step, 0);
+        // The front crash point is inside from the fifth step on, at x -5090.
+        s->steps(5);
         const auto sounds = RunnerScene::played();
         EXPECT_EQ(countOf(sounds, "sproing"), riding ? 1 : 0);
         if (riding) {
             EXPECT_FALSE(r.platform);
-            EXPECT_EQ(r.transform().position().y, 85.0f);
+            EXPECT_EQ(r.transform().position(), (Vec3{-5090, 85, 0}));
             EXPECT_EQ(r.speed, (Vec2{12, 25}));
             EXPECT_TRUE(r.animator->isInState("jumpUpLoop"));
             EXPECT_EQ(countOf(sounds, "doublejump"), 1);
         }
+        s->steps(3);
+        EXPECT_EQ(countOf(RunnerScene::played(), "sproing"), 0) << "once";
     }
 }
 
@@ -302,7 +308,7 @@ TEST(NinjaKemboHazards, IceObstacleBreaksUnlessItIsAlsoGround) {
         engine::log().clear();
         ASSERT_GT(s->stepsUntil([&] { return s->first->dead; }), 0);
         EXPECT_EQ(iceBlock->transform().position(),
-                  c.breaks ? Vec3{-10000, 0, 0} : Vec3{-5000, 0, 0});
+                  (c.breaks ? Vec3{-10000, 0, 0} : Vec3{-5000, 0, 0}));
         EXPECT_EQ(wall->transform().position().x, c.breaks ? -10000.0f : -5000.0f);
         EXPECT_EQ(engine::log().contains("missing obstacle.kinds"), c.missingKinds);
     }
@@ -344,9 +350,10 @@ TEST(NinjaKemboHazards, BladesOnTheTrackHitWithinTheirReach) {
         if (c.sword) {
             Sword* sword = engine::instantiate("Sword", {0, 500, 0})->getComponent<Sword>();
             hit = r.swordHit(p + c.at, sword);
-            EXPECT_EQ(sword->platformTouchPoint, c.hit ? Vec2{0, -10} : Vec2{0, 0});
+            EXPECT_EQ(sword->platformTouchPoint, (c.hit ? Vec2{0, -10} : Vec2{0, 0}));
         } else {
-            auto* star = engine::instantiate("Ninjastjerne", {0, 500, 0})->getComponent<Ninjastjerne>();
+            auto* star =
+                engine::instantiate("Ninjastjerne", {0, 500, 0})->getComponent<Ninjastjerne>();
             hit = r.starHit(p + c.at, star);
             EXPECT_EQ(star->enabled(), !c.hit);
         }
@@ -453,33 +460,35 @@ TEST(NinjaKemboDeath, SurvivorSkidsToAHaltAndWatchesTheSword) {
     std::vector<Sword*> swords = engine::findObjectsOfType<Sword>();
     ASSERT_EQ(swords.size(), 1u);
     Sword& sword = *swords[0];
-    sword.init({-4, 20});  // a throw that lands between the two
+    ASSERT_FALSE(sword.launched());
+    sword.init({-10, 25});  // a throw over the survivor's head
 
     EXPECT_TRUE(survivor.animator->isInState("skid"));
     EXPECT_EQ(survivor.platformSpeedChangeFactor, 0.8f);
-    float lastX = survivor.transform().position().x;
+    const float diedAtX = survivor.transform().position().x;
     ASSERT_GT(s.stepsUntil([&] { return survivor.platformSpeed < 0.1f; }), 0);
+    EXPECT_LT(survivor.transform().position().x - diedAtX, 12.0f * 0.8f / 0.2f);
     survivor.jump(false, false);
     EXPECT_FALSE(RunnerScene::tookOff(survivor));
-    EXPECT_LT(survivor.transform().position().x - lastX, 60.0f);
 
-    // The head turns after the flying sword, which ends up ahead of the runner.
-    float firstLook = -1.0f;
-    lastX = survivor.transform().position().x;
+    // The head turns after the sword as it flies over, and stays turned back once it lands.
+    const float haltedX = survivor.transform().position().x;
+    std::vector<float> looks;
     ASSERT_GT(s.stepsUntil([&] {
-        const auto look = survivor.animator->currentStateInfo(0);
         EXPECT_TRUE(survivor.animator->isInState("followSword"));
-        if (firstLook < 0.0f) firstLook = look.normalizedTime;
+        looks.push_back(survivor.animator->currentStateInfo(0).normalizedTime);
         return static_cast<bool>(sword.platform);
     }),
               0);
     s.steps(1);
+    ASSERT_GE(looks.size(), 2u);
+    EXPECT_GT(looks.front(), 0.0f);
+    EXPECT_LT(looks.front(), 0.5f) << "the sword starts ahead";
+    EXPECT_TRUE(std::is_sorted(looks.begin(), looks.end()));
+    EXPECT_EQ(survivor.animator->currentStateInfo(0).normalizedTime, 1.0f);
+    EXPECT_LT(sword.transform().position().x, haltedX - 100.0f) << "it lies behind";
     EXPECT_FALSE(survivor.dead);
-    EXPECT_EQ(survivor.transform().position().x, lastX);
-    EXPECT_GT(sword.transform().position().x, lastX);
-    EXPECT_GT(firstLook, 0.0f);
-    EXPECT_LT(firstLook, 0.5f) << "the sword is ahead";
-    EXPECT_EQ(survivor.animator->currentStateInfo(0).normalizedTime, 0.0f);
+    EXPECT_NEAR(survivor.transform().position().x, haltedX, 0.5f);
 }
 
 }  // namespace
