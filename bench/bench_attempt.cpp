@@ -7,18 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/ComponentRegistry.h"
+#include "game/Game.h"
 #include "platform/Engine.h"
-#include "platform/PlatformComponents.h"
 #include "platform/Simulation.h"
-#include "presentation/EffectComponents.h"
-#include "presentation/PresentationComponents.h"
 #include "progression/AttemptOutcome.h"
-#include "progression/LevelComponents.h"
-#include "progression/ProgressionComponents.h"
 #include "progression/Scorekeeping.h"
-#include "runners/RunnerComponents.h"
-#include "sim/SimComponents.h"
 
 namespace {
 
@@ -27,14 +20,7 @@ namespace fs = std::filesystem;
 const std::string kLevelDir = TAMBERLO_SOURCE_DATA "/../tests/fixtures/levels";
 
 void registerAll() {
-    auto& r = engine::componentRegistry();
-    engine::registerPlatformComponents(r);
-    registerSimComponents(r);
-    registerRunnerComponents(r);
-    registerEffectComponents(r);
-    registerPresentationComponents(r);
-    registerProgressionComponents(r);
-    registerLevelComponents(r);
+    registerGameComponents();
 }
 
 engine::SimOptions attemptOptions(const std::string& prefsPath) {

@@ -1,3 +1,4 @@
+#include "platform/Files.h"
 #include "platform/Animator.h"
 
 #include <cmath>
@@ -321,14 +322,6 @@ std::map<std::string, CachedController>& controllerCache() {
 }
 ResetHook controllerCacheReset([] { controllerCache().clear(); });
 
-std::string dataDir() {
-    std::string dir;
-    if (Engine::exists()) dir = Engine::get().dataDir();
-#ifdef TAMBERLO_SOURCE_DATA
-    if (dir.empty()) dir = TAMBERLO_SOURCE_DATA;
-#endif
-    return dir.empty() ? std::string("data") : dir;
-}
 
 }  // namespace
 
@@ -348,18 +341,13 @@ std::shared_ptr<const AnimatorController> AnimatorController::parse(const std::s
 
 std::shared_ptr<const AnimatorController> AnimatorController::loadFile(const std::string& path,
                                                                        std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return nullptr;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path, error);
+    std::string text;
+    if (!readTextFile(path, text, error)) return nullptr;
+    return parse(text, path, error);
 }
 
 std::string AnimatorController::pathOf(const std::string& controllerName) {
-    return dataDir() + "/animators/" + controllerName + ".json";
+    return gameDataDir() + "/animators/" + controllerName + ".json";
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::named(

@@ -1,3 +1,4 @@
+#include "platform/Files.h"
 #include "platform/Audio.h"
 
 #include <algorithm>
@@ -127,12 +128,9 @@ void RecordingAudioBackend::setCategoryVolume(const std::string& category, float
 namespace {
 bool parseItems(const std::string& path, std::map<std::string, AudioItem>& table,
                 std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    std::string text;
+    if (!readTextFile(path, text, error)) return false;
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         error = path + ": not valid JSON";
         return false;
@@ -175,15 +173,7 @@ bool Audio::loadItems(const std::string& path, std::string& error) {
     return true;
 }
 
-std::string Audio::defaultPath() {
-    std::string dir;
-    if (Engine::exists()) dir = Engine::get().dataDir();
-#ifdef TAMBERLO_SOURCE_DATA
-    if (dir.empty()) dir = TAMBERLO_SOURCE_DATA;
-#endif
-    if (dir.empty()) dir = "data";
-    return dir + "/audio.json";
-}
+std::string Audio::defaultPath() { return gameDataDir() + "/audio.json"; }
 
 void Audio::loadDefaultOnce() const {
     if (loaded_) return;

@@ -137,7 +137,14 @@ bool Coroutines::ready(const CoroutineState& s, bool endOfFramePass) const {
     return false;
 }
 
-void Coroutines::resumeFramePhase() {
+void Coroutines::resumeFramePhase() { resumeReady(false); }
+
+void Coroutines::resumeEndOfFramePhase() {
+    ++endOfFramePasses_;
+    resumeReady(true);
+}
+
+void Coroutines::resumeReady(bool endOfFramePass) {
     // Sequences started during this pass wait for their own first wake-up.
     const std::size_t n = list_.size();
     for (std::size_t i = 0; i < n && i < list_.size(); ++i) {
@@ -147,22 +154,7 @@ void Coroutines::resumeFramePhase() {
             s->done = true;
             continue;
         }
-        if (ready(*s, false)) resume(s);
-    }
-    prune();
-}
-
-void Coroutines::resumeEndOfFramePhase() {
-    ++endOfFramePasses_;
-    const std::size_t n = list_.size();
-    for (std::size_t i = 0; i < n && i < list_.size(); ++i) {
-        auto s = list_[i];
-        if (s->done) continue;
-        if (s->owned && !s->owner) {
-            s->done = true;
-            continue;
-        }
-        if (ready(*s, true)) resume(s);
+        if (ready(*s, endOfFramePass)) resume(s);
     }
     prune();
 }

@@ -131,6 +131,7 @@ class Coroutines {
     bool ready(const CoroutineState& s, bool endOfFramePass) const;
     // Marks the sequence and the nested ones it awaits as ended.
     static void end(CoroutineState& s);
+    void resumeReady(bool endOfFramePass);
     void prune();
 
     std::vector<std::shared_ptr<CoroutineState>> list_;

@@ -243,18 +243,21 @@ void Engine::destroyHierarchyNow(GameObject& object) {
     }
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
-        if (!c.alive()) continue;
-        if (c.enableCalled_) {
-            c.enableCalled_ = false;
-            c.onDisable();
-        }
-        if (c.awoken_) c.onDestroy();
-        coroutines_.stopOwnedBy(&c);
-        c.markDead();
+        if (c.alive()) destroyComponentNow(c);
     }
     if (object.transform_.parent_) object.transform_.parent_->detachChild(&object.transform_);
     object.transform_.parent_ = nullptr;
     object.markDead();
+}
+
+void Engine::destroyComponentNow(Component& c) {
+    if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        c.onDisable();
+    }
+    if (c.awoken_) c.onDestroy();
+    coroutines_.stopOwnedBy(&c);
+    c.markDead();
 }
 
 void Engine::runDelayedDestroys() {
@@ -287,14 +290,7 @@ void Engine::collectDestroyed() {
             auto& cs = o.components_;
             for (std::size_t j = 0; j < cs.size(); ++j) {
                 Component& c = *cs[j];
-                if (!c.destroyPending_ || !c.alive()) continue;
-                if (c.enableCalled_) {
-                    c.enableCalled_ = false;
-                    c.onDisable();
-                }
-                if (c.awoken_) c.onDestroy();
-                coroutines_.stopOwnedBy(&c);
-                c.markDead();
+                if (c.destroyPending_ && c.alive()) destroyComponentNow(c);
             }
         }
         if (anyDestroyed_) {

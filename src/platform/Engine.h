@@ -156,6 +156,7 @@ class Engine {
     void forEachActive(Hook hook);
     void queueStart(Component& c);
     void destroyHierarchyNow(GameObject& object);
+    void destroyComponentNow(Component& component);
     void runDelayedDestroys();
     void collectDestroyed();
     void applyPendingSceneLoads();

@@ -1,3 +1,4 @@
+#include "platform/Files.h"
 #include "platform/Localization.h"
 
 #include <algorithm>
@@ -39,12 +40,9 @@ std::string pointer(const std::string& a, const std::string& b = {}, const std::
 }  // namespace
 
 bool Localization::load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    std::string text;
+    if (!readTextFile(path, text, error)) return false;
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         error = path + ": not valid JSON";
         return false;
@@ -98,15 +96,7 @@ bool Localization::load(const std::string& path, std::string& error) {
     return true;
 }
 
-std::string Localization::defaultPath() {
-    std::string dir;
-    if (Engine::exists()) dir = Engine::get().dataDir();
-#ifdef TAMBERLO_SOURCE_DATA
-    if (dir.empty()) dir = TAMBERLO_SOURCE_DATA;
-#endif
-    if (dir.empty()) dir = "data";
-    return dir + "/localisation.json";
-}
+std::string Localization::defaultPath() { return gameDataDir() + "/localisation.json"; }
 
 void Localization::loadDefaultOnce() {
     if (loaded_) return;

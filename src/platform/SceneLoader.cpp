@@ -1,3 +1,4 @@
+#include "platform/Files.h"
 #include "platform/SceneLoader.h"
 
 #include <algorithm>
@@ -48,15 +49,10 @@ bool validName(const std::string& name) {
 }
 
 bool readJsonFile(const std::string& path, json& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (!readTextFile(path, text, error)) return false;
     try {
-        out = json::parse(text.str());
+        out = json::parse(text);
     } catch (const json::parse_error& e) {
         std::string what = e.what();
         if (auto p = what.find("] "); what.starts_with("[json.exception") && p != std::string::npos)

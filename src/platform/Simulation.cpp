@@ -1,3 +1,4 @@
+#include "platform/Files.h"
 #include "platform/Simulation.h"
 
 #include <algorithm>
@@ -95,14 +96,8 @@ bool parseTaps(const std::string& text, const std::string& fileName, std::vector
 }
 
 bool loadTaps(const std::string& path, std::vector<TapEvent>& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseTaps(text.str(), path, out, error);
+    std::string text;
+    return readTextFile(path, text, error) && parseTaps(text, path, out, error);
 }
 
 // Data folder -------------------------------------------------------------------------------------

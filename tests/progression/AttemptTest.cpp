@@ -9,20 +9,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "game/Game.h"
 #include "SceneDir.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
-#include "platform/PlatformComponents.h"
 #include "platform/Prefs.h"
 #include "platform/Simulation.h"
-#include "presentation/EffectComponents.h"
-#include "presentation/PresentationComponents.h"
 #include "progression/AttemptOutcome.h"
-#include "progression/LevelComponents.h"
-#include "progression/ProgressionComponents.h"
 #include "progression/Scorekeeping.h"
-#include "runners/RunnerComponents.h"
-#include "sim/SimComponents.h"
 
 namespace {
 
@@ -36,14 +29,7 @@ class AttemptTest : public ::testing::Test {
     fs::path prefsPath;
 
     static void SetUpTestSuite() {
-        auto& r = engine::componentRegistry();
-        engine::registerPlatformComponents(r);
-        registerSimComponents(r);
-        registerRunnerComponents(r);
-        registerEffectComponents(r);
-        registerPresentationComponents(r);
-        registerProgressionComponents(r);
-        registerLevelComponents(r);
+        registerGameComponents();
     }
 
     void SetUp() override {
@@ -190,7 +176,7 @@ TEST(AttemptWatcher, AReloadEndsTheWatchWithTheOutcomeAsItWas) {
     for (bool throughTheScorekeeper : {true, false}) {
         SCOPED_TRACE(throughTheScorekeeper);
         engine::Engine e;
-        registerLevelComponents(engine::componentRegistry());
+        registerGameComponents();
         engine::prefs().openInMemory();
         e.setDataDir(dir.path());
         ASSERT_TRUE(e.loadSceneNow("LA1", engine::LoadSceneMode::Single, nullptr));

@@ -11,21 +11,14 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "game/Game.h"
 #include "platform/Animator.h"
-#include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
-#include "platform/PlatformComponents.h"
 #include "platform/Simulation.h"
-#include "presentation/EffectComponents.h"
-#include "presentation/PresentationComponents.h"
 #include "progression/AttemptOutcome.h"
-#include "progression/LevelComponents.h"
-#include "progression/ProgressionComponents.h"
 #include "runners/NinjaKembo.h"
 #include "runners/Ninjastjerne.h"
-#include "runners/RunnerComponents.h"
 #include "runners/Sword.h"
-#include "sim/SimComponents.h"
 
 namespace {
 
@@ -42,14 +35,7 @@ class HazardLevel : public ::testing::Test {
     json attempt;
 
     static void SetUpTestSuite() {
-        auto& r = engine::componentRegistry();
-        engine::registerPlatformComponents(r);
-        registerSimComponents(r);
-        registerRunnerComponents(r);
-        registerEffectComponents(r);
-        registerPresentationComponents(r);
-        registerProgressionComponents(r);
-        registerLevelComponents(r);
+        registerGameComponents();
     }
 
     void SetUp() override {
