@@ -1,10 +1,6 @@
 #include "runners/NinjaKembo.h"
 
 #include <cmath>
-#include <fstream>
-#include <map>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
 #include "platform/Animator.h"
@@ -14,6 +10,7 @@
 #include "platform/Random.h"
 #include "platform/Rendering.h"
 #include "platform/Reset.h"
+#include "platform/SpriteSheet.h"
 #include "presentation/CamTarget.h"
 #include "presentation/Smoke.h"
 #include "presentation/SoundManager.h"
@@ -74,69 +71,6 @@ engine::GameObject& iceRoot(EdgeComponent& edge) {
     return parent ? *parent->gameObject() : *edge.gameObject();
 }
 
-// A sprite sheet, data/sprites/<resource>.json: { "sprites": [ { "name": "body", ... } ] }.
-// Its sprites are called "<resource>/<name>", so the same picture in two sheets shares the part
-// after the last '/'. Sheets are read once; the ghost look asks for one every frame.
-using SpriteSheet = std::map<std::string, std::string>;  // name in the sheet -> sprite
-
-std::map<std::string, SpriteSheet>& sheetCache() {
-    static std::map<std::string, SpriteSheet> cache;
-    return cache;
-}
-engine::ResetHook sheetCacheReset([] { sheetCache().clear(); });
-
-bool readSheet(const std::string& resource, const std::string& path, SpriteSheet& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::log().warning("sprite sheet " + resource + " not found at " + path);
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded()) {
-        engine::log().error(path + ": not valid JSON");
-        return false;
-    }
-    const auto sprites = doc.is_object() ? doc.find("sprites") : doc.end();
-    if (!doc.is_object() || sprites == doc.end() || !sprites->is_array()) {
-        engine::log().error(path + ": /sprites: expected an array of sprites");
-        return false;
-    }
-    SpriteSheet sheet;
-    for (std::size_t i = 0; i < sprites->size(); ++i) {
-        const nlohmann::json& s = (*sprites)[i];
-        const auto name = s.is_object() ? s.find("name") : s.end();
-        if (!s.is_object() || name == s.end() || !name->is_string() ||
-            name->get<std::string>().empty()) {
-            engine::log().error(path + ": /sprites/" + std::to_string(i) +
-                                "/name: expected a non-empty string");
-            return false;
-        }
-        const std::string n = name->get<std::string>();
-        sheet[n] = resource + "/" + n;
-    }
-    out = std::move(sheet);
-    return true;
-}
-
-// The sprites of a sheet; a missing or broken sheet is reported once and has none.
-const SpriteSheet& loadSprites(const std::string& resource) {
-    const std::string path = engine::Engine::get().dataDir() + "/sprites/" + resource + ".json";
-    auto& cache = sheetCache();
-    auto it = cache.find(path);
-    if (it == cache.end()) {
-        SpriteSheet sheet;
-        readSheet(resource, path, sheet);
-        it = cache.emplace(path, std::move(sheet)).first;
-    }
-    return it->second;
-}
-
-std::string nameInSheet(const std::string& sprite) {
-    const std::size_t slash = sprite.rfind('/');
-    return slash == std::string::npos ? sprite : sprite.substr(slash + 1);
-}
 }  // namespace
 
 void NinjaKembo::resetStatics() {
@@ -794,12 +728,12 @@ void NinjaKembo::refreshGhostLook() {
     const bool ghostSheet =
         !ghostString.empty() && (ghostValue >= kGhostFlickerSteps ||
                                  (ghostValue % 3 != 0 && ghostValue > kGhostRenewSteps));
-    const SpriteSheet& sheet =
-        loadSprites("Characters/" + (ghostSheet ? ghostSheetName : spriteSheetName));
+    const engine::SpriteSheet& sheet =
+        engine::loadSpriteSheet("Characters/" + (ghostSheet ? ghostSheetName : spriteSheetName));
     engine::GameObject* body = smoothNinjaParent ? smoothNinjaParent.get() : gameObject();
     for (engine::SpriteRenderer* r : body->getComponentsInChildren<engine::SpriteRenderer>()) {
         if (r->sprite.empty()) continue;
-        auto it = sheet.find(nameInSheet(r->sprite));
+        auto it = sheet.find(engine::nameInSheet(r->sprite));
         if (it != sheet.end()) r->sprite = it->second;
     }
     lastGhostString = ghostString;
