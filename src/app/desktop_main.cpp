@@ -10,8 +10,8 @@
 
 namespace {
 
-// Until the main menu exists the game opens on this scene.
-constexpr const char* kStartScene = "Demo";
+// Until the main menu exists the game opens on the first level.
+constexpr const char* kStartScene = "LA1";
 
 std::string exeDir(const char* argv0) {
     std::error_code ec;

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The scene the smoke run plays; the first level once it exists.
-constexpr const char* kScene = "Demo";
+constexpr const char* kScene = "LA1";
 
 fs::path desktopExe() {
     return fs::path(TAMBERLO_SIM_EXE).parent_path() / "tamberlo";
