@@ -1,7 +1,6 @@
 // tamberlo: the game in a window. Exit status: 0 done, 1 the progress could not be saved,
 // 2 bad command line or data, 3 no display.
 #include <CLI/CLI.hpp>
-#include <filesystem>
 #include <iostream>
 #include <regex>
 
@@ -12,13 +11,6 @@ namespace {
 
 // Until the main menu exists the game opens on the first level.
 constexpr const char* kStartScene = "LA1";
-
-std::string exeDir(const char* argv0) {
-    std::error_code ec;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) self = std::filesystem::absolute(argv0, ec);
-    return self.parent_path().string();
-}
 
 }  // namespace
 
@@ -67,7 +59,7 @@ int main(int argc, char** argv) {
         options.height = std::stoi(m[2]);
     }
     if (*seedOption) options.seed = seed;
-    if (options.dataDir.empty()) options.dataDir = engine::findDataDir(exeDir(argv[0]));
+    if (options.dataDir.empty()) options.dataDir = engine::findDataDir(engine::programDir(argv[0]));
     if (options.dataDir.empty()) {
         std::cerr << "tamberlo: no data folder found beside the program; give one with --data\n";
         return 2;

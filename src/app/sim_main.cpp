@@ -1,7 +1,6 @@
 // tamberlo-sim: the game without a window. Runs a scene in fixed frames and prints one JSON line.
 // Exit status: 0 done, 1 the preferences could not be saved, 2 bad command line, taps or scene.
 #include <CLI/CLI.hpp>
-#include <filesystem>
 #include <iostream>
 #include <limits>
 
@@ -11,17 +10,6 @@
 #ifdef TAMBERLO_HAVE_SDL
 #include "backend/sdl/Screenshot.h"
 #endif
-
-namespace {
-
-std::string exeDir(const char* argv0) {
-    std::error_code ec;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) self = std::filesystem::absolute(argv0, ec);
-    return self.parent_path().string();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Runs a Tamberlo scene without a window and prints the outcome as one JSON line."};
@@ -74,7 +62,7 @@ int main(int argc, char** argv) {
     }
     if (untilEnd && frames->count() == 0) options.frames = 30 * 60 * 60;
 
-    if (options.dataDir.empty()) options.dataDir = engine::findDataDir(exeDir(argv[0]));
+    if (options.dataDir.empty()) options.dataDir = engine::findDataDir(engine::programDir(argv[0]));
     if (options.dataDir.empty()) {
         std::cerr
             << "tamberlo-sim: no data folder found beside the program; give one with --data\n";

@@ -102,6 +102,13 @@ bool loadTaps(const std::string& path, std::vector<TapEvent>& out, std::string& 
 
 // Data folder -------------------------------------------------------------------------------------
 
+std::string programDir(const char* argv0) {
+    std::error_code ec;
+    auto self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) self = fs::absolute(argv0, ec);
+    return self.parent_path().string();
+}
+
 std::string findDataDir(const std::string& exeDir) {
     std::vector<fs::path> candidates;
     if (!exeDir.empty()) {

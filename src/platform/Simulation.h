@@ -51,6 +51,8 @@ struct SimOptions {
 // The program's own data folder: <exeDir>/data, <exeDir>/../../data (the build tree), else the
 // checkout the program was built from. Empty when none holds a scenes/ folder.
 std::string findDataDir(const std::string& exeDir);
+// The folder of the running program (argv[0] when /proc/self/exe cannot be read).
+std::string programDir(const char* argv0);
 
 class Simulation {
   public:
