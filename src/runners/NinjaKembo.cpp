@@ -498,6 +498,8 @@ void NinjaKembo::updateShadow() {
     if (std::fabs(hitL.y - hitR.y) >= 10.0f || platR->isKind("sprett")) return;
     const Vec2 mid = (hitL + hitR) * 0.5f;
     s->transform().setPosition({mid.x, mid.y, p.z});
+    // The shadow lies on the ground under the probes, not turned with the runner in the air.
+    s->transform().setRotation(engine::radToDeg(std::atan2(hitR.y - hitL.y, hitR.x - hitL.x)));
 }
 
 // Hazards and pickups ----------------------------------------------------------------------------

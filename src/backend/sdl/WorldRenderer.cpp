@@ -243,8 +243,16 @@ void WorldRenderer::drawEdge(engine::Component* component, bool platform, Painte
         // The ground beneath: one band per segment, so overhangs and loops need no triangulation.
         const float drop = depth * pixels;
         for (std::size_t i = 0; i + 1 < screen.size(); ++i) {
-            const ScreenPoint a = screen[i];
-            const ScreenPoint b = screen[i + 1];
+            ScreenPoint a = screen[i];
+            ScreenPoint b = screen[i + 1];
+            // Half a pixel more at each end, so neighbouring bands leave no hairline seam.
+            const float len = std::hypot(b.x - a.x, b.y - a.y);
+            if (len > 0.0f) {
+                const float ex = (b.x - a.x) / len * 0.5f;
+                const float ey = (b.y - a.y) / len * 0.5f;
+                a = {a.x - ex, a.y - ey};
+                b = {b.x + ex, b.y + ey};
+            }
             painter.quad(a, b, {b.x, b.y + drop}, {a.x, a.y + drop}, fill);
         }
     }
