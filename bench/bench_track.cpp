@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <map>
 #include <atomic>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <new>
 
@@ -27,8 +27,12 @@ __attribute__((noinline)) void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p) noexcept {
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -58,11 +62,11 @@ Level& level(int segments) {
     static Level l;
     if (activeScene != segments) {
         replaceScene(segments);
-        scenario::TrackSpec spec;
-        spec.segments = segments;
-        spec.lanes = 4;
-        spec.seed = 42;
-        l.lines = scenario::generateTrack(spec);
+        scenario::TrackPlan plan;
+        plan.segments = segments;
+        plan.lanes = 4;
+        plan.seed = 42;
+        l.lines = scenario::generateTrack(plan);
         l.platforms = scenario::instantiate<PlatformComponent>(l.lines, "Platform");
         scenario::instantiate<ObstacleComponent>(l.lines, "Obstacle");
         scenario::addRegistry();
@@ -72,10 +76,13 @@ Level& level(int segments) {
     return l;
 }
 
-double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double minimum(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
 
 void reportHits(benchmark::State& state, long hits, long queries) {
-    state.counters["hit%"] = queries ? 100.0 * static_cast<double>(hits) / static_cast<double>(queries) : 0;
+    state.counters["hit%"] =
+        queries ? 100.0 * static_cast<double>(hits) / static_cast<double>(queries) : 0;
 }
 
 void BM_PlatformIndex(benchmark::State& state) {
@@ -94,13 +101,14 @@ void BM_PlatformIndex(benchmark::State& state) {
         ++queries;
         benchmark::DoNotOptimize(d);
     }
-    state.counters["allocs/query"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(std::max(queries, 1L));
+    state.counters["allocs/query"] = static_cast<double>(allocations.load() - before) /
+                                     static_cast<double>(std::max(queries, 1L));
     state.counters["cell"] = FunGridManager::platformIndexStats().cellSize;
     reportHits(state, hits, queries);
 }
 // Auto cell size (0) at the three sizes, then a sweep of fixed sizes at 10k and 100k.
-BENCHMARK(BM_PlatformIndex)->ComputeStatistics("min", minimum)
+BENCHMARK(BM_PlatformIndex)
+    ->ComputeStatistics("min", minimum)
     ->ArgsProduct({{1000, 10000, 100000}, {0}})
     ->ArgsProduct({{10000, 100000}, {16, 32, 64, 128, 256}});
 
@@ -114,9 +122,8 @@ void BM_DirectIndex(benchmark::State& state) {
         const Motion& m = l.motions[i];
         i = i + 1 == l.motions.size() ? 0 : i + 1;
         Vec2 d;
-        int e;
         float t;
-        benchmark::DoNotOptimize(index.nearest(m.from, m.to, e, d, t, nullptr));
+        benchmark::DoNotOptimize(index.nearest(m.from, m.to, d, t, nullptr));
         benchmark::DoNotOptimize(d);
     }
 }
@@ -138,8 +145,8 @@ void BM_ObstacleIndex(benchmark::State& state) {
         ++queries;
         benchmark::DoNotOptimize(r);
     }
-    state.counters["allocs/query"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(std::max(queries, 1L));
+    state.counters["allocs/query"] = static_cast<double>(allocations.load() - before) /
+                                     static_cast<double>(std::max(queries, 1L));
     reportHits(state, hits, queries);
 }
 BENCHMARK(BM_ObstacleIndex)->ComputeStatistics("min", minimum)->Arg(1000)->Arg(10000)->Arg(100000);
@@ -160,7 +167,12 @@ void BM_PlatformWalk(benchmark::State& state) {
     }
     reportHits(state, hits, queries);
 }
-BENCHMARK(BM_PlatformWalk)->ComputeStatistics("min", minimum)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlatformWalk)
+    ->ComputeStatistics("min", minimum)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 #ifdef TAMBERLO_HAVE_BOX2D
 // Box2D 2.4's closest-hit ray cast over the same segments as two-sided edges in its AABB tree.
@@ -255,7 +267,11 @@ void BM_SortedIntervals(benchmark::State& state) {
     }
     reportHits(state, hits, queries);
 }
-BENCHMARK(BM_SortedIntervals)->ComputeStatistics("min", minimum)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_SortedIntervals)
+    ->ComputeStatistics("min", minimum)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000);
 
 // A plain uniform grid over world-space segments, as fixed geometry: what the index costs
 // before it handles moving objects, destroyed ones and the walk's ordering.
@@ -273,23 +289,21 @@ void BM_PlainGrid(benchmark::State& state) {
             minY = std::min(minY, v.y + p.position.y);
             maxY = std::max(maxY, v.y + p.position.y);
         }
-    const int nx = static_cast<int>((maxX - minX) / cell) + 1, ny = static_cast<int>((maxY - minY) / cell) + 1;
+    const int nx = static_cast<int>((maxX - minX) / cell) + 1,
+              ny = static_cast<int>((maxY - minY) / cell) + 1;
     auto cx = [&](float x) { return std::clamp(static_cast<int>((x - minX) / cell), 0, nx - 1); };
     auto cy = [&](float y) { return std::clamp(static_cast<int>((y - minY) / cell), 0, ny - 1); };
     std::vector<std::uint32_t> start(static_cast<std::size_t>(nx * ny) + 1, 0);
     std::vector<Seg> all;
     for (const auto& p : l.lines)
-        for (std::size_t s = 0; s + 1 < p.points.size(); ++s) all.push_back({p.points[s] + p.position, p.points[s + 1] + p.position});
-    for (int pass = 0; pass < 2; ++pass) {
-        std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
-        for (const Seg& g : all)
-            for (int y = cy(std::min(g.a.y, g.b.y)); y <= cy(std::max(g.a.y, g.b.y)); ++y)
-                for (int x = cx(std::min(g.a.x, g.b.x)); x <= cx(std::max(g.a.x, g.b.x)); ++x)
-                    if (pass == 0) ++start[static_cast<std::size_t>(y * nx + x) + 1];
-                    else state.counters["x"] = 0, (void)fill;
-        if (pass == 0)
-            for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-    }
+        for (std::size_t s = 0; s + 1 < p.points.size(); ++s)
+            all.push_back({p.points[s] + p.position, p.points[s + 1] + p.position});
+    // Counted first, then filled: one array of cells in order (CSR).
+    for (const Seg& g : all)
+        for (int y = cy(std::min(g.a.y, g.b.y)); y <= cy(std::max(g.a.y, g.b.y)); ++y)
+            for (int x = cx(std::min(g.a.x, g.b.x)); x <= cx(std::max(g.a.x, g.b.x)); ++x)
+                ++start[static_cast<std::size_t>(y * nx + x) + 1];
+    for (std::size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
     std::vector<Seg> cells(start.back());
     std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
     for (const Seg& g : all)
@@ -350,7 +364,12 @@ void BM_FullRebuild(benchmark::State& state) {
     level(static_cast<int>(state.range(0)));
     for (auto _ : state) FunGridManager::rebuildIndex();
 }
-BENCHMARK(BM_FullRebuild)->ComputeStatistics("min", minimum)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullRebuild)
+    ->ComputeStatistics("min", minimum)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 // Zones ------------------------------------------------------------------------------------------
 
@@ -391,12 +410,20 @@ void BM_InZone(benchmark::State& state) {
         ++queries;
         benchmark::DoNotOptimize(zone);
     }
-    state.counters["allocs/query"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(std::max(queries, 1L));
+    state.counters["allocs/query"] = static_cast<double>(allocations.load() - before) /
+                                     static_cast<double>(std::max(queries, 1L));
     reportHits(state, hits, queries);
 }
-BENCHMARK(BM_InZone<true>)->ComputeStatistics("min", minimum)->Name("BM_InZoneIndex")->Arg(100)->Arg(1000);
-BENCHMARK(BM_InZone<false>)->ComputeStatistics("min", minimum)->Name("BM_InZoneWalk")->Arg(100)->Arg(1000);
+BENCHMARK(BM_InZone<true>)
+    ->ComputeStatistics("min", minimum)
+    ->Name("BM_InZoneIndex")
+    ->Arg(100)
+    ->Arg(1000);
+BENCHMARK(BM_InZone<false>)
+    ->ComputeStatistics("min", minimum)
+    ->Name("BM_InZoneWalk")
+    ->Arg(100)
+    ->Arg(1000);
 
 }  // namespace
 

@@ -17,7 +17,9 @@ void EdgeComponent::describe(engine::FieldVisitor& v) {
     v.field("polyLineColor", polyLineColor);
 }
 
-void EdgeComponent::start() { ensurePolyLine(); }
+void EdgeComponent::start() {
+    ensurePolyLine();
+}
 
 void EdgeComponent::ensurePolyLine() {
     if (polyLine) return;
@@ -26,22 +28,26 @@ void EdgeComponent::ensurePolyLine() {
 }
 
 namespace {
-bool usableSpacing(float g) { return std::isfinite(g) && g != 0.0f; }
+bool usableSpacing(float g) {
+    return std::isfinite(g) && g != 0.0f;
+}
 }  // namespace
 
 void EdgeComponent::initPolyLinePoints() {
     polyLinePoints.clear();
     const auto* outline = getComponent<EdgeOutline>();
     if (!outline) {
-        engine::log().warning("'" + gameObject()->name + "' has no EdgeOutline; its polyline is empty");
+        engine::log().warning("'" + gameObject()->name +
+                              "' has no EdgeOutline; its polyline is empty");
         return;
     }
     const engine::Vec3 s = transform().lossyScale();
     const Vec2 g = snapPolyLineToClosest;
     // A zero spacing would divide into NaN vertices; that axis is left unsnapped.
     if (snapPolyLine && (!usableSpacing(g.x) || !usableSpacing(g.y)))
-        engine::log().warning("'" + gameObject()->name +
-                              "' snaps with a zero or non-finite spacing; that axis is not snapped");
+        engine::log().warning(
+            "'" + gameObject()->name +
+            "' snaps with a zero or non-finite spacing; that axis is not snapped");
     polyLinePoints.reserve(outline->points.size() + 1);
     for (const Vec2 p : outline->points) {
         Vec2 v{p.x * s.x, p.y * s.y};
@@ -94,4 +100,6 @@ bool EdgeComponent::pointFromTIncludingPointsOutsidePolyLine(float t, Vec2& poin
     return found;
 }
 
-void EdgeComponent::moved() { FunGridManager::trackMoved(this); }
+void EdgeComponent::moved() {
+    FunGridManager::trackMoved(this);
+}

@@ -7,7 +7,7 @@
 #include "platform/Math.h"
 
 class EdgeOutline : public engine::Component {
-public:
+  public:
     std::vector<engine::Vec2> points;
 
     void describe(engine::FieldVisitor& v) override;

@@ -65,14 +65,18 @@ void FunGridComponent::updateSpeed() {
 
 void FunGridComponent::updatePosition() {
     const engine::Vec3 p = transform().position();
-    transform().setPosition({p.x + speed.x, p.y + speed.y, p.z});
-    moved();
+    updatePosition(Vec2{p.x + speed.x, p.y + speed.y});
 }
 
 void FunGridComponent::updatePosition(Vec2 nextPosition) {
     const engine::Vec3 p = transform().position();
+    // A standing object is left alone: writing its position back through a parent's transform
+    // could round it away, and the registry need not hear of it.
+    if (nextPosition.x == p.x && nextPosition.y == p.y) return;
     transform().setPosition({nextPosition.x, nextPosition.y, p.z});
     moved();
 }
 
-void FunGridComponent::updateRotation() { transform().rotate(rotationSpeed); }
+void FunGridComponent::updateRotation() {
+    transform().rotate(rotationSpeed);
+}

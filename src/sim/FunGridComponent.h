@@ -11,7 +11,7 @@
 #include "platform/Math.h"
 
 class FunGridComponent : public engine::Component {
-public:
+  public:
     enum class AccelerationSettings : std::int32_t {
         StandardAcceleration = 0,
         SpeedYDependentAcceleration = 1,  // rising and falling bodies feel different gravity
@@ -43,7 +43,7 @@ public:
     void updatePosition(engine::Vec2 nextPosition);
     void updateRotation();
 
-protected:
+  protected:
     // Called after either updatePosition moved the object.
     virtual void moved() {}
     // Logs a scene value outside its enumeration; callers fall back to the default.

@@ -101,7 +101,9 @@ std::vector<engine::Ref<T>> collectOfType() {
 
 }  // namespace
 
-void FunGridManager::awake() { collect(this); }
+void FunGridManager::awake() {
+    collect(this);
+}
 
 void FunGridManager::onDestroy() {
     // A later scene must never query this level's objects.
@@ -195,19 +197,17 @@ bool FunGridManager::inZoneWalk(Vec2 pos, ZoneComponent*& zone) {
 bool FunGridManager::platformCollision(Vec2 from, Vec2 to, Vec2& destination,
                                        PlatformComponent*& platform, float& t) {
     if (!indexEnabled) return platformCollisionWalk(from, to, destination, platform, t);
-    int slot = -1;
-    const bool found = readyIndex().platforms.nearest(from, to, slot, destination, t, nullptr);
-    platform = found ? platforms[static_cast<std::size_t>(slot)].get() : nullptr;
-    return found;
+    platform = static_cast<PlatformComponent*>(
+        readyIndex().platforms.nearest(from, to, destination, t, nullptr));
+    return platform != nullptr;
 }
 
 bool FunGridManager::obstacleCollision(Vec2 from, Vec2 to, Vec2& destination,
                                        ObstacleComponent*& obstacle, float& t, Vec2& reflection) {
     if (!indexEnabled) return obstacleCollisionWalk(from, to, destination, obstacle, t, reflection);
-    int slot = -1;
-    const bool found = readyIndex().obstacles.nearest(from, to, slot, destination, t, &reflection);
-    obstacle = found ? obstacles[static_cast<std::size_t>(slot)].get() : nullptr;
-    return found;
+    obstacle = static_cast<ObstacleComponent*>(
+        readyIndex().obstacles.nearest(from, to, destination, t, &reflection));
+    return obstacle != nullptr;
 }
 
 bool FunGridManager::inZone(Vec2 pos, ZoneComponent*& zone) {
@@ -242,9 +242,15 @@ void FunGridManager::rebuildIndex(float cellSize) {
     stampNow(ix);
 }
 
-IndexStats FunGridManager::platformIndexStats() { return readyIndex().platforms.stats(); }
-IndexStats FunGridManager::obstacleIndexStats() { return readyIndex().obstacles.stats(); }
-IndexStats FunGridManager::zoneIndexStats() { return readyIndex().zones.stats(); }
+IndexStats FunGridManager::platformIndexStats() {
+    return readyIndex().platforms.stats();
+}
+IndexStats FunGridManager::obstacleIndexStats() {
+    return readyIndex().obstacles.stats();
+}
+IndexStats FunGridManager::zoneIndexStats() {
+    return readyIndex().zones.stats();
+}
 
 void FunGridManager::resetStatics() {
     platforms.clear();

@@ -5,10 +5,12 @@
 // The lists are filled when the registry's object awakes (a loaded scene awakes every object
 // before any starts, so before any runner queries) and left alone until the next level. Queries
 // go through a grid index that answers exactly what the walk over the lists answers; the walks
-// stay as the reference (`...Walk`). The index follows every move made through
-// FunGridComponent::updatePosition at once and rereads all positions at the first query of each
-// fixed step and frame; code that teleports a track object elsewhere should call trackMoved()
-// if a body may look for it at its new place within the same step.
+// stay as the reference (`...Walk`). The index follows moves through
+// FunGridComponent::updatePosition at once, rereads every object at the first query of each
+// fixed step and frame, and checks any object near a query for having moved away or died. One
+// case it cannot see by itself: an object moved by other code in the middle of a step into a
+// place where it was not before; such code calls trackMoved() when a body may look for the
+// object there within the same step.
 #include <vector>
 
 #include "platform/Component.h"
@@ -22,7 +24,7 @@ class ZoneComponent;
 struct IndexStats;
 
 class FunGridManager : public engine::Component {
-public:
+  public:
     static std::vector<engine::Ref<PlatformComponent>> platforms;
     static std::vector<engine::Ref<ObstacleComponent>> obstacles;
     static std::vector<engine::Ref<ZoneComponent>> zones;  // touch zones included
@@ -42,17 +44,15 @@ public:
     static bool platformCollision(engine::Vec2 from, engine::Vec2 to, engine::Vec2& destination,
                                   PlatformComponent*& platform, float& t);
     static bool obstacleCollision(engine::Vec2 from, engine::Vec2 to, engine::Vec2& destination,
-                                  ObstacleComponent*& obstacle, float& t,
-                                  engine::Vec2& reflection);
+                                  ObstacleComponent*& obstacle, float& t, engine::Vec2& reflection);
     // The last zone in list order that contains the point.
     static bool inZone(engine::Vec2 pos, ZoneComponent*& zone);
 
-    static bool platformCollisionWalk(engine::Vec2 from, engine::Vec2 to,
-                                      engine::Vec2& destination, PlatformComponent*& platform,
-                                      float& t);
-    static bool obstacleCollisionWalk(engine::Vec2 from, engine::Vec2 to,
-                                      engine::Vec2& destination, ObstacleComponent*& obstacle,
-                                      float& t, engine::Vec2& reflection);
+    static bool platformCollisionWalk(engine::Vec2 from, engine::Vec2 to, engine::Vec2& destination,
+                                      PlatformComponent*& platform, float& t);
+    static bool obstacleCollisionWalk(engine::Vec2 from, engine::Vec2 to, engine::Vec2& destination,
+                                      ObstacleComponent*& obstacle, float& t,
+                                      engine::Vec2& reflection);
     static bool inZoneWalk(engine::Vec2 pos, ZoneComponent*& zone);
 
     // A registered track object moved (or changed shape): the index re-bins it now.
@@ -67,6 +67,6 @@ public:
 
     static void resetStatics();
 
-private:
+  private:
     static const FunGridManager* owner_;  // the registry that filled the lists
 };

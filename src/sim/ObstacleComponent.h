@@ -3,7 +3,7 @@
 #include "sim/EdgeComponent.h"
 
 class ObstacleComponent : public EdgeComponent {
-public:
+  public:
     float speedReflectFactor = 1.0f;  // the obstacle's own factor on a reflected speed
 
     void describe(engine::FieldVisitor& v) override;

@@ -78,13 +78,15 @@ void PhysicsComponent::updateCollisions() {
 }
 
 bool PhysicsComponent::land() {
-    const bool test = collisionSettings == CollisionSettings::CollideBothWays ||
-                      (collisionSettings == CollisionSettings::CollideOnlyWhenFalling && speed.y < 0.0f);
+    const bool test =
+        collisionSettings == CollisionSettings::CollideBothWays ||
+        (collisionSettings == CollisionSettings::CollideOnlyWhenFalling && speed.y < 0.0f);
     if (!test) return false;
     Vec2 destination;
     PlatformComponent* found = nullptr;
     float t = 0.0f;
-    const bool hit = FunGridManager::platformCollision(curPos, curPos + speed, destination, found, t);
+    const bool hit =
+        FunGridManager::platformCollision(curPos, curPos + speed, destination, found, t);
     platform = found;
     platformPosition = t;
     // newPos keeps the body's own place on a miss: after an obstacle bounce of a body that just
@@ -177,7 +179,8 @@ void PhysicsComponent::updateObstacles() {
         if (obstacleSettings == ObstacleSettings::ZeroSpeed) {
             platformSpeed = 0.0f;
         } else {
-            platformSpeed = -platformSpeed * obstacleSpeedReflectingFactor * obstacle->speedReflectFactor;
+            platformSpeed =
+                -platformSpeed * obstacleSpeedReflectingFactor * obstacle->speedReflectFactor;
         }
     }
     obstacleCollision(obstacle, p + crashPoint);

@@ -13,7 +13,7 @@ class PlatformComponent;
 class ObstacleComponent;
 
 class PhysicsComponent : public FunGridComponent {
-public:
+  public:
     enum class RotationSettings : std::int32_t {
         RotationAsPlatformRotation = 0,
         RotateTowardsPlatformRotation = 1,
@@ -47,15 +47,15 @@ public:
     std::vector<engine::Vec2> crashPointsPosPlatformSpeed;
     std::vector<engine::Vec2> crashPointsNegPlatformSpeed;
 
-private:
+  private:
     float currentZRot = 0.0f;  // degrees, for the two easing rotation modes
 
-public:
+  public:
     engine::Ref<PlatformComponent> platform;  // none while airborne
     float platformPosition = 0.0f;            // arc length of the touch point on `platform`
     float platformSpeed = 0.0f;               // arc length per step; negative rides backwards
     float platformAcceleration = 0.0f;
-    float platformSpeedChangeFactor = 1.0f;   // friction when below 1
+    float platformSpeedChangeFactor = 1.0f;  // friction when below 1
     RotationSettings rotationSettings = RotationSettings::NoRotation;
     float rotationTweenFactor = 0.5f;  // divisor of an easing step
     CollisionSettings collisionSettings = CollisionSettings::CollideOnlyWhenFalling;
@@ -63,11 +63,11 @@ public:
     float obstacleSpeedReflectingFactor = 1.0f;
     LandingSpeedTSettings landingSpeedTSettings = LandingSpeedTSettings::SpeedTIsSpeedX;
 
-private:
+  private:
     engine::Vec2 curPos{0.0f, 0.0f};  // touch point at the start of the step
     engine::Vec2 newPos{0.0f, 0.0f};  // where the touch point goes this step
 
-public:
+  public:
     void describe(engine::FieldVisitor& v) override;
     void awake() override;
 
@@ -79,13 +79,14 @@ public:
     // for a body without one the pause flag is checked here.
     void fixedUpdate() override;
     // After an obstacle hit changed the speed; collisionPoint is where the crash point was.
-    virtual void obstacleCollision(ObstacleComponent* /*obstacle*/, engine::Vec2 /*collisionPoint*/) {}
+    virtual void obstacleCollision(ObstacleComponent* /*obstacle*/,
+                                   engine::Vec2 /*collisionPoint*/) {}
 
     void updateCrashPoints();
 
     float getCurrentZRot() const { return currentZRot; }
 
-private:
+  private:
     void updateCurPos();
     void updateCollisions();
     // Landing test of the airborne move; true when the body landed.

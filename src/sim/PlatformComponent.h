@@ -4,7 +4,7 @@
 #include "sim/EdgeComponent.h"
 
 class PlatformComponent : public EdgeComponent {
-public:
+  public:
     engine::Ref<PlatformComponent> left;   // ridden onto off the first vertex
     engine::Ref<PlatformComponent> right;  // ridden onto off the last vertex
 

@@ -107,7 +107,8 @@ Vec2 PolyLine2D::reflectOnSegment(int i, Vec2 motion) const {
     return motion - normal * twiceDot;
 }
 
-bool PolyLine2D::collisionPoint(Vec2 fromPoint, Vec2 toPoint, Vec2& point, float& collisionT) const {
+bool PolyLine2D::collisionPoint(Vec2 fromPoint, Vec2 toPoint, Vec2& point,
+                                float& collisionT) const {
     Vec2 reflection;
     return collisionPoint(fromPoint, toPoint, point, collisionT, reflection);
 }
@@ -172,7 +173,8 @@ bool PolyLine2D::pointFromT(float t, Vec2& point) const {
     }
     for (std::size_t i = 0; i < lengths.size(); ++i) {
         if (t <= lengths[i]) {
-            // A zero-length segment would divide 0 by 0 into a NaN position; its point is its vertex.
+            // A zero-length segment would divide 0 by 0 into a NaN position; its point is its
+            // vertex.
             if (lengths[i] == 0.0f) {
                 point = points[i];
             } else {
@@ -188,7 +190,9 @@ bool PolyLine2D::pointFromT(float t, Vec2& point) const {
 namespace {
 // A zero-length segment has a NaN slope, which would make the extension a NaN position; such an
 // end extends level instead.
-float slopeAngle(float slope) { return std::isnan(slope) ? 0.0f : std::atan(slope); }
+float slopeAngle(float slope) {
+    return std::isnan(slope) ? 0.0f : std::atan(slope);
+}
 }  // namespace
 
 bool PolyLine2D::pointFromTIncludingPointsOutsidePolyLine(float t, Vec2& point) const {
@@ -209,8 +213,8 @@ bool PolyLine2D::pointFromTIncludingPointsOutsidePolyLine(float t, Vec2& point) 
 
 bool PolyLine2D::yFromX(float x, float& y, float& t) const {
     Vec2 point;
-    const bool found = collisionPoint({x, boundRect.y - 10.0f}, {x, boundRect.yMax() + 10.0f},
-                                      point, t);
+    const bool found =
+        collisionPoint({x, boundRect.y - 10.0f}, {x, boundRect.yMax() + 10.0f}, point, t);
     y = point.y;
     return found;
 }

@@ -10,7 +10,7 @@
 class SegmentIndex;
 
 class PolyLine2D {
-public:
+  public:
     // Keeps its own copy of the vertices; read `points` (not the owner's array) after a rotation.
     explicit PolyLine2D(std::vector<engine::Vec2> points);
 
@@ -42,8 +42,9 @@ public:
     // Bumped by every precalculation, so an index built on the vertices can tell they changed.
     unsigned revision() const { return revision_; }
 
-private:
-    friend class SegmentIndex;  // runs the same per-segment arithmetic, so answers match bit for bit
+  private:
+    friend class SegmentIndex;  // runs the same per-segment arithmetic, so answers match bit for
+                                // bit
 
     void precalcStuff();
 

@@ -28,9 +28,7 @@ bool CellGridGeometry::outside(float minX, float minY, float maxX, float maxY) c
 
 namespace {
 
-struct Box {
-    float minX, minY, maxX, maxY;
-};
+using Box = TrackBox;
 
 float magnitudeOf(const Box& b) {
     return std::max(std::max(std::fabs(b.minX), std::fabs(b.maxX)),
@@ -70,11 +68,12 @@ void chooseGeometry(std::vector<Box>& boxes, float cellSize, CellGridGeometry& g
         for (const Box& b : usable) extents.push_back(std::max(b.maxX - b.minX, b.maxY - b.minY));
         auto mid = extents.begin() + static_cast<std::ptrdiff_t>(extents.size() / 2);
         std::nth_element(extents.begin(), mid, extents.end());
-        cellSize = std::clamp(2.0f * *mid, 4.0f, 4096.0f);
+        cellSize = std::clamp(3.0f * *mid, 4.0f, 4096.0f);
     }
     const double maxCells = std::max<double>(4096.0, 8.0 * static_cast<double>(usable.size()));
     auto cellsFor = [&](const Box& b, float c) {
-        return (std::floor((b.maxX - b.minX) / c) + 1.0) * (std::floor((b.maxY - b.minY) / c) + 1.0);
+        return (std::floor((b.maxX - b.minX) / c) + 1.0) *
+               (std::floor((b.maxY - b.minY) / c) + 1.0);
     };
     Box bounds = usable.front();
     for (const Box& b : usable) {
@@ -84,7 +83,9 @@ void chooseGeometry(std::vector<Box>& boxes, float cellSize, CellGridGeometry& g
         bounds.maxY = std::max(bounds.maxY, b.maxY);
     }
     if (cellsFor(bounds, cellSize) > maxCells) {
-        // Percentile box of the item centres, so that a few parked objects do not count.
+        // Too many cells. If a few far objects (parked outside the level) stretch the bounds,
+        // the box of the central 99.8 % of items, with a wide margin, leaves them to the border
+        // cells; a level that is simply large gets larger cells instead.
         std::vector<float> xs, ys;
         xs.reserve(usable.size());
         ys.reserve(usable.size());
@@ -93,12 +94,18 @@ void chooseGeometry(std::vector<Box>& boxes, float cellSize, CellGridGeometry& g
             ys.push_back(0.5f * (b.minY + b.maxY));
         }
         auto percentile = [](std::vector<float>& v, double q) {
-            auto it = v.begin() + static_cast<std::ptrdiff_t>(q * static_cast<double>(v.size() - 1));
+            auto it =
+                v.begin() + static_cast<std::ptrdiff_t>(q * static_cast<double>(v.size() - 1));
             std::nth_element(v.begin(), it, v.end());
             return *it;
         };
-        bounds = {percentile(xs, 0.01) - cellSize, percentile(ys, 0.01) - cellSize,
-                  percentile(xs, 0.99) + cellSize, percentile(ys, 0.99) + cellSize};
+        Box core{percentile(xs, 0.001), percentile(ys, 0.001), percentile(xs, 0.999),
+                 percentile(ys, 0.999)};
+        const float mx = 0.25f * (core.maxX - core.minX) + 4.0f * cellSize;
+        const float my = 0.25f * (core.maxY - core.minY) + 4.0f * cellSize;
+        core = {std::max(bounds.minX, core.minX - mx), std::max(bounds.minY, core.minY - my),
+                std::min(bounds.maxX, core.maxX + mx), std::min(bounds.maxY, core.maxY + my)};
+        if (cellsFor(bounds, cellSize) > 4.0 * cellsFor(core, cellSize)) bounds = core;
         const double cells = cellsFor(bounds, cellSize);
         if (cells > maxCells) cellSize *= static_cast<float>(std::sqrt(cells / maxCells)) * 1.01f;
     }
@@ -133,13 +140,17 @@ bool tooManyOutside(int outside, std::size_t items) {
 
 }  // namespace
 
-// Segments -----------------------------------------------------------------------------------------
+// Segments
+// -----------------------------------------------------------------------------------------
 
-void SegmentIndex::clear() { *this = SegmentIndex(); }
+void SegmentIndex::clear() {
+    *this = SegmentIndex();
+}
 
 void SegmentIndex::build(const std::vector<EdgeComponent*>& edges, float cellSize) {
     clear();
     edges_.resize(edges.size());
+    hot_.resize(edges.size());
     std::uint32_t segments = 0;
     for (std::size_t i = 0; i < edges.size(); ++i) {
         Edge& e = edges_[i];
@@ -148,8 +159,8 @@ void SegmentIndex::build(const std::vector<EdgeComponent*>& edges, float cellSiz
         e.firstSeg = segments;
         if (c && c->alive()) {
             c->ensurePolyLine();
-            e.transform = &c->transform();
             e.line = &*c->polyLine;
+            hot_[i] = {c->offset(), c->life().get(), &c->transform(), c, e.line, segments};
             e.segCount = static_cast<std::uint32_t>(e.line->lengths.size());
             e.offset = c->offset();
             e.revision = e.line->revision();
@@ -165,12 +176,14 @@ void SegmentIndex::build(const std::vector<EdgeComponent*>& edges, float cellSiz
     chooseGrid(cellSize);
     const std::size_t nx = static_cast<std::size_t>(grid_.columns());
     cells_.assign(nx * static_cast<std::size_t>(grid_.rows()), Cell{});
+    capacity_.assign(cells_.size(), 0);
     // Count first, so that every cell's run is laid out once, in cell order.
     for (std::uint32_t i = 0; i < edges_.size(); ++i) {
         Edge& e = edges_[i];
         if (!e.line) continue;
         for (std::uint32_t s = 0; s < e.segCount; ++s) {
-            const Box b = segmentBox(e.line->points[s] + e.offset, e.line->points[s + 1] + e.offset);
+            const Box b =
+                segmentBox(e.line->points[s] + e.offset, e.line->points[s + 1] + e.offset);
             const CellBox cb = grid_.cover(b.minX, b.minY, b.maxX, b.maxY);
             segCells_[e.firstSeg + s] = cb;
             const bool out = grid_.outside(b.minX, b.minY, b.maxX, b.maxY);
@@ -178,13 +191,13 @@ void SegmentIndex::build(const std::vector<EdgeComponent*>& edges, float cellSiz
             outside_ += out;
             for (int y = cb.y0; y <= cb.y1; ++y)
                 for (int x = cb.x0; x <= cb.x1; ++x)
-                    ++cells_[static_cast<std::size_t>(y) * nx + static_cast<std::size_t>(x)].capacity;
+                    ++capacity_[static_cast<std::size_t>(y) * nx + static_cast<std::size_t>(x)];
         }
     }
     std::uint32_t begin = 0;
-    for (Cell& c : cells_) {
-        c.begin = begin;
-        begin += c.capacity;
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        cells_[i].begin = begin;
+        begin += capacity_[i];
     }
     pool_.resize(begin);
     for (std::uint32_t i = 0; i < edges_.size(); ++i) {
@@ -195,7 +208,8 @@ void SegmentIndex::build(const std::vector<EdgeComponent*>& edges, float cellSiz
             const Entry entry{e.line->points[s], e.line->points[s + 1], i, s};
             for (int y = cb.y0; y <= cb.y1; ++y)
                 for (int x = cb.x0; x <= cb.x1; ++x) {
-                    Cell& c = cells_[static_cast<std::size_t>(y) * nx + static_cast<std::size_t>(x)];
+                    Cell& c =
+                        cells_[static_cast<std::size_t>(y) * nx + static_cast<std::size_t>(x)];
                     pool_[c.begin + c.count++] = entry;
                     ++entries_;
                 }
@@ -213,7 +227,8 @@ void SegmentIndex::chooseGrid(float cellSize) {
     for (const Edge& e : edges_) {
         if (!e.line) continue;
         for (std::uint32_t s = 0; s < e.segCount; ++s)
-            boxes.push_back(segmentBox(e.line->points[s] + e.offset, e.line->points[s + 1] + e.offset));
+            boxes.push_back(
+                segmentBox(e.line->points[s] + e.offset, e.line->points[s + 1] + e.offset));
     }
     chooseGeometry(boxes, cellSize, grid_);
 }
@@ -231,15 +246,15 @@ void SegmentIndex::refreshShape(std::uint32_t slot) {
 
 void SegmentIndex::insert(std::size_t cell, const Entry& entry) {
     Cell& c = cells_[cell];
-    if (c.count == c.capacity) {
+    if (c.count == capacity_[cell]) {
         // The run moves to the end of the pool with room to grow; compact() reclaims the hole.
-        const std::uint32_t capacity = std::max<std::uint32_t>(4, c.capacity * 2);
+        const std::uint32_t capacity = std::max<std::uint32_t>(4, capacity_[cell] * 2);
         const auto begin = static_cast<std::uint32_t>(pool_.size());
         pool_.resize(pool_.size() + capacity);
         std::copy_n(pool_.begin() + c.begin, c.count, pool_.begin() + begin);
-        holes_ += c.capacity;
+        holes_ += capacity_[cell];
         c.begin = begin;
-        c.capacity = capacity;
+        capacity_[cell] = capacity;
     }
     pool_[c.begin + c.count++] = entry;
     ++entries_;
@@ -261,11 +276,12 @@ void SegmentIndex::compact() {
     if (holes_ < 4096 || holes_ * 2 < pool_.size()) return;
     std::vector<Entry> pool;
     pool.reserve(entries_ + entries_ / 4);
-    for (Cell& c : cells_) {
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        Cell& c = cells_[i];
         const auto begin = static_cast<std::uint32_t>(pool.size());
         pool.insert(pool.end(), pool_.begin() + c.begin, pool_.begin() + c.begin + c.count);
         c.begin = begin;
-        c.capacity = c.count;
+        capacity_[i] = c.count;
     }
     pool_ = std::move(pool);
     holes_ = 0;
@@ -320,10 +336,35 @@ void SegmentIndex::edgeMoved(int slot) {
     const Vec2 o = c->offset();
     const bool sameShape = e.line->revision() == e.revision;
     if (sameShape && o == e.offset) return;
-    unbin(s);
     e.offset = o;
-    if (!sameShape) refreshShape(s);
-    bin(s);
+    hot_[s].offset = o;
+    if (!sameShape || !e.binned) {
+        unbin(s);
+        if (!sameShape) refreshShape(s);
+        bin(s);
+    } else {
+        // Entries hold the segments in the edge's own frame, so a move only touches the
+        // segments whose cells change; a slow platform mostly changes none.
+        const std::size_t nx = static_cast<std::size_t>(grid_.columns());
+        for (std::uint32_t k = 0; k < e.segCount; ++k) {
+            const Vec2 a = e.line->points[k], b = e.line->points[k + 1];
+            const Box box = segmentBox(a + o, b + o);
+            const CellBox cb = grid_.cover(box.minX, box.minY, box.maxX, box.maxY);
+            const bool out = grid_.outside(box.minX, box.minY, box.maxX, box.maxY);
+            outside_ += static_cast<int>(out) - segOutside_[e.firstSeg + k];
+            segOutside_[e.firstSeg + k] = out;
+            CellBox& old = segCells_[e.firstSeg + k];
+            if (cb == old) continue;
+            for (int y = old.y0; y <= old.y1; ++y)
+                for (int x = old.x0; x <= old.x1; ++x)
+                    erase(static_cast<std::size_t>(y) * nx + static_cast<std::size_t>(x), s, k);
+            for (int y = cb.y0; y <= cb.y1; ++y)
+                for (int x = cb.x0; x <= cb.x1; ++x)
+                    insert(static_cast<std::size_t>(y) * nx + static_cast<std::size_t>(x),
+                           Entry{a, b, s, k});
+            old = cb;
+        }
+    }
     compact();
 }
 
@@ -336,7 +377,22 @@ void SegmentIndex::sync() {
         build(edges, grid_.cellSize());
         return;
     }
+    // One pass over the objects, which are all over memory: fetch a few edges ahead.
+    constexpr std::size_t kAhead = 8;
     for (std::uint32_t i = 0; i < edges_.size(); ++i) {
+        if (i + kAhead < edges_.size()) {
+            const Hot& ahead = hot_[i + kAhead];
+            __builtin_prefetch(ahead.life);
+            __builtin_prefetch(ahead.transform);
+            __builtin_prefetch(ahead.component);
+        }
+        const Hot& h = hot_[i];
+        const Edge& e = edges_[i];
+        if (h.life && h.life->alive && e.line && h.component->polyLine &&
+            &*h.component->polyLine == e.line && e.line->revision() == e.revision) {
+            const engine::Vec3 p = h.transform->position();
+            if (Vec2{p.x, p.y} == h.offset) continue;  // where it was binned
+        }
         edgeMoved(static_cast<int>(i));
         if (!built_) return sync();
     }
@@ -360,9 +416,9 @@ IndexStats SegmentIndex::stats() const {
     return s;
 }
 
-bool SegmentIndex::walkAll(Vec2 from, Vec2 to, int& edge, Vec2& point, float& t,
-                           Vec2* reflection) const {
-    bool found = false;
+EdgeComponent* SegmentIndex::walkAll(Vec2 from, Vec2 to, Vec2& point, float& t,
+                                     Vec2* reflection) const {
+    EdgeComponent* found = nullptr;
     float best = 0.0f;
     for (std::size_t i = 0; i < edges_.size(); ++i) {
         EdgeComponent* c = edges_[i].ref.get();
@@ -372,9 +428,8 @@ bool SegmentIndex::walkAll(Vec2 from, Vec2 to, int& edge, Vec2& point, float& t,
         if (c->collisionPoint(from, to, p, ct, r)) {
             const float d = (p - from).sqrMagnitude();
             if (!found || d < best) {
-                found = true;
+                found = c;
                 best = d;
-                edge = static_cast<int>(i);
                 point = p;
                 t = ct;
                 if (reflection) *reflection = r;
@@ -384,13 +439,11 @@ bool SegmentIndex::walkAll(Vec2 from, Vec2 to, int& edge, Vec2& point, float& t,
     return found;
 }
 
-bool SegmentIndex::nearest(Vec2 from, Vec2 to, int& edge, Vec2& point, float& t,
-                           Vec2* reflection) {
-    edge = -1;
+EdgeComponent* SegmentIndex::nearest(Vec2 from, Vec2 to, Vec2& point, float& t, Vec2* reflection) {
     point = {0.0f, 0.0f};
     t = 0.0f;
     if (reflection) *reflection = {0.0f, 0.0f};
-    if (!built_ || segments_ == 0) return false;
+    if (!built_ || segments_ == 0) return nullptr;
 
     Box q{std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x),
           std::max(from.y, to.y)};
@@ -398,16 +451,22 @@ bool SegmentIndex::nearest(Vec2 from, Vec2 to, int& edge, Vec2& point, float& t,
     // With finite ends every distance below is finite (or inf), so the walk's "strictly nearer,
     // else the earlier one" is the same as a minimum over (distance, order) taken in any order.
     if (!(magnitude < std::numeric_limits<float>::infinity()))
-        return walkAll(from, to, edge, point, t, reflection);
+        return walkAll(from, to, point, t, reflection);
     const float pad = boxPad(magnitude);
-    q = {q.minX - pad, q.minY - pad, q.maxX + pad, q.maxY + pad};
-    const CellBox cb = grid_.cover(q.minX, q.minY, q.maxX, q.maxY);
+    const Box padded{q.minX - pad, q.minY - pad, q.maxX + pad, q.maxY + pad};
+    const CellBox cb = grid_.cover(padded.minX, padded.minY, padded.maxX, padded.maxY);
     if (static_cast<long>(cb.x1 - cb.x0 + 1) * static_cast<long>(cb.y1 - cb.y0 + 1) > walkCells_)
-        return walkAll(from, to, edge, point, t, reflection);
+        return walkAll(from, to, point, t, reflection);
+    return scan<false>(from, to, padded, cb, point, t, reflection);
+}
 
+template <bool Checked>
+EdgeComponent* SegmentIndex::scan(Vec2 from, Vec2 to, const Box& q, const CellBox& cb, Vec2& point,
+                                  float& t, Vec2* reflection) {
     // The edges met so far, each in its own frame, with its nearest crossing.
     struct Candidate {
         std::uint32_t edge;
+        bool checked;  // position and life read from the object
         bool live;
         bool found;
         Vec2 o, lf, lt;
@@ -420,6 +479,12 @@ bool SegmentIndex::nearest(Vec2 from, Vec2 to, int& edge, Vec2& point, float& t,
     Candidate cand[kMaxCandidates];
     int count = 0;
     Candidate* c = nullptr;
+    auto enterFrame = [&](Candidate& k, Vec2 o) {
+        k.o = o;
+        k.lf = from - o;
+        k.lt = to - o;
+        k.local = {q.minX - o.x, q.minY - o.y, q.maxX - o.x, q.maxY - o.y};
+    };
 
     const std::size_t nx = static_cast<std::size_t>(grid_.columns());
     for (int y = cb.y0; y <= cb.y1; ++y) {
@@ -434,19 +499,21 @@ bool SegmentIndex::nearest(Vec2 from, Vec2 to, int& edge, Vec2& point, float& t,
                     for (int i = 0; i < count; ++i)
                         if (cand[i].edge == en.edge) c = &cand[i];
                     if (!c) {
-                        if (count == kMaxCandidates) return walkAll(from, to, edge, point, t, reflection);
+                        if (count == kMaxCandidates) return walkAll(from, to, point, t, reflection);
                         c = &cand[count++];
                         c->edge = en.edge;
                         c->found = false;
-                        const Edge& e = edges_[en.edge];
+                        c->checked = Checked;
                         c->live = true;
-                        if (c->live) {
-                            // Read now, as the walk does: an edge may have been moved away.
-                            const engine::Vec3 p = e.transform->position();
-                            c->o = {p.x, p.y};
-                            c->lf = from - c->o;
-                            c->lt = to - c->o;
-                            c->local = {q.minX - c->o.x, q.minY - c->o.y, q.maxX - c->o.x, q.maxY - c->o.y};
+                        if constexpr (Checked) {
+                            const Hot& h = hot_[en.edge];
+                            c->live = h.life && h.life->alive;
+                            if (c->live) {
+                                const engine::Vec3 p = h.transform->position();
+                                enterFrame(*c, {p.x, p.y});
+                            }
+                        } else {
+                            enterFrame(*c, hot_[en.edge].offset);
                         }
                     }
                 }
@@ -455,6 +522,19 @@ bool SegmentIndex::nearest(Vec2 from, Vec2 to, int& edge, Vec2& point, float& t,
                 if (std::max(en.a.x, en.b.x) < lb.minX || std::min(en.a.x, en.b.x) > lb.maxX ||
                     std::max(en.a.y, en.b.y) < lb.minY || std::min(en.a.y, en.b.y) > lb.maxY)
                     continue;
+                if (!c->checked) {
+                    // The walk reads each object as it is now: before its first segment near the
+                    // query counts, the edge is checked for having been destroyed or moved.
+                    c->checked = true;
+                    const Hot& h = hot_[en.edge];
+                    c->live = h.life && h.life->alive;
+                    if (!c->live) continue;
+                    const engine::Vec3 p = h.transform->position();
+                    // Moved without the index being told: its other segments were judged in the
+                    // wrong place, so the query starts again reading every candidate first.
+                    if (!(Vec2{p.x, p.y} == c->o))
+                        return scan<true>(from, to, q, cb, point, t, reflection);
+                }
                 Vec2 hit;
                 if (!PolyLine2D::intersectionPoint(c->lf, c->lt, en.a, en.b, hit)) continue;
                 const float d = (hit - c->lf).sqrMagnitude();
@@ -468,7 +548,6 @@ bool SegmentIndex::nearest(Vec2 from, Vec2 to, int& edge, Vec2& point, float& t,
             }
         }
     }
-
     // Edges in list order, each against the nearest so far, as the walk compares them.
     const Candidate* chosen = nullptr;
     float best = 0.0f;
@@ -482,19 +561,22 @@ bool SegmentIndex::nearest(Vec2 from, Vec2 to, int& edge, Vec2& point, float& t,
             best = d;
         }
     }
-    if (!chosen) return false;
+    if (!chosen) return nullptr;
     const Edge& e = edges_[chosen->edge];
-    edge = static_cast<int>(chosen->edge);
     point = chosen->hit + chosen->o;
     t = prefix_[e.firstSeg + chosen->seg] + (chosen->hit - chosen->vertex).magnitude();
     if (reflection)
-        *reflection = e.line->reflectOnSegment(static_cast<int>(chosen->seg), chosen->lt - chosen->lf);
-    return true;
+        *reflection =
+            e.line->reflectOnSegment(static_cast<int>(chosen->seg), chosen->lt - chosen->lf);
+    return hot_[chosen->edge].component;
 }
 
-// Zones --------------------------------------------------------------------------------------------
+// Zones
+// --------------------------------------------------------------------------------------------
 
-void ZoneIndex::clear() { *this = ZoneIndex(); }
+void ZoneIndex::clear() {
+    *this = ZoneIndex();
+}
 
 namespace {
 Box zoneBox(const PolyLine2D& line, Vec2 o) {
@@ -520,8 +602,8 @@ void ZoneIndex::build(const std::vector<ZoneComponent*>& zones, float cellSize) 
         boxes.push_back(zoneBox(*z.line, z.offset));
     }
     chooseGeometry(boxes, cellSize, grid_);
-    cells_.assign(static_cast<std::size_t>(grid_.columns()) * static_cast<std::size_t>(grid_.rows()),
-                  {});
+    cells_.assign(
+        static_cast<std::size_t>(grid_.columns()) * static_cast<std::size_t>(grid_.rows()), {});
     for (std::uint32_t i = 0; i < zones_.size(); ++i) bin(i);
     built_ = true;
 }

@@ -1,15 +1,18 @@
 #pragma once
 // Broad phase of the track registry: a uniform grid over the level, so that a query tests only
-// the segments (or zones) near it. Answers equal the plain walk over every edge bit for bit:
+// the segments (or zones) near it. Its answers equal the walk over every edge, bit for bit:
 //  - a cell holds every segment whose padded box touches it, so every segment the exact test
 //    could report is a candidate;
-//  - candidates are visited in list order and segment order and run the walk's own arithmetic
-//    (PolyLine2D::intersectionPoint), with the edge's position read at the query;
-//  - a cell list is kept sorted by (edge, segment), so merging cells keeps that order.
-// Positions are cached only to decide which cells an edge sits in. An edge that moves must be
-// re-binned before a body looks for it at its new place: edgeMoved() does that at once (the
-// registry calls it for moves through FunGridComponent), sync() finds every other move.
-// Nothing is allocated per query once the scratch buffers have grown.
+//  - candidates run the walk's own arithmetic (PolyLine2D::intersectionPoint) in their edge's
+//    frame, and the walk's "strictly nearer, else the earlier" is kept as a minimum over
+//    (distance, list order, segment order), which does not depend on the visiting order;
+//  - an edge is read from its object (alive? where?) before its first segment near the query
+//    counts, so destroyed edges and edges moved away since they were binned answer as in the
+//    walk; a query that finds a moved edge starts again reading every candidate first.
+// An edge that moved must be re-binned before a body looks for it at its new place:
+// edgeMoved() does that (the registry calls it for moves through FunGridComponent and
+// trackMoved), sync() finds every other move at the first query of each step and frame.
+// Queries allocate nothing.
 #include <cstdint>
 #include <vector>
 
@@ -32,8 +35,13 @@ struct CellBox {
     bool operator==(const CellBox&) const = default;
 };
 
+// An axis-aligned box by its corners.
+struct TrackBox {
+    float minX, minY, maxX, maxY;
+};
+
 class CellGridGeometry {
-public:
+  public:
     void set(float originX, float originY, float cellSize, int nx, int ny);
     CellBox cover(float minX, float minY, float maxX, float maxY) const {
         return {column(minX), row(minY), column(maxX), row(maxY)};
@@ -44,7 +52,7 @@ public:
     // True when the box reaches outside the grid (it was clamped).
     bool outside(float minX, float minY, float maxX, float maxY) const;
 
-private:
+  private:
     // Monotone in x, so boxes that overlap always share a cell; NaN lands in cell 0.
     int column(float x) const { return clampToCell((x - originX_) * inv_, nx_); }
     int row(float y) const { return clampToCell((y - originY_) * inv_, ny_); }
@@ -60,7 +68,9 @@ private:
 
 // Padding of a box against rounding: moving between the level's frame and a polyline's costs up
 // to an ulp of the coordinates, and the exact test may touch a box edge; 8 ulps and 1/64 unit.
-inline float boxPad(float magnitude) { return 1.0f / 64.0f + magnitude * (1.0f / 1048576.0f); }
+inline float boxPad(float magnitude) {
+    return 1.0f / 64.0f + magnitude * (1.0f / 1048576.0f);
+}
 
 struct IndexStats {
     int edges = 0;
@@ -73,16 +83,16 @@ struct IndexStats {
 };
 
 class SegmentIndex {
-public:
+  public:
     // cellSize 0 picks one from the segment sizes.
     void build(const std::vector<EdgeComponent*>& edges, float cellSize = 0.0f);
     void clear();
     bool built() const { return built_; }
 
-    // Nearest crossing over every edge, as the walk finds it. `edge` is the list slot (-1 none);
-    // the reflected motion is worked out only when asked for.
-    bool nearest(engine::Vec2 from, engine::Vec2 to, int& edge, engine::Vec2& point, float& t,
-                 engine::Vec2* reflection);
+    // Nearest crossing over every edge, as the walk finds it: the edge that was crossed (none
+    // when nothing was). The reflected motion is worked out only when asked for.
+    EdgeComponent* nearest(engine::Vec2 from, engine::Vec2 to, engine::Vec2& point, float& t,
+                           engine::Vec2* reflection);
 
     // The edge in this slot may have moved or changed shape: re-bin it if it did.
     void edgeMoved(int slot);
@@ -92,7 +102,7 @@ public:
 
     IndexStats stats() const;
 
-private:
+  private:
     // A segment in a cell, in its polyline's frame: the rejection test and the exact test need
     // nothing else, so scanning a cell reads one run of memory.
     struct Entry {
@@ -100,15 +110,24 @@ private:
         std::uint32_t edge;
         std::uint32_t seg;
     };
-    // A cell's run of entries in the pool; runs grow by moving to the pool's end.
+    // A cell's run of entries in the pool; runs grow by moving to the pool's end (their
+    // capacities live apart, as queries never read them).
     struct Cell {
         std::uint32_t begin = 0;
         std::uint32_t count = 0;
-        std::uint32_t capacity = 0;
+    };
+    // What a query reads of an edge, packed: the position its cells are for, and what it needs
+    // to check that position and the edge's life against the object.
+    struct Hot {
+        engine::Vec2 offset;
+        const engine::Life* life = nullptr;
+        const engine::Transform* transform = nullptr;
+        EdgeComponent* component = nullptr;
+        const PolyLine2D* line = nullptr;
+        std::uint32_t firstSeg = 0;
     };
     struct Edge {
         engine::Ref<EdgeComponent> ref;  // reads empty once the object is destroyed
-        const engine::Transform* transform = nullptr;  // the object's; valid while ref is
         const PolyLine2D* line = nullptr;
         engine::Vec2 offset;         // position the cells were filled for
         unsigned revision = 0;       // shape the cells were filled for
@@ -124,17 +143,25 @@ private:
     void insert(std::size_t cell, const Entry& entry);
     void erase(std::size_t cell, std::uint32_t edge, std::uint32_t seg);
     void compact();
-    bool walkAll(engine::Vec2 from, engine::Vec2 to, int& edge, engine::Vec2& point, float& t,
-                 engine::Vec2* reflection) const;
+    EdgeComponent* walkAll(engine::Vec2 from, engine::Vec2 to, engine::Vec2& point, float& t,
+                           engine::Vec2* reflection) const;
+    // Checked: every candidate edge's position is read from its object first (used when a
+    // candidate turned out to have moved since it was binned).
+    template <bool Checked>
+    EdgeComponent* scan(engine::Vec2 from, engine::Vec2 to, const TrackBox& query,
+                        const CellBox& cells, engine::Vec2& point, float& t,
+                        engine::Vec2* reflection);
 
     bool built_ = false;
     CellGridGeometry grid_;
     std::vector<Cell> cells_;
+    std::vector<std::uint32_t> capacity_;  // per cell
     std::vector<Entry> pool_;
-    std::size_t holes_ = 0;           // pool entries left behind by runs that moved
+    std::size_t holes_ = 0;  // pool entries left behind by runs that moved
     std::vector<Edge> edges_;
-    std::vector<float> prefix_;       // arc length at each segment's start, summed as the walk does
-    std::vector<CellBox> segCells_;   // cells each segment was put in
+    std::vector<Hot> hot_;           // per edge
+    std::vector<float> prefix_;      // arc length at each segment's start, summed as the walk does
+    std::vector<CellBox> segCells_;  // cells each segment was put in
     std::vector<std::uint8_t> segOutside_;
     std::uint32_t segments_ = 0;
     int outside_ = 0;
@@ -143,7 +170,7 @@ private:
 };
 
 class ZoneIndex {
-public:
+  public:
     void build(const std::vector<ZoneComponent*>& zones, float cellSize = 0.0f);
     void clear();
     bool built() const { return built_; }
@@ -156,7 +183,7 @@ public:
 
     IndexStats stats() const;
 
-private:
+  private:
     struct Zone {
         engine::Ref<ZoneComponent> ref;
         const PolyLine2D* line = nullptr;

@@ -3,7 +3,7 @@
 #include "sim/EdgeComponent.h"
 
 class ZoneComponent : public EdgeComponent {
-public:
+  public:
     // The outline plus its first vertex again, so the polyline is closed.
     void initPolyLinePoints() override;
     bool containsPoint(engine::Vec2 pos);

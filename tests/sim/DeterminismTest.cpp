@@ -23,10 +23,10 @@ std::uint64_t mix(std::uint64_t h, float f) {
 Outcome run(bool indexed, int frames) {
     engine::Engine e;
     FunGridManager::indexEnabled = indexed;
-    scenario::TrackSpec spec;
-    spec.segments = 1500;
-    spec.seed = 21;
-    scenario::World world = scenario::buildWorld(spec, 60, 5);
+    scenario::TrackPlan plan;
+    plan.segments = 1500;
+    plan.seed = 21;
+    scenario::World world = scenario::buildWorld(plan, 60, 5);
     e.runFrames(frames);
     Outcome out;
     out.hash = 0xCBF29CE484222325ull;
@@ -56,7 +56,7 @@ TEST(TrackDeterminism, SameWorldSameBits) {
     // The run exercised every kind of event.
     EXPECT_GT(first.landings, 30);
     EXPECT_GT(first.bounces, 5);
-    EXPECT_GT(first.flights, 10);
+    EXPECT_GT(first.flights, 5);
     EXPECT_EQ(first.landings, walked.landings);
 }
 

@@ -1,11 +1,10 @@
 // Platform-riding bodies: landing, riding across links, flying off, obstacles, crash points.
-#include "sim/PhysicsComponent.h"
-
 #include <gtest/gtest.h>
 
 #include "TrackScenario.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "sim/PhysicsComponent.h"
 
 using engine::Vec2;
 using scenario::addObstacle;
@@ -53,9 +52,21 @@ TEST(PhysicsComponent, LandingByCollisionSettings) {
         Vec2 start, speed;
         bool lands;
     } cases[] = {
-        {"falling onto it", Settings::CollisionSettings::CollideOnlyWhenFalling, {50, 5}, {2, -10}, true},
-        {"rising through it", Settings::CollisionSettings::CollideOnlyWhenFalling, {50, -5}, {2, 10}, false},
-        {"rising onto its underside", Settings::CollisionSettings::CollideBothWays, {50, -5}, {2, 10}, true},
+        {"falling onto it",
+         Settings::CollisionSettings::CollideOnlyWhenFalling,
+         {50, 5},
+         {2, -10},
+         true},
+        {"rising through it",
+         Settings::CollisionSettings::CollideOnlyWhenFalling,
+         {50, -5},
+         {2, 10},
+         false},
+        {"rising onto its underside",
+         Settings::CollisionSettings::CollideBothWays,
+         {50, -5},
+         {2, 10},
+         true},
         {"never", Settings::CollisionSettings::NoCollisions, {50, 5}, {2, -10}, false},
     };
     for (const auto& c : cases) {
@@ -200,7 +211,10 @@ TEST(PhysicsComponent, ObstaclesWhileAirborne) {
         Vec2 speedAfter;
         Vec2 positionAfter;  // on the wall, then moved by the new speed in the same step
     } cases[] = {
-        {"zero speed stops it on the wall", Settings::ObstacleSettings::ZeroSpeed, {0, 0}, {40, 50}},
+        {"zero speed stops it on the wall",
+         Settings::ObstacleSettings::ZeroSpeed,
+         {0, 0},
+         {40, 50}},
         {"reflect bounces it back", Settings::ObstacleSettings::ReflectSpeed, {-4, 0}, {36, 50}},
     };
     for (const auto& c : cases) {
@@ -243,7 +257,8 @@ TEST(PhysicsComponent, CrashPointSets) {
     auto* ground = addPlatform({0, 0}, {{0, 0}, {100, 0}});
     addRegistry();
     auto* body = scenario::addBody<ProbeBody>({0, 0}, {0, 0});
-    const Vec2 always{0, 0}, posX{1, 0}, negX{-1, 0}, posY{0, 1}, negY{0, -1}, posP{2, 0}, negP{-2, 0};
+    const Vec2 always{0, 0}, posX{1, 0}, negX{-1, 0}, posY{0, 1}, negY{0, -1}, posP{2, 0},
+        negP{-2, 0};
     body->crashPoints = {always};
     body->crashPointsPosSpeedX = {posX};
     body->crashPointsNegSpeedX = {negX};

@@ -1,9 +1,9 @@
-#include "sim/PolyLine2D.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "sim/PolyLine2D.h"
 
 using engine::Vec2;
 
@@ -35,8 +35,14 @@ TEST(PolyLine2D, CollisionPointCases) {
         {"nearer of two crossings", zigzag, {-5, 5}, {25, 5}, true, {5, 5}, diag / 2, {0, 30}},
         {"nearer of two, backwards", zigzag, {25, 5}, {-5, 5}, true, {15, 5}, diag * 1.5f, {0, 30}},
         // Both segments meet the motion at the shared vertex: the earlier one's normal reflects.
-        {"tie at a vertex keeps the earlier segment", zigzag, {10, 20}, {10, 0}, true, {10, 10},
-         diag, {-20, 0}},
+        {"tie at a vertex keeps the earlier segment",
+         zigzag,
+         {10, 20},
+         {10, 0},
+         true,
+         {10, 10},
+         diag,
+         {-20, 0}},
         {"touching with the motion's own end", flat, {5, 5}, {5, 0}, true, {5, 0}, 5, {0, 5}},
         {"touching the first vertex", flat, {0, 5}, {0, -5}, true, {0, 0}, 0, {0, 10}},
         {"touching the last vertex", flat, {10, 5}, {10, -5}, true, {10, 0}, 10, {0, 10}},
@@ -78,7 +84,7 @@ TEST(PolyLine2D, PrecalculationAndBounds) {
 }
 
 TEST(PolyLine2D, PointFromT) {
-    const PolyLine2D open({{0, 0}, {3, 4}, {3, 10}});                            // length 11
+    const PolyLine2D open({{0, 0}, {3, 4}, {3, 10}});                               // length 11
     const PolyLine2D closed({{0, 0}, {2.5f, 0}, {2.5f, 2.5f}, {0, 2.5f}, {0, 0}});  // length 10
     struct Case {
         const char* name;
@@ -144,7 +150,8 @@ TEST(PolyLine2D, StraightExtensionBeyondBothEnds) {
     EXPECT_TRUE(closed.pointFromTIncludingPointsOutsidePolyLine(-1, p));
     expectNear(p, {-1, 0});
     // A zero-length end has no slope; it extends level rather than into NaN.
-    EXPECT_TRUE(PolyLine2D({{0, 0}, {0, 0}, {5, 0}}).pointFromTIncludingPointsOutsidePolyLine(-2, p));
+    EXPECT_TRUE(
+        PolyLine2D({{0, 0}, {0, 0}, {5, 0}}).pointFromTIncludingPointsOutsidePolyLine(-2, p));
     expectNear(p, {-2, 0});
 }
 
@@ -154,7 +161,11 @@ TEST(PolyLine2D, DerivativeFromT) {
     struct Case {
         float t;
         float slope;
-    } cases[] = {{-1, 1}, {0, 1}, {first, 1}, {first + 0.5f, 0}, {line.totalLength, -3},
+    } cases[] = {{-1, 1},
+                 {0, 1},
+                 {first, 1},
+                 {first + 0.5f, 0},
+                 {line.totalLength, -3},
                  {line.totalLength + 5, -3}};
     for (const auto& c : cases) EXPECT_FLOAT_EQ(line.derivativeFromT(c.t), c.slope) << c.t;
 }

@@ -1,6 +1,4 @@
 // The registry's grid index against the plain walk: every answer must be the same, bit for bit.
-#include "sim/SegmentIndex.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -8,6 +6,7 @@
 
 #include "TrackScenario.h"
 #include "platform/Engine.h"
+#include "sim/SegmentIndex.h"
 
 using engine::Vec2;
 using scenario::Motion;
@@ -22,7 +21,9 @@ struct Answer {
     bool operator==(const Answer&) const = default;
 };
 
-std::uint32_t bitsOf(float f) { return std::bit_cast<std::uint32_t>(f); }
+std::uint32_t bitsOf(float f) {
+    return std::bit_cast<std::uint32_t>(f);
+}
 
 Answer platformAnswer(Vec2 from, Vec2 to, bool indexed) {
     FunGridManager::indexEnabled = indexed;
@@ -80,8 +81,8 @@ void check(const Motion& m, Tally& tally) {
     tally.hits += pw.found + ow.found;
     if (!(pi == pw) || !(oi == ow)) {
         if (++tally.mismatches <= 5)
-            ADD_FAILURE() << "index and walk differ for (" << m.from.x << ", " << m.from.y << ") -> ("
-                          << m.to.x << ", " << m.to.y << ")";
+            ADD_FAILURE() << "index and walk differ for (" << m.from.x << ", " << m.from.y
+                          << ") -> (" << m.to.x << ", " << m.to.y << ")";
     }
 }
 
@@ -97,15 +98,16 @@ struct Track {
 
 Track buildTrack(std::uint64_t seed, int segments) {
     Track track;
-    scenario::TrackSpec spec;
-    spec.segments = segments;
-    spec.lanes = 3;
-    spec.seed = seed;
-    track.lines = scenario::generateTrack(spec);
+    scenario::TrackPlan plan;
+    plan.segments = segments;
+    plan.lanes = 3;
+    plan.seed = seed;
+    track.lines = scenario::generateTrack(plan);
     Rng rng(seed + 7);
     // Copies of a few polylines at the same place, and odd shapes.
     for (int i = 0; i < 6; ++i)
-        track.lines.push_back(track.lines[static_cast<std::size_t>(rng.range(0, std::min<int>(40, static_cast<int>(track.lines.size()))))]);
+        track.lines.push_back(track.lines[static_cast<std::size_t>(
+            rng.range(0, std::min<int>(40, static_cast<int>(track.lines.size()))))]);
     track.lines.push_back({{300, 0}, {{0, -50}, {0, 50}, {0, 50}, {20, 50}, {20, -50}}});
     track.lines.push_back({{-10000, 0}, {{0, 0}, {100, 0}}});
     track.platforms = scenario::instantiate<PlatformComponent>(track.lines, "Platform");
@@ -117,9 +119,11 @@ Track buildTrack(std::uint64_t seed, int segments) {
     for (int i = 0; i < 5; ++i) {
         const auto& l = track.lines[static_cast<std::size_t>(i)];
         track.platforms.push_back(scenario::addEdge<PlatformComponent>(
-            "TurnedPlatform", Vec2{static_cast<float>(i) * 40, 0}, l.points, &track.turned->transform()));
+            "TurnedPlatform", Vec2{static_cast<float>(i) * 40, 0}, l.points,
+            &track.turned->transform()));
         track.obstacles.push_back(scenario::addEdge<ObstacleComponent>(
-            "TurnedObstacle", Vec2{static_cast<float>(i) * 40, 0}, l.points, &track.turned->transform()));
+            "TurnedObstacle", Vec2{static_cast<float>(i) * 40, 0}, l.points,
+            &track.turned->transform()));
     }
     scenario::addRegistry();
     return track;
@@ -131,16 +135,18 @@ std::vector<Motion> motionsFor(const Track& track, std::uint64_t seed, int count
     std::vector<Motion> out = scenario::generateMotions(track.lines, count, seed);
     Rng rng(seed * 3 + 1);
     for (int i = 0; i < count / 4; ++i) {
-        const auto& l = track.lines[static_cast<std::size_t>(rng.range(0, static_cast<int>(track.lines.size())))];
-        const std::size_t s = static_cast<std::size_t>(rng.range(0, static_cast<int>(l.points.size()) - 1));
+        const auto& l = track.lines[static_cast<std::size_t>(
+            rng.range(0, static_cast<int>(track.lines.size())))];
+        const std::size_t s =
+            static_cast<std::size_t>(rng.range(0, static_cast<int>(l.points.size()) - 1));
         const Vec2 a = l.points[s] + l.position;
         const Vec2 b = l.points[s + 1] + l.position;
-        out.push_back({a, b});                                   // coincident with a segment
+        out.push_back({a, b});                                      // coincident with a segment
         out.push_back({a + (b - a) * 0.25f, a + (b - a) * 0.75f});  // parallel, overlapping
-        out.push_back({a + Vec2{0, 20}, a + Vec2{0, -20}});        // vertical through a vertex
-        out.push_back({b + Vec2{-5, 5}, b});                       // ending on a vertex
-        out.push_back({a + Vec2{0, 100}, a + Vec2{0, -200}});      // a shadow probe
-        out.push_back({a, a});                                     // no motion at all
+        out.push_back({a + Vec2{0, 20}, a + Vec2{0, -20}});         // vertical through a vertex
+        out.push_back({b + Vec2{-5, 5}, b});                        // ending on a vertex
+        out.push_back({a + Vec2{0, 100}, a + Vec2{0, -200}});       // a shadow probe
+        out.push_back({a, a});                                      // no motion at all
         // Starting or ending exactly on a vertex in world coordinates: in the polyline's frame
         // the ends round, which the index's padding must absorb.
         const float angle = rng.uniform(0.0f, 6.2831853f);
@@ -185,7 +191,8 @@ struct Prober : engine::Component {
     Tally* tally = nullptr;
     std::uint64_t seed = 0;
     void fixedUpdate() override {
-        for (const Motion& m : scenario::generateMotions(track->lines, 30, seed++)) check(m, *tally);
+        for (const Motion& m : scenario::generateMotions(track->lines, 30, seed++))
+            check(m, *tally);
     }
 };
 
@@ -198,19 +205,27 @@ struct Mover : engine::Component {
     Rng rng{5};
     void fixedUpdate() override {
         for (int i = 0; i < 3; ++i) {
-            const auto k = static_cast<std::size_t>(rng.range(0, static_cast<int>(track->platforms.size())));
+            const auto k =
+                static_cast<std::size_t>(rng.range(0, static_cast<int>(track->platforms.size())));
             const engine::Vec3 away{rng.uniform(0, 20000), -10000, 0};
             track->platforms[k]->transform().setPosition(away);
             track->obstacles[k]->transform().setPosition(away);
-            const auto j = static_cast<std::size_t>(rng.range(0, static_cast<int>(track->platforms.size())));
+            const auto j =
+                static_cast<std::size_t>(rng.range(0, static_cast<int>(track->platforms.size())));
             const auto& l = track->lines[j % track->lines.size()];
             track->platforms[j]->updatePosition(l.position + Vec2{rng.uniform(-30, 30), 0});
             track->obstacles[j]->updatePosition(l.position + Vec2{0, rng.uniform(-30, 30)});
             track->platforms[j]->setEnabled(rng.range(0, 2) == 0);  // disabled ones still answer
+            // Back in by other code, which tells the registry.
+            const auto r =
+                static_cast<std::size_t>(rng.range(0, static_cast<int>(track->lines.size())));
+            track->obstacles[r]->transform().setPosition(engine::Vec3(track->lines[r].position));
+            FunGridManager::trackMoved(track->obstacles[r]);
         }
     }
     void update() override {
-        const auto k = static_cast<std::size_t>(rng.range(0, static_cast<int>(track->lines.size())));
+        const auto k =
+            static_cast<std::size_t>(rng.range(0, static_cast<int>(track->lines.size())));
         track->platforms[k]->transform().setPosition(
             engine::Vec3(track->lines[k].position + Vec2{0, rng.uniform(-40, 40)}));
         track->turned->transform().localPosition.x += 7;
@@ -279,21 +294,26 @@ TEST(ZoneIndex, MatchesTheWalk) {
     int inside = 0, mismatches = 0;
     auto probe = [&](int n) {
         for (int i = 0; i < n; ++i) {
-            const auto& z = zones[static_cast<std::size_t>(rng.range(0, static_cast<int>(zones.size())))];
+            const auto& z =
+                zones[static_cast<std::size_t>(rng.range(0, static_cast<int>(zones.size())))];
             const Vec2 p = z.position + Vec2{rng.uniform(-70, 70), rng.uniform(-70, 70)};
             const void* w = zoneAnswer(p, false);
             inside += w != nullptr;
             mismatches += zoneAnswer(p, true) != w;
             // Vertices and bounding-box edges exactly.
-            const Vec2 v = z.points[static_cast<std::size_t>(rng.range(0, static_cast<int>(z.points.size())))] + z.position;
+            const Vec2 v = z.points[static_cast<std::size_t>(
+                               rng.range(0, static_cast<int>(z.points.size())))] +
+                           z.position;
             mismatches += zoneAnswer(v, true) != zoneAnswer(v, false);
         }
     };
     probe(1500);
     // Used stars go out of the level mid-step; others move back later.
-    for (std::size_t i = 0; i < made.size(); i += 5) made[i]->transform().setPosition({0, -10000, 0});
+    for (std::size_t i = 0; i < made.size(); i += 5)
+        made[i]->transform().setPosition({0, -10000, 0});
     probe(700);
-    for (std::size_t i = 0; i < made.size(); i += 10) made[i]->updatePosition(zones[i % zones.size()].position);
+    for (std::size_t i = 0; i < made.size(); i += 10)
+        made[i]->updatePosition(zones[i % zones.size()].position);
     probe(700);
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(inside, 400);

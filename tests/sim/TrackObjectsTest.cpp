@@ -4,12 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "TrackScenario.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Reset.h"
 #include "sim/EdgeOutline.h"
 #include "sim/FunGridManager.h"
-#include "TrackScenario.h"
 
 using engine::Vec2;
 using scenario::addObstacle;
@@ -57,10 +57,19 @@ TEST(FunGridComponent, SpeedUpdateBySettings) {
     } cases[] = {
         {"standard", S::StandardAcceleration, {1, 1}, {(1 + 1) * 0.5f, (1 + 2) * 2.0f}},
         {"rising body", S::SpeedYDependentAcceleration, {0, 0}, {(0 + 5) * 0.5f, (0 + 6) * 2.0f}},
-        {"falling body", S::SpeedYDependentAcceleration, {0, -1}, {(0 + 7) * 0.5f, (-1 + 8) * 2.0f}},
+        {"falling body",
+         S::SpeedYDependentAcceleration,
+         {0, -1},
+         {(0 + 7) * 0.5f, (-1 + 8) * 2.0f}},
         {"NaN y counts as falling", S::SpeedYDependentAcceleration, {0, nan}, {3.5f, nan}},
-        {"moving right", S::SpeedXDependentAcceleration, {0, 0}, {(0 + 10) * 0.5f, (0 + 20) * 2.0f}},
-        {"moving left", S::SpeedXDependentAcceleration, {-1, 0}, {(-1 + 30) * 0.5f, (0 + 40) * 2.0f}},
+        {"moving right",
+         S::SpeedXDependentAcceleration,
+         {0, 0},
+         {(0 + 10) * 0.5f, (0 + 20) * 2.0f}},
+        {"moving left",
+         S::SpeedXDependentAcceleration,
+         {-1, 0},
+         {(-1 + 30) * 0.5f, (0 + 40) * 2.0f}},
     };
     engine::Engine e;
     auto* c = engine::createObject("Body")->addComponent<FunGridComponent>();
@@ -143,12 +152,14 @@ TEST(EdgeComponent, ParentScaleCountsAndBadOutlinesAreReported) {
     engine::Engine e;
     engine::GameObject* parent = engine::createObject("Level");
     parent->transform().localScale = {2, 2, 1};
-    auto* scaled = scenario::addEdge<EdgeComponent>("Child", {0, 0}, {{1, 1}, {2, 1}}, &parent->transform());
+    auto* scaled =
+        scenario::addEdge<EdgeComponent>("Child", {0, 0}, {{1, 1}, {2, 1}}, &parent->transform());
     scaled->ensurePolyLine();
     EXPECT_EQ(scaled->polyLinePoints, (std::vector<Vec2>{{2, 2}, {4, 2}}));
 
     // A zero spacing would make NaN vertices: that axis stays unsnapped, with a warning.
-    auto* zeroSpacing = scenario::addEdge<EdgeComponent>("ZeroSpacing", {0, 0}, {{1.3f, 1.7f}, {3, 3}});
+    auto* zeroSpacing =
+        scenario::addEdge<EdgeComponent>("ZeroSpacing", {0, 0}, {{1.3f, 1.7f}, {3, 3}});
     zeroSpacing->snapPolyLine = true;
     zeroSpacing->snapPolyLineToClosest = {0, 1};
     zeroSpacing->ensurePolyLine();

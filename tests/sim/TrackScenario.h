@@ -78,7 +78,7 @@ T* addBody(Vec2 position, Vec2 speed, const std::string& name = "Body") {
 
 // Generated tracks ---------------------------------------------------------------------------
 
-struct TrackSpec {
+struct TrackPlan {
     int segments = 10000;
     int lanes = 4;
     float laneSpacing = 400.0f;
@@ -93,15 +93,15 @@ struct Polyline {
 };
 
 // Polylines of 5 to 50 vertices drawn left to right, dealt round-robin to the lanes, with gaps.
-inline std::vector<Polyline> generateTrack(const TrackSpec& spec) {
-    Rng rng(spec.seed);
-    std::vector<float> laneX(static_cast<std::size_t>(spec.lanes), 0.0f);
+inline std::vector<Polyline> generateTrack(const TrackPlan& plan) {
+    Rng rng(plan.seed);
+    std::vector<float> laneX(static_cast<std::size_t>(plan.lanes), 0.0f);
     std::vector<Polyline> out;
     int segments = 0;
-    for (int lane = 0; segments < spec.segments; lane = (lane + 1) % spec.lanes) {
-        const int n = std::min(rng.range(spec.minVertices, spec.maxVertices + 1),
-                               spec.segments - segments + 1);
-        const float baseY = static_cast<float>(lane) * spec.laneSpacing;
+    for (int lane = 0; segments < plan.segments; lane = (lane + 1) % plan.lanes) {
+        const int n = std::min(rng.range(plan.minVertices, plan.maxVertices + 1),
+                               plan.segments - segments + 1);
+        const float baseY = static_cast<float>(lane) * plan.laneSpacing;
         Polyline p;
         float& x = laneX[static_cast<std::size_t>(lane)];
         x += rng.uniform(20.0f, 150.0f);
@@ -131,13 +131,14 @@ inline std::vector<Motion> generateMotions(const std::vector<Polyline>& track, i
     std::vector<Motion> out;
     out.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const Polyline& p = track[static_cast<std::size_t>(rng.range(0, static_cast<int>(track.size())))];
+        const Polyline& p =
+            track[static_cast<std::size_t>(rng.range(0, static_cast<int>(track.size())))];
         const int s = rng.range(0, static_cast<int>(p.points.size()) - 1);
         const Vec2 a = p.points[static_cast<std::size_t>(s)] + p.position;
         const Vec2 b = p.points[static_cast<std::size_t>(s) + 1] + p.position;
         const float f = rng.uniform(0.0f, 1.0f);
         const Vec2 on = a + (b - a) * f;
-        const Vec2 from = on + Vec2{rng.uniform(-10.0f, 10.0f), rng.uniform(-60.0f, 60.0f)};
+        const Vec2 from = on + Vec2{rng.uniform(-10.0f, 10.0f), rng.uniform(-32.0f, 32.0f)};
         const float angle = rng.uniform(0.0f, 6.2831853f);
         const float length = rng.uniform(10.0f, 40.0f);
         out.push_back({from, from + Vec2{std::cos(angle), std::sin(angle)} * length});
@@ -152,8 +153,9 @@ inline std::vector<Polyline> generateZones(int count, float levelLength, int lan
     std::vector<Polyline> out;
     for (int i = 0; i < count; ++i) {
         Polyline z;
-        z.position = {rng.uniform(0.0f, levelLength),
-                      static_cast<float>(rng.range(0, lanes)) * laneSpacing + rng.uniform(-80.0f, 120.0f)};
+        z.position = {
+            rng.uniform(0.0f, levelLength),
+            static_cast<float>(rng.range(0, lanes)) * laneSpacing + rng.uniform(-80.0f, 120.0f)};
         const int n = rng.range(4, 13);
         const float radius = rng.uniform(15.0f, 60.0f);
         for (int k = 0; k < n; ++k) {
@@ -184,26 +186,28 @@ std::vector<T*> instantiate(const std::vector<Polyline>& polylines, const std::s
 // Bodies ---------------------------------------------------------------------------------------
 
 // A pixel-particle-like body: falls under gravity, lands and slides with friction, rides across
-// linked platforms, flies off ends, bounces off walls; when it has fallen out of the level it is
-// thrown in again above the track, so a run keeps all of them busy.
+// linked platforms, flies off ends, bounces off walls. It lives a while (or until it falls out
+// of the level) and is then thrown in again above the track, so a run keeps them all busy.
 struct Particle : PhysicsComponent {
     Rng rng{1};
     float levelLength = 1000.0f;
     float top = 500.0f;
     float bottom = -1000.0f;
+    int life = 0;
     int landings = 0;
     int bounces = 0;
     int flights = 0;
 
     void throwIn() {
-        updatePosition(Vec2{rng.uniform(0.0f, levelLength), top + rng.uniform(0.0f, 100.0f)});
+        updatePosition(Vec2{rng.uniform(0.0f, levelLength), top * rng.uniform(0.0f, 1.0f)});
         speed = {rng.uniform(-8.0f, 8.0f), rng.uniform(-2.0f, 6.0f)};
         platform = nullptr;
+        life = rng.range(60, 240);
     }
     void fixedUpdate() override {
         if (FunGridManager::paused) return;
         PhysicsComponent::fixedUpdate();
-        if (transform().position().y < bottom) throwIn();
+        if (--life <= 0 || transform().position().y < bottom) throwIn();
     }
     void platformCollision() override {
         ++landings;
@@ -224,23 +228,25 @@ struct World {
 
 // A generated track with walls on it, linked neighbours in each lane, a few platforms that move
 // by their own speed, the registry, then the bodies.
-inline World buildWorld(const TrackSpec& spec, int bodyCount, std::uint64_t seed) {
+inline World buildWorld(const TrackPlan& plan, int bodyCount, std::uint64_t seed) {
     World w;
-    w.lines = generateTrack(spec);
+    w.lines = generateTrack(plan);
     w.length = trackLength(w.lines);
     w.platforms = instantiate<PlatformComponent>(w.lines, "Platform");
     Rng rng(seed);
     for (std::size_t i = 0; i < w.platforms.size(); ++i) {
         // Neighbours in the same lane are dealt `lanes` apart.
-        const std::size_t next = i + static_cast<std::size_t>(spec.lanes);
+        const std::size_t next = i + static_cast<std::size_t>(plan.lanes);
         if (next < w.platforms.size() && rng.range(0, 3) != 0) {
             w.platforms[i]->right = w.platforms[next];
             w.platforms[next]->left = w.platforms[i];
         }
-        if (rng.range(0, 25) == 0) w.platforms[i]->speed = {rng.uniform(-0.5f, 0.5f), rng.uniform(-0.3f, 0.3f)};
+        if (rng.range(0, 25) == 0)
+            w.platforms[i]->speed = {rng.uniform(-0.5f, 0.5f), rng.uniform(-0.3f, 0.3f)};
         if (rng.range(0, 3) == 0) {
             const Polyline& l = w.lines[i];
-            const Vec2 foot = l.points[static_cast<std::size_t>(rng.range(1, static_cast<int>(l.points.size())))];
+            const Vec2 foot =
+                l.points[static_cast<std::size_t>(rng.range(1, static_cast<int>(l.points.size())))];
             w.walls.push_back(addObstacle(l.position + foot, {{0, -5}, {0, 40}}, "Wall"));
             w.walls.back()->speedReflectFactor = 0.7f;
         }
@@ -250,8 +256,8 @@ inline World buildWorld(const TrackSpec& spec, int bodyCount, std::uint64_t seed
         auto* b = addBody<Particle>({0, 0}, {0, 0}, "Particle");
         b->rng = Rng(seed * 1000 + static_cast<std::uint64_t>(i));
         b->levelLength = w.length;
-        b->top = static_cast<float>(spec.lanes) * spec.laneSpacing;
-        b->bottom = -spec.laneSpacing;
+        b->top = static_cast<float>(plan.lanes) * plan.laneSpacing;
+        b->bottom = -plan.laneSpacing;
         b->acceleration = {0.0f, -0.5f};
         b->crashPoints = {{0.0f, 2.0f}};
         b->crashPointsPosSpeedX = {{2.0f, 1.0f}};
