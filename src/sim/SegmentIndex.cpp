@@ -487,6 +487,21 @@ EdgeComponent* SegmentIndex::scan(Vec2 from, Vec2 to, const Box& q, const CellBo
     };
 
     const std::size_t nx = static_cast<std::size_t>(grid_.columns());
+    if constexpr (!Checked) {
+        // Rows of cells and their runs lie apart in memory: ask for all of them at once rather
+        // than one row after another.
+        for (int y = cb.y0; y <= cb.y1; ++y) {
+            const Cell* row = cells_.data() + static_cast<std::size_t>(y) * nx;
+            __builtin_prefetch(row + cb.x0);
+            __builtin_prefetch(row + cb.x1);
+        }
+        for (int y = cb.y0; y <= cb.y1; ++y) {
+            const Cell* row = cells_.data() + static_cast<std::size_t>(y) * nx;
+            __builtin_prefetch(pool_.data() + row[cb.x0].begin);
+            const Cell last = row[cb.x1];
+            __builtin_prefetch(pool_.data() + last.begin + last.count);
+        }
+    }
     for (int y = cb.y0; y <= cb.y1; ++y) {
         const Cell* row = cells_.data() + static_cast<std::size_t>(y) * nx;
         for (int x = cb.x0; x <= cb.x1; ++x) {
@@ -523,22 +538,19 @@ EdgeComponent* SegmentIndex::scan(Vec2 from, Vec2 to, const Box& q, const CellBo
                     std::max(en.a.y, en.b.y) < lb.minY || std::min(en.a.y, en.b.y) > lb.maxY)
                     continue;
                 if (!c->checked) {
-                    // The walk reads each object as it is now: before its first segment near the
-                    // query counts, the edge is checked for having been destroyed or moved.
+                    // The walk reads each object as it is now: an edge with a segment near the
+                    // query is checked for having been destroyed or moved after the scan, when
+                    // the reads of all such edges can be in flight together.
                     c->checked = true;
                     const Hot& h = hot_[en.edge];
-                    c->live = h.life && h.life->alive;
-                    if (!c->live) continue;
-                    const engine::Vec3 p = h.transform->position();
-                    // Moved without the index being told: its other segments were judged in the
-                    // wrong place, so the query starts again reading every candidate first.
-                    if (!(Vec2{p.x, p.y} == c->o))
-                        return scan<true>(from, to, q, cb, point, t, reflection);
+                    __builtin_prefetch(h.life);
+                    __builtin_prefetch(&h.transform->localPosition);
                 }
                 Vec2 hit;
                 if (!PolyLine2D::intersectionPoint(c->lf, c->lt, en.a, en.b, hit)) continue;
                 const float d = (hit - c->lf).sqrMagnitude();
                 if (!c->found || d < c->best || (d == c->best && en.seg < c->seg)) {
+                    if (!c->found) __builtin_prefetch(&prefix_[hot_[en.edge].firstSeg + en.seg]);
                     c->found = true;
                     c->best = d;
                     c->hit = hit;
@@ -546,6 +558,19 @@ EdgeComponent* SegmentIndex::scan(Vec2 from, Vec2 to, const Box& q, const CellBo
                     c->seg = en.seg;
                 }
             }
+        }
+    }
+    if constexpr (!Checked) {
+        for (int i = 0; i < count; ++i) {
+            Candidate& k = cand[i];
+            if (!k.checked) continue;  // nothing of it near the query
+            const Hot& h = hot_[k.edge];
+            k.live = h.life && h.life->alive;  // a destroyed edge's crossings are dropped
+            if (!k.live) continue;
+            const engine::Vec3 p = h.transform->position();
+            // Moved without the index being told: its segments were judged in the wrong place,
+            // so the query starts again reading every candidate first.
+            if (!(Vec2{p.x, p.y} == k.o)) return scan<true>(from, to, q, cb, point, t, reflection);
         }
     }
     // Edges in list order, each against the nearest so far, as the walk compares them.
@@ -562,7 +587,8 @@ EdgeComponent* SegmentIndex::scan(Vec2 from, Vec2 to, const Box& q, const CellBo
         }
     }
     if (!chosen) return nullptr;
-    const Edge& e = edges_[chosen->edge];
+    // The edge's hot line is still in cache from the scan; its cold record need not be read.
+    const Hot& e = hot_[chosen->edge];
     point = chosen->hit + chosen->o;
     t = prefix_[e.firstSeg + chosen->seg] + (chosen->hit - chosen->vertex).magnitude();
     if (reflection)

@@ -301,6 +301,35 @@ TEST(FunGridManager, MovingDisabledAndDestroyedPlatforms) {
     EXPECT_EQ(mover->transform().rotation(), 0);
 }
 
+// Within one step the index has already reread the track, so only its check of the objects
+// near the query sees these: the nearer edge dies or leaves, and the farther one must answer.
+TEST(FunGridManager, NearerEdgeGoneWithinTheStep) {
+    engine::Engine e;
+    auto* nearDies = addPlatform({0, 10}, {{0, 0}, {100, 0}}, "NearDies");
+    auto* nearLeaves = addPlatform({200, 10}, {{0, 0}, {100, 0}}, "NearLeaves");
+    auto* far = addPlatform({0, 0}, {{0, 0}, {300, 0}}, "Far");
+    addRegistry();
+    e.runFrames(1);
+    Vec2 d;
+    PlatformComponent* p = nullptr;
+    float t = 0;
+    ASSERT_TRUE(FunGridManager::platformCollision({50, 15}, {50, -5}, d, p, t));
+    ASSERT_EQ(p, nearDies);
+    engine::Engine::get().destroyImmediate(nearDies->gameObject());
+    nearLeaves->transform().localPosition = {200, 5000, 0};  // not through updatePosition
+    for (float x : {50.0f, 250.0f}) {
+        PlatformComponent* walked = nullptr;
+        Vec2 wd;
+        float wt = 0;
+        ASSERT_TRUE(FunGridManager::platformCollisionWalk({x, 15}, {x, -5}, wd, walked, wt));
+        EXPECT_TRUE(FunGridManager::platformCollision({x, 15}, {x, -5}, d, p, t));
+        EXPECT_EQ(p, far);
+        EXPECT_EQ(p, walked);
+        EXPECT_EQ(d, wd);
+        EXPECT_EQ(t, wt);
+    }
+}
+
 TEST(FunGridManager, ListsAreClearedWithTheRegistry) {
     engine::Engine e;
     addPlatform({0, 0}, {{0, 0}, {10, 0}});
