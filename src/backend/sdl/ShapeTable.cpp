@@ -1,9 +1,8 @@
 #include "backend/sdl/ShapeTable.h"
+#include "platform/Files.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace backend {
 
@@ -356,14 +355,8 @@ PoseFrame Figure::sample(const FigurePose& pose, float normalizedTime) {
 }
 
 bool ShapeTable::load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return loadText(text.str(), path, error);
+    std::string text;
+    return engine::readTextFile(path, text, error) && loadText(text, path, error);
 }
 
 bool ShapeTable::loadText(const std::string& text, const std::string& sourceName,

@@ -1,9 +1,9 @@
 #include "backend/sdl/SoundSynth.h"
+#include "platform/Files.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -329,14 +329,8 @@ float TuneRecipe::beats() const {
 }
 
 bool SoundRecipes::load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return loadText(text.str(), path, error);
+    std::string text;
+    return engine::readTextFile(path, text, error) && loadText(text, path, error);
 }
 
 bool SoundRecipes::loadText(const std::string& text, const std::string& sourceName,
