@@ -8,25 +8,10 @@
 #include <memory>
 #include <new>
 
+#include "AllocationCounter.h"
 #include "../tests/sim/TrackScenario.h"
 #include "platform/Engine.h"
 
-// Every allocation of the program is counted, so the benchmark can show that steps make none.
-namespace {
-std::atomic<long> allocations{0};
-}
-// Out of line, so the compiler never pairs these malloc/free calls with a new/delete it sees.
-__attribute__((noinline)) void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -82,12 +67,12 @@ void BM_BodyStep(benchmark::State& state) {
     for (const auto* b : s.world.bodies)
         landings -= b->landings, flights -= b->flights, bounces -= b->bounces;
     long steps = 0;
-    const long before = allocations.load();
+    const long before = benchalloc::count.load();
     for (auto _ : state) {
         step(s);
         ++steps;
     }
-    const long allocated = allocations.load() - before;
+    const long allocated = benchalloc::count.load() - before;
     for (const auto* b : s.world.bodies)
         landings += b->landings, flights += b->flights, bounces += b->bounces;
     FunGridManager::indexEnabled = true;

@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/PlatformComponents.h"
@@ -20,25 +21,6 @@
 #include "sim/PlatformComponent.h"
 #include "sim/SimComponents.h"
 
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocation functions; the compiler cannot see that they
-// pair malloc with free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -91,9 +73,9 @@ void BM_ParticleStep(benchmark::State& state) {
     level.debris(n);
     // Let them land and settle, and the registry's query buffers grow for the fallers.
     for (int i = 0; i < 600; ++i) level.e.frame();
-    const long long before = allocations.load();
+    const long long before = benchalloc::count.load();
     for (auto _ : state) level.e.frame();
-    const long long allocated = allocations.load() - before;
+    const long long allocated = benchalloc::count.load() - before;
     const double steps = static_cast<double>(state.iterations());
     state.counters["per_particle_step"] = benchmark::Counter(
         static_cast<double>(n) * steps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

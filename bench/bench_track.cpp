@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 
+#include "AllocationCounter.h"
 #include "../tests/sim/TrackScenario.h"
 #include "platform/Engine.h"
 #include "sim/SegmentIndex.h"
@@ -17,22 +18,6 @@
 #include <box2d/box2d.h>
 #endif
 
-// Every allocation of the program is counted, so a benchmark can show that queries make none.
-namespace {
-std::atomic<long> allocations{0};
-}
-// Out of line, so the compiler never pairs these malloc/free calls with a new/delete it sees.
-__attribute__((noinline)) void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -90,7 +75,7 @@ void BM_PlatformIndex(benchmark::State& state) {
     FunGridManager::rebuildIndex(static_cast<float>(state.range(1)));
     std::size_t i = 0;
     long hits = 0, queries = 0;
-    const long before = allocations.load();
+    const long before = benchalloc::count.load();
     for (auto _ : state) {
         const Motion& m = l.motions[i];
         i = i + 1 == l.motions.size() ? 0 : i + 1;
@@ -101,7 +86,7 @@ void BM_PlatformIndex(benchmark::State& state) {
         ++queries;
         benchmark::DoNotOptimize(d);
     }
-    state.counters["allocs/query"] = static_cast<double>(allocations.load() - before) /
+    state.counters["allocs/query"] = static_cast<double>(benchalloc::count.load() - before) /
                                      static_cast<double>(std::max(queries, 1L));
     state.counters["cell"] = FunGridManager::platformIndexStats().cellSize;
     reportHits(state, hits, queries);
@@ -134,7 +119,7 @@ void BM_ObstacleIndex(benchmark::State& state) {
     FunGridManager::rebuildIndex();
     std::size_t i = 0;
     long hits = 0, queries = 0;
-    const long before = allocations.load();
+    const long before = benchalloc::count.load();
     for (auto _ : state) {
         const Motion& m = l.motions[i];
         i = i + 1 == l.motions.size() ? 0 : i + 1;
@@ -145,7 +130,7 @@ void BM_ObstacleIndex(benchmark::State& state) {
         ++queries;
         benchmark::DoNotOptimize(r);
     }
-    state.counters["allocs/query"] = static_cast<double>(allocations.load() - before) /
+    state.counters["allocs/query"] = static_cast<double>(benchalloc::count.load() - before) /
                                      static_cast<double>(std::max(queries, 1L));
     reportHits(state, hits, queries);
 }
@@ -401,7 +386,7 @@ void BM_InZone(benchmark::State& state) {
     ZoneLevel& z = zoneLevel(static_cast<int>(state.range(0)));
     std::size_t i = 0;
     long hits = 0, queries = 0;
-    const long before = allocations.load();
+    const long before = benchalloc::count.load();
     for (auto _ : state) {
         const Vec2 p = z.points[i];
         i = i + 1 == z.points.size() ? 0 : i + 1;
@@ -410,7 +395,7 @@ void BM_InZone(benchmark::State& state) {
         ++queries;
         benchmark::DoNotOptimize(zone);
     }
-    state.counters["allocs/query"] = static_cast<double>(allocations.load() - before) /
+    state.counters["allocs/query"] = static_cast<double>(benchalloc::count.load() - before) /
                                      static_cast<double>(std::max(queries, 1L));
     reportHits(state, hits, queries);
 }
