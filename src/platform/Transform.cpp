@@ -21,10 +21,6 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
     return {div(r.x, s.x), div(r.y, s.y), div(world.z - p.z, s.z)};
 }
 
-Vec3 Transform::position() const {
-    return parent_ ? parent_->transformPoint(localPosition) : localPosition;
-}
-
 void Transform::setPosition(Vec3 world) {
     localPosition = parent_ ? parent_->inverseTransformPoint(world) : world;
 }

@@ -21,7 +21,8 @@ class Transform {
     float localRotation = 0.0f;  // degrees about z, counter-clockwise
     Vec3 localScale{1.0f, 1.0f, 1.0f};
 
-    Vec3 position() const;
+    // Inline: the track index reads it for every candidate of every query.
+    Vec3 position() const { return parent_ ? parent_->transformPoint(localPosition) : localPosition; }
     void setPosition(Vec3 world);
     float rotation() const;  // world angle about z, degrees
     void setRotation(float worldDegrees);

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "sim/EdgeComponent.h"
 #include "sim/ZoneComponent.h"
 
@@ -53,7 +57,8 @@ bool finiteBox(const Box& b) {
 // extent is within a few percent of the best fixed size on every generated track), on a grid of
 // at most a few cells per item. Far outliers (objects parked outside the level) are left to the
 // border cells instead of stretching the grid.
-void chooseGeometry(std::vector<Box>& boxes, float cellSize, CellGridGeometry& grid) {
+// cellSize 0: `perItem` times the median item extent.
+void chooseGeometry(std::vector<Box>& boxes, float cellSize, float perItem, CellGridGeometry& grid) {
     std::vector<Box> usable;
     usable.reserve(boxes.size());
     for (const Box& b : boxes)
@@ -68,7 +73,7 @@ void chooseGeometry(std::vector<Box>& boxes, float cellSize, CellGridGeometry& g
         for (const Box& b : usable) extents.push_back(std::max(b.maxX - b.minX, b.maxY - b.minY));
         auto mid = extents.begin() + static_cast<std::ptrdiff_t>(extents.size() / 2);
         std::nth_element(extents.begin(), mid, extents.end());
-        cellSize = std::clamp(3.0f * *mid, 4.0f, 4096.0f);
+        cellSize = std::clamp(perItem * *mid, 4.0f, 4096.0f);
     }
     const double maxCells = std::max<double>(4096.0, 8.0 * static_cast<double>(usable.size()));
     auto cellsFor = [&](const Box& b, float c) {
@@ -143,8 +148,41 @@ bool tooManyOutside(int outside, std::size_t items) {
 // Segments
 // -----------------------------------------------------------------------------------------
 
+namespace {
+
+// Cells twice the median segment: a step's motion (up to a segment's length) stays within 2x2
+// cells, and a cell rarely holds more entries than a block has lanes (bench_track).
+constexpr float kCellExtents = 2.0f;
+constexpr float kEmptyMin = std::numeric_limits<float>::infinity();
+constexpr float kEmptyMax = -std::numeric_limits<float>::infinity();
+
+}  // namespace
+
 void SegmentIndex::clear() {
     *this = SegmentIndex();
+}
+
+unsigned SegmentIndex::overlapMask(std::uint32_t block, const BoxBlock& q) const {
+    const BoxBlock& k = blocks_[block & ~kMoreThanLanes];
+    // A NaN fails every compare.
+    const auto m = (k.minX <= q.maxX) & (k.maxX >= q.minX) & (k.minY <= q.maxY) & (k.maxY >= q.minY);
+#if defined(__SSE2__)
+    return static_cast<unsigned>(_mm_movemask_ps(reinterpret_cast<__m128>(m)));
+#else
+    unsigned mask = 0;
+    for (unsigned lane = 0; lane < kLanes; ++lane) mask |= (m[lane] & 1u) << lane;
+    return mask;
+#endif
+}
+
+void SegmentIndex::setLane(std::size_t cell, std::uint32_t lane, const Entry* entry) {
+    BoxBlock& k = blocks_[cells_[cell].block & ~kMoreThanLanes];
+    const Box b = entry ? binBox(entry->a, entry->b, edges_[entry->edge].binnedAt)
+                        : Box{kEmptyMin, kEmptyMin, kEmptyMax, kEmptyMax};
+    k.minX[lane] = b.minX;
+    k.minY[lane] = b.minY;
+    k.maxX[lane] = b.maxX;
+    k.maxY[lane] = b.maxY;
 }
 
 void SegmentIndex::build(const std::vector<EdgeComponent*>& edges, float cellSize) {
@@ -162,7 +200,7 @@ void SegmentIndex::build(const std::vector<EdgeComponent*>& edges, float cellSiz
             e.line = &*c->polyLine;
             hot_[i] = {c->offset(), c->life().get(), &c->transform(), c, e.line, segments};
             e.segCount = static_cast<std::uint32_t>(e.line->lengths.size());
-            e.offset = c->offset();
+            e.binnedAt = c->offset();
             e.revision = e.line->revision();
         }
         segments += e.segCount;
@@ -174,45 +212,44 @@ void SegmentIndex::build(const std::vector<EdgeComponent*>& edges, float cellSiz
     for (std::uint32_t i = 0; i < edges_.size(); ++i) refreshShape(i);
 
     chooseGrid(cellSize);
-    const std::size_t nx = static_cast<std::size_t>(grid_.columns());
-    cells_.assign(nx * static_cast<std::size_t>(grid_.rows()), Cell{});
-    capacity_.assign(cells_.size(), 0);
+    stride_ = static_cast<std::size_t>(grid_.columns()) + 1;
+    const std::size_t cells = stride_ * (static_cast<std::size_t>(grid_.rows()) + 1);
     // Count first, so that every cell's run is laid out once, in cell order.
+    capacity_.assign(cells, 0);
     for (std::uint32_t i = 0; i < edges_.size(); ++i) {
         Edge& e = edges_[i];
         if (!e.line) continue;
         for (std::uint32_t s = 0; s < e.segCount; ++s) {
-            const Box b =
-                segmentBox(e.line->points[s] + e.offset, e.line->points[s + 1] + e.offset);
+            const Box b = binBox(e.line->points[s], e.line->points[s + 1], e.binnedAt);
             const CellBox cb = grid_.cover(b.minX, b.minY, b.maxX, b.maxY);
             segCells_[e.firstSeg + s] = cb;
-            const bool out = grid_.outside(b.minX, b.minY, b.maxX, b.maxY);
+            const bool out = outside(b);
             segOutside_[e.firstSeg + s] = out;
             outside_ += out;
             for (int y = cb.y0; y <= cb.y1; ++y)
-                for (int x = cb.x0; x <= cb.x1; ++x)
-                    ++capacity_[static_cast<std::size_t>(y) * nx + static_cast<std::size_t>(x)];
+                for (int x = cb.x0; x <= cb.x1; ++x) ++capacity_[cellAt(x, y)];
         }
     }
-    std::uint32_t begin = 0;
-    for (std::size_t i = 0; i < cells_.size(); ++i) {
-        cells_[i].begin = begin;
-        begin += capacity_[i];
+    cells_.assign(cells, Cell{});
+    counts_.assign(cells, 0);
+    std::uint32_t entry = 0;
+    std::uint32_t blocks = 1;
+    for (std::size_t i = 0; i < cells; ++i) {
+        cells_[i].entry = entry;
+        entry += capacity_[i];
+        if (capacity_[i]) cells_[i].block = blocks++;
     }
-    pool_.resize(begin);
+    blocks_.assign(blocks, BoxBlock{Lanes{} + kEmptyMin, Lanes{} + kEmptyMin, Lanes{} + kEmptyMax,
+                                    Lanes{} + kEmptyMax});
+    pool_.resize(entry);
     for (std::uint32_t i = 0; i < edges_.size(); ++i) {
         Edge& e = edges_[i];
         if (!e.line) continue;
         for (std::uint32_t s = 0; s < e.segCount; ++s) {
             const CellBox cb = segCells_[e.firstSeg + s];
-            const Entry entry{e.line->points[s], e.line->points[s + 1], i, s};
+            const Entry en{e.line->points[s], e.line->points[s + 1], i, s};
             for (int y = cb.y0; y <= cb.y1; ++y)
-                for (int x = cb.x0; x <= cb.x1; ++x) {
-                    Cell& c =
-                        cells_[static_cast<std::size_t>(y) * nx + static_cast<std::size_t>(x)];
-                    pool_[c.begin + c.count++] = entry;
-                    ++entries_;
-                }
+                for (int x = cb.x0; x <= cb.x1; ++x) insert(cellAt(x, y), en);
         }
         e.binned = true;
     }
@@ -228,9 +265,22 @@ void SegmentIndex::chooseGrid(float cellSize) {
         if (!e.line) continue;
         for (std::uint32_t s = 0; s < e.segCount; ++s)
             boxes.push_back(
-                segmentBox(e.line->points[s] + e.offset, e.line->points[s + 1] + e.offset));
+                segmentBox(e.line->points[s] + e.binnedAt, e.line->points[s + 1] + e.binnedAt));
     }
-    chooseGeometry(boxes, cellSize, grid_);
+    chooseGeometry(boxes, cellSize, kCellExtents, grid_);
+    // Small against a segment, so the boxes stay tight; a platform creeping a unit a step is
+    // re-binned every few steps rather than every step.
+    slack_ = grid_.cellSize() * (1.0f / 16.0f);
+}
+
+bool SegmentIndex::outside(const Box& b) const {
+    // The segment itself, not the slack around it: the grid is chosen to hold the segments.
+    return grid_.outside(b.minX + slack_, b.minY + slack_, b.maxX - slack_, b.maxY - slack_);
+}
+
+Box SegmentIndex::binBox(Vec2 a, Vec2 b, Vec2 offset) const {
+    const Box box = segmentBox(a + offset, b + offset);
+    return {box.minX - slack_, box.minY - slack_, box.maxX + slack_, box.maxY + slack_};
 }
 
 void SegmentIndex::refreshShape(std::uint32_t slot) {
@@ -246,42 +296,55 @@ void SegmentIndex::refreshShape(std::uint32_t slot) {
 
 void SegmentIndex::insert(std::size_t cell, const Entry& entry) {
     Cell& c = cells_[cell];
-    if (c.count == capacity_[cell]) {
+    std::uint32_t& count = counts_[cell];
+    if (count == capacity_[cell]) {
         // The run moves to the end of the pool with room to grow; compact() reclaims the hole.
         const std::uint32_t capacity = std::max<std::uint32_t>(4, capacity_[cell] * 2);
         const auto begin = static_cast<std::uint32_t>(pool_.size());
         pool_.resize(pool_.size() + capacity);
-        std::copy_n(pool_.begin() + c.begin, c.count, pool_.begin() + begin);
+        std::copy_n(pool_.begin() + c.entry, count, pool_.begin() + begin);
         holes_ += capacity_[cell];
-        c.begin = begin;
+        c.entry = begin;
         capacity_[cell] = capacity;
     }
-    pool_[c.begin + c.count++] = entry;
+    if ((c.block & ~kMoreThanLanes) == 0) {
+        c.block = static_cast<std::uint32_t>(blocks_.size());
+        blocks_.push_back(blocks_[0]);
+    }
+    pool_[c.entry + count] = entry;
+    if (count < kLanes) setLane(cell, count, &entry);
+    ++count;
+    if (count > kLanes) c.block |= kMoreThanLanes;
     ++entries_;
 }
 
 void SegmentIndex::erase(std::size_t cell, std::uint32_t edge, std::uint32_t seg) {
     Cell& c = cells_[cell];
-    Entry* run = pool_.data() + c.begin;
-    for (std::uint32_t k = 0; k < c.count; ++k) {
-        if (run[k].edge == edge && run[k].seg == seg) {
-            run[k] = run[--c.count];
-            --entries_;
-            return;
-        }
+    std::uint32_t& count = counts_[cell];
+    Entry* run = pool_.data() + c.entry;
+    for (std::uint32_t k = 0; k < count; ++k) {
+        if (run[k].edge != edge || run[k].seg != seg) continue;
+        // The run's last entry fills the gap.
+        const std::uint32_t last = --count;
+        run[k] = run[last];
+        if (k < kLanes) setLane(cell, k, k < last ? &run[k] : nullptr);
+        if (last < kLanes && last != k) setLane(cell, last, nullptr);
+        if (count <= kLanes) c.block &= ~kMoreThanLanes;
+        --entries_;
+        return;
     }
 }
 
 void SegmentIndex::compact() {
     if (holes_ < 4096 || holes_ * 2 < pool_.size()) return;
-    std::vector<Entry> pool;
+    Table<Entry> pool;
     pool.reserve(entries_ + entries_ / 4);
     for (std::size_t i = 0; i < cells_.size(); ++i) {
         Cell& c = cells_[i];
         const auto begin = static_cast<std::uint32_t>(pool.size());
-        pool.insert(pool.end(), pool_.begin() + c.begin, pool_.begin() + c.begin + c.count);
-        c.begin = begin;
-        capacity_[i] = c.count;
+        pool.insert(pool.end(), pool_.begin() + c.entry, pool_.begin() + c.entry + counts_[i]);
+        c.entry = begin;
+        capacity_[i] = counts_[i];
     }
     pool_ = std::move(pool);
     holes_ = 0;
@@ -290,19 +353,16 @@ void SegmentIndex::compact() {
 void SegmentIndex::bin(std::uint32_t slot) {
     Edge& e = edges_[slot];
     if (!e.line || e.binned) return;
-    const std::size_t nx = static_cast<std::size_t>(grid_.columns());
     for (std::uint32_t s = 0; s < e.segCount; ++s) {
         const Vec2 a = e.line->points[s], b = e.line->points[s + 1];
-        const Box box = segmentBox(a + e.offset, b + e.offset);
+        const Box box = binBox(a, b, e.binnedAt);
         const CellBox cb = grid_.cover(box.minX, box.minY, box.maxX, box.maxY);
         segCells_[e.firstSeg + s] = cb;
-        const bool out = grid_.outside(box.minX, box.minY, box.maxX, box.maxY);
+        const bool out = outside(box);
         segOutside_[e.firstSeg + s] = out;
         outside_ += out;
         for (int y = cb.y0; y <= cb.y1; ++y)
-            for (int x = cb.x0; x <= cb.x1; ++x)
-                insert(static_cast<std::size_t>(y) * nx + static_cast<std::size_t>(x),
-                       Entry{a, b, slot, s});
+            for (int x = cb.x0; x <= cb.x1; ++x) insert(cellAt(x, y), Entry{a, b, slot, s});
     }
     e.binned = true;
 }
@@ -310,12 +370,10 @@ void SegmentIndex::bin(std::uint32_t slot) {
 void SegmentIndex::unbin(std::uint32_t slot) {
     Edge& e = edges_[slot];
     if (!e.binned) return;
-    const std::size_t nx = static_cast<std::size_t>(grid_.columns());
     for (std::uint32_t s = 0; s < e.segCount; ++s) {
         const CellBox cb = segCells_[e.firstSeg + s];
         for (int y = cb.y0; y <= cb.y1; ++y)
-            for (int x = cb.x0; x <= cb.x1; ++x)
-                erase(static_cast<std::size_t>(y) * nx + static_cast<std::size_t>(x), slot, s);
+            for (int x = cb.x0; x <= cb.x1; ++x) erase(cellAt(x, y), slot, s);
         outside_ -= segOutside_[e.firstSeg + s];
         segOutside_[e.firstSeg + s] = 0;
     }
@@ -335,36 +393,15 @@ void SegmentIndex::edgeMoved(int slot) {
     }
     const Vec2 o = c->offset();
     const bool sameShape = e.line->revision() == e.revision;
-    if (sameShape && o == e.offset) return;
-    e.offset = o;
     hot_[s].offset = o;
-    if (!sameShape || !e.binned) {
-        unbin(s);
-        if (!sameShape) refreshShape(s);
-        bin(s);
-    } else {
-        // Entries hold the segments in the edge's own frame, so a move only touches the
-        // segments whose cells change; a slow platform mostly changes none.
-        const std::size_t nx = static_cast<std::size_t>(grid_.columns());
-        for (std::uint32_t k = 0; k < e.segCount; ++k) {
-            const Vec2 a = e.line->points[k], b = e.line->points[k + 1];
-            const Box box = segmentBox(a + o, b + o);
-            const CellBox cb = grid_.cover(box.minX, box.minY, box.maxX, box.maxY);
-            const bool out = grid_.outside(box.minX, box.minY, box.maxX, box.maxY);
-            outside_ += static_cast<int>(out) - segOutside_[e.firstSeg + k];
-            segOutside_[e.firstSeg + k] = out;
-            CellBox& old = segCells_[e.firstSeg + k];
-            if (cb == old) continue;
-            for (int y = old.y0; y <= old.y1; ++y)
-                for (int x = old.x0; x <= old.x1; ++x)
-                    erase(static_cast<std::size_t>(y) * nx + static_cast<std::size_t>(x), s, k);
-            for (int y = cb.y0; y <= cb.y1; ++y)
-                for (int x = cb.x0; x <= cb.x1; ++x)
-                    insert(static_cast<std::size_t>(y) * nx + static_cast<std::size_t>(x),
-                           Entry{a, b, s, k});
-            old = cb;
-        }
-    }
+    // Within the slack the boxes still hold every segment (a NaN position is never within).
+    const bool withinSlack =
+        std::fabs(o.x - e.binnedAt.x) <= slack_ && std::fabs(o.y - e.binnedAt.y) <= slack_;
+    if (sameShape && e.binned && withinSlack) return;
+    unbin(s);
+    if (!sameShape) refreshShape(s);
+    e.binnedAt = o;
+    bin(s);
     compact();
 }
 
@@ -439,6 +476,123 @@ EdgeComponent* SegmentIndex::walkAll(Vec2 from, Vec2 to, Vec2& point, float& t,
     return found;
 }
 
+template <bool Checked>
+struct SegmentIndex::Search {
+    struct Candidate {
+        std::uint32_t edge;
+        bool live;
+        bool found;
+        Vec2 o, lf, lt;
+        Box local;  // the padded query box in the edge's frame (checked searches)
+        float best;
+        Vec2 hit, vertex;
+        std::uint32_t seg;
+    };
+    static constexpr int kMaxCandidates = 8;
+
+    Search(const SegmentIndex& index, Vec2 f, Vec2 t, const Box& query)
+        : ix(index), from(f), to(t), q(query) {}
+
+    const SegmentIndex& ix;
+    Vec2 from, to;
+    const Box& q;
+    Candidate cand[kMaxCandidates];  // the first `count` are in use
+    int count = 0;
+    Candidate* c = nullptr;
+
+    // False when the query meets more edges than it keeps: the caller walks instead.
+    bool visit(const Entry& en) {
+        if (!c || c->edge != en.edge) {
+            c = nullptr;
+            for (int i = 0; i < count; ++i)
+                if (cand[i].edge == en.edge) c = &cand[i];
+            if (!c && !enter(en.edge)) return false;
+        }
+        if constexpr (Checked) {
+            if (!c->live) return true;
+            const Box& lb = c->local;
+            if (std::max(en.a.x, en.b.x) < lb.minX || std::min(en.a.x, en.b.x) > lb.maxX ||
+                std::max(en.a.y, en.b.y) < lb.minY || std::min(en.a.y, en.b.y) > lb.maxY)
+                return true;
+        }
+        Vec2 hit;
+        if (!PolyLine2D::intersectionPoint(c->lf, c->lt, en.a, en.b, hit)) return true;
+        const float d = (hit - c->lf).sqrMagnitude();
+        if (!c->found || d < c->best || (d == c->best && en.seg < c->seg)) {
+            if (!c->found) __builtin_prefetch(&ix.prefix_[ix.hot_[en.edge].firstSeg + en.seg]);
+            c->found = true;
+            c->best = d;
+            c->hit = hit;
+            c->vertex = en.a;
+            c->seg = en.seg;
+        }
+        return true;
+    }
+
+    bool enter(std::uint32_t edge) {
+        if (count == kMaxCandidates) return false;
+        c = &cand[count++];
+        c->edge = edge;
+        c->found = false;
+        const Hot& h = ix.hot_[edge];
+        Vec2 o = h.offset;
+        c->live = true;
+        if constexpr (Checked) {
+            c->live = h.life && h.life->alive;
+            const engine::Vec3 p = c->live ? h.transform->position() : engine::Vec3{};
+            o = {p.x, p.y};
+        } else {
+            // Read in moved(), when the reads of every candidate can be in flight together.
+            __builtin_prefetch(h.life);
+            __builtin_prefetch(&h.transform->localPosition);
+        }
+        c->o = o;
+        c->lf = from - o;
+        c->lt = to - o;
+        if constexpr (Checked) c->local = {q.minX - o.x, q.minY - o.y, q.maxX - o.x, q.maxY - o.y};
+        return true;
+    }
+
+    // The walk reads each object as it is now: every edge with a segment near the query is
+    // checked for having been destroyed (its crossings are dropped) or moved without the index
+    // being told (its segments were judged in the wrong place).
+    bool moved() {
+        for (int i = 0; i < count; ++i) {
+            Candidate& k = cand[i];
+            const Hot& h = ix.hot_[k.edge];
+            k.live = h.life && h.life->alive;
+            if (!k.live) continue;
+            const engine::Vec3 p = h.transform->position();
+            if (!(Vec2{p.x, p.y} == k.o)) return true;
+        }
+        return false;
+    }
+
+    // Edges in list order, each against the nearest so far, as the walk compares them.
+    EdgeComponent* result(Vec2& point, float& t, Vec2* reflection) const {
+        const Candidate* chosen = nullptr;
+        float best = 0.0f;
+        for (int i = 0; i < count; ++i) {
+            const Candidate& k = cand[i];
+            if (!k.live || !k.found) continue;
+            const Vec2 world = k.hit + k.o;
+            const float d = (world - from).sqrMagnitude();
+            if (!chosen || d < best || (d == best && k.edge < chosen->edge)) {
+                chosen = &k;
+                best = d;
+            }
+        }
+        if (!chosen) return nullptr;
+        const Hot& e = ix.hot_[chosen->edge];
+        point = chosen->hit + chosen->o;
+        t = ix.prefix_[e.firstSeg + chosen->seg] + (chosen->hit - chosen->vertex).magnitude();
+        if (reflection)
+            *reflection =
+                e.line->reflectOnSegment(static_cast<int>(chosen->seg), chosen->lt - chosen->lf);
+        return e.component;
+    }
+};
+
 EdgeComponent* SegmentIndex::nearest(Vec2 from, Vec2 to, Vec2& point, float& t, Vec2* reflection) {
     point = {0.0f, 0.0f};
     t = 0.0f;
@@ -457,144 +611,61 @@ EdgeComponent* SegmentIndex::nearest(Vec2 from, Vec2 to, Vec2& point, float& t, 
     const CellBox cb = grid_.cover(padded.minX, padded.minY, padded.maxX, padded.maxY);
     if (static_cast<long>(cb.x1 - cb.x0 + 1) * static_cast<long>(cb.y1 - cb.y0 + 1) > walkCells_)
         return walkAll(from, to, point, t, reflection);
+
+    if (cb.x1 <= cb.x0 + 1 && cb.y1 <= cb.y0 + 1) {
+        // Most queries: the 2x2 cells from the first one (the spare column and row make that
+        // safe at the grid's end), a block each, tested whole, with no branch per segment.
+        const int xs[4] = {cb.x0, cb.x0 + 1, cb.x0, cb.x0 + 1};
+        const int ys[4] = {cb.y0, cb.y0, cb.y0 + 1, cb.y0 + 1};
+        Cell cell[4];
+        for (int k = 0; k < 4; ++k) cell[k] = cells_[cellAt(xs[k], ys[k])];
+        if (!((cell[0].block | cell[1].block | cell[2].block | cell[3].block) & kMoreThanLanes)) {
+            // Every lane of the four blocks that passed, as bit 4 * cell + lane.
+            const BoxBlock query{Lanes{} + padded.minX, Lanes{} + padded.minY,
+                                 Lanes{} + padded.maxX, Lanes{} + padded.maxY};
+            unsigned mask = 0;
+            for (int k = 0; k < 4; ++k) {
+                __builtin_prefetch(pool_.data() + cell[k].entry);
+                mask |= overlapMask(cell[k].block, query) << (4 * k);
+            }
+            Search<false> search(*this, from, to, padded);
+            for (; mask; mask &= mask - 1) {
+                const auto bit = static_cast<unsigned>(__builtin_ctz(mask));
+                if (!search.visit(pool_[cell[bit / 4].entry + bit % 4]))
+                    return walkAll(from, to, point, t, reflection);
+            }
+            if (search.moved()) return scan<true>(from, to, padded, cb, point, t, reflection);
+            return search.result(point, t, reflection);
+        }
+    }
     return scan<false>(from, to, padded, cb, point, t, reflection);
 }
 
 template <bool Checked>
 EdgeComponent* SegmentIndex::scan(Vec2 from, Vec2 to, const Box& q, const CellBox& cb, Vec2& point,
                                   float& t, Vec2* reflection) {
-    // The edges met so far, each in its own frame, with its nearest crossing.
-    struct Candidate {
-        std::uint32_t edge;
-        bool checked;  // position and life read from the object
-        bool live;
-        bool found;
-        Vec2 o, lf, lt;
-        Box local;  // the padded query box in the edge's frame
-        float best;
-        Vec2 hit, vertex;
-        std::uint32_t seg;
-    };
-    constexpr int kMaxCandidates = 8;
-    Candidate cand[kMaxCandidates];
-    int count = 0;
-    Candidate* c = nullptr;
-    auto enterFrame = [&](Candidate& k, Vec2 o) {
-        k.o = o;
-        k.lf = from - o;
-        k.lt = to - o;
-        k.local = {q.minX - o.x, q.minY - o.y, q.maxX - o.x, q.maxY - o.y};
-    };
-
-    const std::size_t nx = static_cast<std::size_t>(grid_.columns());
-    if constexpr (!Checked) {
-        // Rows of cells and their runs lie apart in memory: ask for all of them at once rather
-        // than one row after another.
-        for (int y = cb.y0; y <= cb.y1; ++y) {
-            const Cell* row = cells_.data() + static_cast<std::size_t>(y) * nx;
-            __builtin_prefetch(row + cb.x0);
-            __builtin_prefetch(row + cb.x1);
-        }
-        for (int y = cb.y0; y <= cb.y1; ++y) {
-            const Cell* row = cells_.data() + static_cast<std::size_t>(y) * nx;
-            __builtin_prefetch(pool_.data() + row[cb.x0].begin);
-            const Cell last = row[cb.x1];
-            __builtin_prefetch(pool_.data() + last.begin + last.count);
-        }
-    }
-    for (int y = cb.y0; y <= cb.y1; ++y) {
-        const Cell* row = cells_.data() + static_cast<std::size_t>(y) * nx;
+    Search<Checked> search(*this, from, to, q);
+    const BoxBlock query{Lanes{} + q.minX, Lanes{} + q.minY, Lanes{} + q.maxX, Lanes{} + q.maxY};
+    for (int y = cb.y0; y <= cb.y1; ++y)
         for (int x = cb.x0; x <= cb.x1; ++x) {
-            const Cell cell = row[x];
-            const Entry* run = pool_.data() + cell.begin;
-            for (std::uint32_t k = 0; k < cell.count; ++k) {
-                const Entry& en = run[k];
-                if (!c || c->edge != en.edge) {
-                    c = nullptr;
-                    for (int i = 0; i < count; ++i)
-                        if (cand[i].edge == en.edge) c = &cand[i];
-                    if (!c) {
-                        if (count == kMaxCandidates) return walkAll(from, to, point, t, reflection);
-                        c = &cand[count++];
-                        c->edge = en.edge;
-                        c->found = false;
-                        c->checked = Checked;
-                        c->live = true;
-                        if constexpr (Checked) {
-                            const Hot& h = hot_[en.edge];
-                            c->live = h.life && h.life->alive;
-                            if (c->live) {
-                                const engine::Vec3 p = h.transform->position();
-                                enterFrame(*c, {p.x, p.y});
-                            }
-                        } else {
-                            enterFrame(*c, hot_[en.edge].offset);
-                        }
-                    }
-                }
-                if (!c->live) continue;
-                const Box& lb = c->local;
-                if (std::max(en.a.x, en.b.x) < lb.minX || std::min(en.a.x, en.b.x) > lb.maxX ||
-                    std::max(en.a.y, en.b.y) < lb.minY || std::min(en.a.y, en.b.y) > lb.maxY)
-                    continue;
-                if (!c->checked) {
-                    // The walk reads each object as it is now: an edge with a segment near the
-                    // query is checked for having been destroyed or moved after the scan, when
-                    // the reads of all such edges can be in flight together.
-                    c->checked = true;
-                    const Hot& h = hot_[en.edge];
-                    __builtin_prefetch(h.life);
-                    __builtin_prefetch(&h.transform->localPosition);
-                }
-                Vec2 hit;
-                if (!PolyLine2D::intersectionPoint(c->lf, c->lt, en.a, en.b, hit)) continue;
-                const float d = (hit - c->lf).sqrMagnitude();
-                if (!c->found || d < c->best || (d == c->best && en.seg < c->seg)) {
-                    if (!c->found) __builtin_prefetch(&prefix_[hot_[en.edge].firstSeg + en.seg]);
-                    c->found = true;
-                    c->best = d;
-                    c->hit = hit;
-                    c->vertex = en.a;
-                    c->seg = en.seg;
-                }
-            }
+            const std::size_t at = cellAt(x, y);
+            const Cell cell = cells_[at];
+            const std::uint32_t count = counts_[at];
+            // The first entries by their boxes, any further ones as they are; a checked search
+            // reads every entry whatever its box says.
+            const unsigned lanes = (1u << std::min(count, kLanes)) - 1u;
+            unsigned mask = Checked ? lanes : overlapMask(cell.block, query) & lanes;
+            for (; mask; mask &= mask - 1)
+                if (!search.visit(pool_[cell.entry + static_cast<unsigned>(__builtin_ctz(mask))]))
+                    return walkAll(from, to, point, t, reflection);
+            for (std::uint32_t k = kLanes; k < count; ++k)
+                if (!search.visit(pool_[cell.entry + k]))
+                    return walkAll(from, to, point, t, reflection);
         }
-    }
     if constexpr (!Checked) {
-        for (int i = 0; i < count; ++i) {
-            Candidate& k = cand[i];
-            if (!k.checked) continue;  // nothing of it near the query
-            const Hot& h = hot_[k.edge];
-            k.live = h.life && h.life->alive;  // a destroyed edge's crossings are dropped
-            if (!k.live) continue;
-            const engine::Vec3 p = h.transform->position();
-            // Moved without the index being told: its segments were judged in the wrong place,
-            // so the query starts again reading every candidate first.
-            if (!(Vec2{p.x, p.y} == k.o)) return scan<true>(from, to, q, cb, point, t, reflection);
-        }
+        if (search.moved()) return scan<true>(from, to, q, cb, point, t, reflection);
     }
-    // Edges in list order, each against the nearest so far, as the walk compares them.
-    const Candidate* chosen = nullptr;
-    float best = 0.0f;
-    for (int i = 0; i < count; ++i) {
-        const Candidate& k = cand[i];
-        if (!k.live || !k.found) continue;
-        const Vec2 world = k.hit + k.o;
-        const float d = (world - from).sqrMagnitude();
-        if (!chosen || d < best || (d == best && k.edge < chosen->edge)) {
-            chosen = &k;
-            best = d;
-        }
-    }
-    if (!chosen) return nullptr;
-    // The edge's hot line is still in cache from the scan; its cold record need not be read.
-    const Hot& e = hot_[chosen->edge];
-    point = chosen->hit + chosen->o;
-    t = prefix_[e.firstSeg + chosen->seg] + (chosen->hit - chosen->vertex).magnitude();
-    if (reflection)
-        *reflection =
-            e.line->reflectOnSegment(static_cast<int>(chosen->seg), chosen->lt - chosen->lf);
-    return hot_[chosen->edge].component;
+    return search.result(point, t, reflection);
 }
 
 // Zones
@@ -627,7 +698,7 @@ void ZoneIndex::build(const std::vector<ZoneComponent*>& zones, float cellSize) 
         z.revision = z.line->revision();
         boxes.push_back(zoneBox(*z.line, z.offset));
     }
-    chooseGeometry(boxes, cellSize, grid_);
+    chooseGeometry(boxes, cellSize, 3.0f, grid_);
     cells_.assign(
         static_cast<std::size_t>(grid_.columns()) * static_cast<std::size_t>(grid_.rows()), {});
     for (std::uint32_t i = 0; i < zones_.size(); ++i) bin(i);

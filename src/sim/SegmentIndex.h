@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/LargeTable.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 
@@ -49,6 +50,9 @@ class CellGridGeometry {
     int columns() const { return nx_; }
     int rows() const { return ny_; }
     float cellSize() const { return cellSize_; }
+    // Lower-left corner of a cell, always computed the same way.
+    float cellX(int x) const { return originX_ + static_cast<float>(x) * cellSize_; }
+    float cellY(int y) const { return originY_ + static_cast<float>(y) * cellSize_; }
     // True when the box reaches outside the grid (it was clamped).
     bool outside(float minX, float minY, float maxX, float maxY) const;
 
@@ -56,11 +60,11 @@ class CellGridGeometry {
     // Monotone in x, so boxes that overlap always share a cell; NaN lands in cell 0.
     int column(float x) const { return clampToCell((x - originX_) * inv_, nx_); }
     int row(float y) const { return clampToCell((y - originY_) * inv_, ny_); }
+    // Without branches (a query makes four of these); NaN fails the first test and lands at 0.
     static int clampToCell(float f, int n) {
-        if (!(f >= 0.0f)) return 0;
-        if (f >= static_cast<float>(n)) return n - 1;
-        const int i = static_cast<int>(f);
-        return i < n ? i : n - 1;
+        const float low = f > 0.0f ? f : 0.0f;
+        const float last = static_cast<float>(n - 1);
+        return static_cast<int>(low < last ? low : last);
     }
     float originX_ = 0.0f, originY_ = 0.0f, cellSize_ = 1.0f, inv_ = 1.0f;
     int nx_ = 0, ny_ = 0;
@@ -103,21 +107,30 @@ class SegmentIndex {
     IndexStats stats() const;
 
   private:
-    // A segment in a cell, in its polyline's frame: the rejection test and the exact test need
-    // nothing else, so scanning a cell reads one run of memory.
+    // Four entries' boxes in the level's frame as lanes, one cache line: a cell is rejected
+    // with a few vector compares and no branch per segment. Unused lanes hold an empty box,
+    // which no query overlaps.
+    using Lanes = float __attribute__((vector_size(16)));
+    static constexpr std::uint32_t kLanes = 4;
+    struct BoxBlock {
+        Lanes minX, minY, maxX, maxY;
+    };
+    // A segment in a cell, in its polyline's frame: what the exact test needs once its box has
+    // passed. A cell's first four entries have their boxes in lanes of the cell's block.
     struct Entry {
         engine::Vec2 a, b;
         std::uint32_t edge;
         std::uint32_t seg;
     };
-    // A cell's run of entries in the pool; runs grow by moving to the pool's end (their
-    // capacities live apart, as queries never read them).
+    // What a query reads of a cell: its block (0: the empty one; the top bit: more entries than
+    // lanes) and the start of its run of entries in the pool.
     struct Cell {
-        std::uint32_t begin = 0;
-        std::uint32_t count = 0;
+        std::uint32_t block = 0;
+        std::uint32_t entry = 0;
     };
-    // What a query reads of an edge, packed: the position its cells are for, and what it needs
-    // to check that position and the edge's life against the object.
+    static constexpr std::uint32_t kMoreThanLanes = 0x80000000u;
+    // What a query reads of an edge, packed: its position now, and what it needs to check that
+    // position and the edge's life against the object.
     struct Hot {
         engine::Vec2 offset;
         const engine::Life* life = nullptr;
@@ -129,14 +142,29 @@ class SegmentIndex {
     struct Edge {
         engine::Ref<EdgeComponent> ref;  // reads empty once the object is destroyed
         const PolyLine2D* line = nullptr;
-        engine::Vec2 offset;         // position the cells were filled for
+        // Position the boxes and cells were filled for. They are widened by slack_, so an edge
+        // that moves less than that (a slow platform, step by step) keeps its entries.
+        engine::Vec2 binnedAt;
         unsigned revision = 0;       // shape the cells were filled for
         std::uint32_t firstSeg = 0;  // into prefix_ and segCells_
         std::uint32_t segCount = 0;
         bool binned = false;
     };
 
+    template <class T>
+    using Table = std::vector<T, engine::LargeTableAllocator<T>>;
+
+    std::size_t cellAt(int x, int y) const {
+        return static_cast<std::size_t>(y) * stride_ + static_cast<std::size_t>(x);
+    }
+    // Lanes of a cell's block whose box overlaps the query box (given as lanes of its corners).
+    unsigned overlapMask(std::uint32_t block, const BoxBlock& query) const;
+    void setLane(std::size_t cell, std::uint32_t lane, const Entry* entry);
+
     void chooseGrid(float cellSize);
+    TrackBox binBox(engine::Vec2 a, engine::Vec2 b, engine::Vec2 offset) const;
+    // True when a bin box reaches outside the grid.
+    bool outside(const TrackBox& binned) const;
     void bin(std::uint32_t slot);
     void unbin(std::uint32_t slot);
     void refreshShape(std::uint32_t slot);
@@ -145,8 +173,12 @@ class SegmentIndex {
     void compact();
     EdgeComponent* walkAll(engine::Vec2 from, engine::Vec2 to, engine::Vec2& point, float& t,
                            engine::Vec2* reflection) const;
-    // Checked: every candidate edge's position is read from its object first (used when a
-    // candidate turned out to have moved since it was binned).
+    // One query's edges met so far and their nearest crossings.
+    template <bool Checked>
+    struct Search;
+    // Checked: every entry in the cells is tested in its edge's frame as that edge is placed
+    // now, ignoring the boxes (used when a candidate turned out to have moved since it was
+    // binned).
     template <bool Checked>
     EdgeComponent* scan(engine::Vec2 from, engine::Vec2 to, const TrackBox& query,
                         const CellBox& cells, engine::Vec2& point, float& t,
@@ -154,9 +186,15 @@ class SegmentIndex {
 
     bool built_ = false;
     CellGridGeometry grid_;
-    std::vector<Cell> cells_;
-    std::vector<std::uint32_t> capacity_;  // per cell
-    std::vector<Entry> pool_;
+    float slack_ = 0.0f;
+    // One column and one row more than the grid, always empty, so that a query can read the
+    // 2x2 cells from its first one without asking where the grid ends.
+    std::size_t stride_ = 0;
+    Table<Cell> cells_;
+    std::vector<std::uint32_t> counts_;    // per cell: entries in use
+    std::vector<std::uint32_t> capacity_;  // per cell: room in its run
+    Table<BoxBlock> blocks_;  // block 0 stays empty
+    Table<Entry> pool_;
     std::size_t holes_ = 0;  // pool entries left behind by runs that moved
     std::vector<Edge> edges_;
     std::vector<Hot> hot_;           // per edge
