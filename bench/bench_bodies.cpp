@@ -9,6 +9,7 @@
 #include <new>
 
 #include "AllocationCounter.h"
+#include "BenchMain.h"
 #include "../tests/sim/TrackScenario.h"
 #include "platform/Engine.h"
 
@@ -28,8 +29,13 @@ struct Scene {
     int segments = 0;
 };
 
-Scene& scene(int segments) {
+Scene& currentScene() {
     static Scene s;
+    return s;
+}
+
+Scene& scene(int segments) {
+    Scene& s = currentScene();
     if (s.segments != segments) {
         s = Scene();
         s.engine = std::make_unique<engine::Engine>();
@@ -114,4 +120,6 @@ BENCHMARK(BM_SyncOnly)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return runBenchmarks(argc, argv, [] { currentScene() = Scene(); });
+}

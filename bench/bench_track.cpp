@@ -10,6 +10,7 @@
 #include <new>
 
 #include "AllocationCounter.h"
+#include "BenchMain.h"
 #include "../tests/sim/TrackScenario.h"
 #include "platform/Engine.h"
 #include "sim/SegmentIndex.h"
@@ -88,14 +89,17 @@ void BM_PlatformIndex(benchmark::State& state) {
     }
     state.counters["allocs/query"] = static_cast<double>(benchalloc::count.load() - before) /
                                      static_cast<double>(std::max(queries, 1L));
-    state.counters["cell"] = FunGridManager::platformIndexStats().cellSize;
+    const IndexStats st = FunGridManager::platformIndexStats();
+    state.counters["cell"] = st.cellSize;
+    state.counters["cells"] = static_cast<double>(st.columns) * static_cast<double>(st.rows);
+    state.counters["entries"] = static_cast<double>(st.entries);
     reportHits(state, hits, queries);
 }
 // Auto cell size (0) at the three sizes, then a sweep of fixed sizes at 10k and 100k.
 BENCHMARK(BM_PlatformIndex)
     ->ComputeStatistics("min", minimum)
     ->ArgsProduct({{1000, 10000, 100000}, {0}})
-    ->ArgsProduct({{10000, 100000}, {16, 32, 64, 128, 256}});
+    ->ArgsProduct({{10000, 100000}, {32, 48, 64, 96}});
 
 void BM_DirectIndex(benchmark::State& state) {
     Level& l = level(static_cast<int>(state.range(0)));
@@ -329,6 +333,7 @@ void BM_PlainGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainGrid)->ComputeStatistics("min", minimum)->Arg(1000)->Arg(10000)->Arg(100000);
 
+
 // Moving one polyline re-bins only its own segments (here 27 of them, far enough to change cells).
 void BM_MoveOnePolyline(benchmark::State& state) {
     Level& l = level(static_cast<int>(state.range(0)));
@@ -412,4 +417,6 @@ BENCHMARK(BM_InZone<false>)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return runBenchmarks(argc, argv, [] { activeEngine.reset(); });
+}

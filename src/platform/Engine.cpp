@@ -9,7 +9,6 @@
 namespace engine {
 
 namespace {
-Engine* current = nullptr;
 constexpr double kFixedFrame = 1.0 / 60.0;
 }  // namespace
 
@@ -18,8 +17,8 @@ Time& time() {
 }
 
 Engine::Engine(ClockMode clock) : clock_(clock) {
-    const bool replacing = current != nullptr;
-    current = this;
+    const bool replacing = current_ != nullptr;
+    current_ = this;
     resetStatics();  // before the report below, which would be cleared with the log
     if (replacing) log().error("Engine: a second engine was created; the first one is replaced");
 #ifdef TAMBERLO_SOURCE_DATA
@@ -35,15 +34,9 @@ Engine::~Engine() {
         if (objects_[i]->alive()) destroyHierarchyNow(*objects_[i]);
     coroutines_.stopAll();
     objects_.clear();
-    if (current == this) current = nullptr;
+    if (current_ == this) current_ = nullptr;
 }
 
-Engine& Engine::get() {
-    return *current;
-}
-bool Engine::exists() {
-    return current != nullptr;
-}
 
 // Frames ---------------------------------------------------------------------------------------
 

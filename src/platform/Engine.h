@@ -53,9 +53,9 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The running engine; one exists at a time.
-    static Engine& get();
-    static bool exists();
+    // The running engine; one exists at a time. Inline: the track queries ask on every call.
+    static Engine& get() { return *current_; }
+    static bool exists() { return current_ != nullptr; }
 
     ClockMode clockMode() const { return clock_; }
     Time& time() { return time_; }
@@ -144,6 +144,7 @@ class Engine {
     void activateBuiltScene(const std::string& name, BuiltObjects built, LoadSceneMode mode);
 
   private:
+    static inline Engine* current_ = nullptr;
     friend class GameObject;
     friend class Component;
     static bool usable(const GameObject& o, bool includeInactive) {

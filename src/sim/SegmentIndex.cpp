@@ -492,11 +492,16 @@ struct SegmentIndex::Search {
 
     Search(const SegmentIndex& index, Vec2 f, Vec2 t, const Box& query)
         : ix(index), from(f), to(t), q(query) {}
+    ~Search() {}
 
     const SegmentIndex& ix;
     Vec2 from, to;
     const Box& q;
-    Candidate cand[kMaxCandidates];  // the first `count` are in use
+    // The first `count` are in use. A union leaves them unwritten until then: zeroing eight
+    // candidates on every query measurably costs.
+    union {
+        Candidate cand[kMaxCandidates];
+    };
     int count = 0;
     Candidate* c = nullptr;
 

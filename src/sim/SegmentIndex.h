@@ -1,14 +1,17 @@
 #pragma once
 // Broad phase of the track registry: a uniform grid over the level, so that a query tests only
 // the segments (or zones) near it. Its answers equal the walk over every edge, bit for bit:
-//  - a cell holds every segment whose padded box touches it, so every segment the exact test
-//    could report is a candidate;
-//  - candidates run the walk's own arithmetic (PolyLine2D::intersectionPoint) in their edge's
-//    frame, and the walk's "strictly nearer, else the earlier" is kept as a minimum over
+//  - a cell holds every segment whose padded box (widened by a slack) touches it, and keeps the
+//    boxes of its first four in one block, so a query rejects a cell's segments with a few
+//    vector compares; every segment the exact test could report passes;
+//  - those that pass run the walk's own arithmetic (PolyLine2D::intersectionPoint) in their
+//    edge's frame, and the walk's "strictly nearer, else the earlier" is kept as a minimum over
 //    (distance, list order, segment order), which does not depend on the visiting order;
-//  - an edge is read from its object (alive? where?) before its first segment near the query
-//    counts, so destroyed edges and edges moved away since they were binned answer as in the
-//    walk; a query that finds a moved edge starts again reading every candidate first.
+//  - every edge with a segment near the query is then read from its object (alive? where?), so
+//    destroyed edges and edges moved without the index being told answer as in the walk; a
+//    query that finds a moved edge starts again reading every candidate first.
+// Cells are twice the median segment, so most queries read exactly the 2x2 cells from their
+// first one, with no branch per segment (measured in bench_track).
 // An edge that moved must be re-binned before a body looks for it at its new place:
 // edgeMoved() does that (the registry calls it for moves through FunGridComponent and
 // trackMoved), sync() finds every other move at the first query of each step and frame.
