@@ -177,7 +177,7 @@ unsigned SegmentIndex::overlapMask(std::uint32_t block, const BoxBlock& q) const
 
 void SegmentIndex::setLane(std::size_t cell, std::uint32_t lane, const Entry* entry) {
     BoxBlock& k = blocks_[cells_[cell].block & ~kMoreThanLanes];
-    const Box b = entry ? binBox(entry->a, entry->b, edges_[entry->edge].binnedAt)
+    const Box b = entry ? binBox(edges_[entry->edge], entry->a, entry->b)
                         : Box{kEmptyMin, kEmptyMin, kEmptyMax, kEmptyMax};
     k.minX[lane] = b.minX;
     k.minY[lane] = b.minY;
@@ -220,10 +220,10 @@ void SegmentIndex::build(const std::vector<EdgeComponent*>& edges, float cellSiz
         Edge& e = edges_[i];
         if (!e.line) continue;
         for (std::uint32_t s = 0; s < e.segCount; ++s) {
-            const Box b = binBox(e.line->points[s], e.line->points[s + 1], e.binnedAt);
+            const Box b = binBox(e, e.line->points[s], e.line->points[s + 1]);
             const CellBox cb = grid_.cover(b.minX, b.minY, b.maxX, b.maxY);
             segCells_[e.firstSeg + s] = cb;
-            const bool out = outside(b);
+            const bool out = outside(e, b);
             segOutside_[e.firstSeg + s] = out;
             outside_ += out;
             for (int y = cb.y0; y <= cb.y1; ++y)
@@ -268,19 +268,19 @@ void SegmentIndex::chooseGrid(float cellSize) {
                 segmentBox(e.line->points[s] + e.binnedAt, e.line->points[s + 1] + e.binnedAt));
     }
     chooseGeometry(boxes, cellSize, kCellExtents, grid_);
-    // Small against a segment, so the boxes stay tight; a platform creeping a unit a step is
-    // re-binned every few steps rather than every step.
-    slack_ = grid_.cellSize() * (1.0f / 16.0f);
+    // Small against a segment; a platform creeping a unit a step is re-binned every few steps
+    // rather than every step.
+    moverSlack_ = grid_.cellSize() * (1.0f / 16.0f);
 }
 
-bool SegmentIndex::outside(const Box& b) const {
+bool SegmentIndex::outside(const Edge& e, const Box& b) const {
     // The segment itself, not the slack around it: the grid is chosen to hold the segments.
-    return grid_.outside(b.minX + slack_, b.minY + slack_, b.maxX - slack_, b.maxY - slack_);
+    return grid_.outside(b.minX + e.slack, b.minY + e.slack, b.maxX - e.slack, b.maxY - e.slack);
 }
 
-Box SegmentIndex::binBox(Vec2 a, Vec2 b, Vec2 offset) const {
-    const Box box = segmentBox(a + offset, b + offset);
-    return {box.minX - slack_, box.minY - slack_, box.maxX + slack_, box.maxY + slack_};
+Box SegmentIndex::binBox(const Edge& e, Vec2 a, Vec2 b) const {
+    const Box box = segmentBox(a + e.binnedAt, b + e.binnedAt);
+    return {box.minX - e.slack, box.minY - e.slack, box.maxX + e.slack, box.maxY + e.slack};
 }
 
 void SegmentIndex::refreshShape(std::uint32_t slot) {
@@ -355,10 +355,10 @@ void SegmentIndex::bin(std::uint32_t slot) {
     if (!e.line || e.binned) return;
     for (std::uint32_t s = 0; s < e.segCount; ++s) {
         const Vec2 a = e.line->points[s], b = e.line->points[s + 1];
-        const Box box = binBox(a, b, e.binnedAt);
+        const Box box = binBox(e, a, b);
         const CellBox cb = grid_.cover(box.minX, box.minY, box.maxX, box.maxY);
         segCells_[e.firstSeg + s] = cb;
-        const bool out = outside(box);
+        const bool out = outside(e, box);
         segOutside_[e.firstSeg + s] = out;
         outside_ += out;
         for (int y = cb.y0; y <= cb.y1; ++y)
@@ -396,10 +396,13 @@ void SegmentIndex::edgeMoved(int slot) {
     hot_[s].offset = o;
     // Within the slack the boxes still hold every segment (a NaN position is never within).
     const bool withinSlack =
-        std::fabs(o.x - e.binnedAt.x) <= slack_ && std::fabs(o.y - e.binnedAt.y) <= slack_;
+        std::fabs(o.x - e.binnedAt.x) <= e.slack && std::fabs(o.y - e.binnedAt.y) <= e.slack;
     if (sameShape && e.binned && withinSlack) return;
     unbin(s);
     if (!sameShape) refreshShape(s);
+    // Boxes are exact until an edge is seen to move: most of a level never does, and tight
+    // boxes let fewer segments through to the exact test.
+    if (!(o == e.binnedAt)) e.slack = moverSlack_;
     e.binnedAt = o;
     bin(s);
     compact();

@@ -1,9 +1,10 @@
 #pragma once
 // Broad phase of the track registry: a uniform grid over the level, so that a query tests only
 // the segments (or zones) near it. Its answers equal the walk over every edge, bit for bit:
-//  - a cell holds every segment whose padded box (widened by a slack) touches it, and keeps the
-//    boxes of its first four in one block, so a query rejects a cell's segments with a few
-//    vector compares; every segment the exact test could report passes;
+//  - a cell holds every segment whose padded box (widened by a slack once its edge has moved)
+//    touches it, and keeps the boxes of its first four in one block, so a query rejects a
+//    cell's segments with a few vector compares; every segment the exact test could report
+//    passes;
 //  - those that pass run the walk's own arithmetic (PolyLine2D::intersectionPoint) in their
 //    edge's frame, and the walk's "strictly nearer, else the earlier" is kept as a minimum over
 //    (distance, list order, segment order), which does not depend on the visiting order;
@@ -145,9 +146,10 @@ class SegmentIndex {
     struct Edge {
         engine::Ref<EdgeComponent> ref;  // reads empty once the object is destroyed
         const PolyLine2D* line = nullptr;
-        // Position the boxes and cells were filled for. They are widened by slack_, so an edge
+        // Position the boxes and cells were filled for. They are widened by `slack`, so an edge
         // that moves less than that (a slow platform, step by step) keeps its entries.
         engine::Vec2 binnedAt;
+        float slack = 0.0f;
         unsigned revision = 0;       // shape the cells were filled for
         std::uint32_t firstSeg = 0;  // into prefix_ and segCells_
         std::uint32_t segCount = 0;
@@ -165,9 +167,9 @@ class SegmentIndex {
     void setLane(std::size_t cell, std::uint32_t lane, const Entry* entry);
 
     void chooseGrid(float cellSize);
-    TrackBox binBox(engine::Vec2 a, engine::Vec2 b, engine::Vec2 offset) const;
+    TrackBox binBox(const Edge& edge, engine::Vec2 a, engine::Vec2 b) const;
     // True when a bin box reaches outside the grid.
-    bool outside(const TrackBox& binned) const;
+    bool outside(const Edge& edge, const TrackBox& binned) const;
     void bin(std::uint32_t slot);
     void unbin(std::uint32_t slot);
     void refreshShape(std::uint32_t slot);
@@ -189,7 +191,7 @@ class SegmentIndex {
 
     bool built_ = false;
     CellGridGeometry grid_;
-    float slack_ = 0.0f;
+    float moverSlack_ = 0.0f;  // the slack of an edge once it has moved
     // One column and one row more than the grid, always empty, so that a query can read the
     // 2x2 cells from its first one without asking where the grid ends.
     std::size_t stride_ = 0;
