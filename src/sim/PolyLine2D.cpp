@@ -95,16 +95,23 @@ bool PolyLine2D::containsPoint(Vec2 point) const {
     return inside;
 }
 
-Vec2 PolyLine2D::reflectOnSegment(int i, Vec2 motion) const {
+Vec2 PolyLine2D::unitNormal(int i) const {
     const Vec2 d = points[i + 1] - points[i];
-    Vec2 normal{d.y, -d.x};
+    const Vec2 normal{d.y, -d.x};
     const float length = normal.magnitude();
     // A segment too short to have a length has no normal; a hit on it cannot happen, but a NaN
     // here would spread into the body's speed.
-    normal = length > 0.0f ? normal / length : Vec2{};
+    return length > 0.0f ? normal / length : Vec2{};
+}
+
+Vec2 PolyLine2D::reflect(Vec2 motion, Vec2 normal) {
     // r = m - 2 (m . n) n
     const float twiceDot = 2.0f * Vec2::dot(motion, normal);
     return motion - normal * twiceDot;
+}
+
+Vec2 PolyLine2D::reflectOnSegment(int i, Vec2 motion) const {
+    return reflect(motion, unitNormal(i));
 }
 
 bool PolyLine2D::collisionPoint(Vec2 fromPoint, Vec2 toPoint, Vec2& point,

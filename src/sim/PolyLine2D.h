@@ -67,6 +67,8 @@ class PolyLine2D {
 
     // The motion mirrored on the unit normal (dy, -dx) of segment i.
     engine::Vec2 reflectOnSegment(int i, engine::Vec2 motion) const;
+    engine::Vec2 unitNormal(int i) const;
+    static engine::Vec2 reflect(engine::Vec2 motion, engine::Vec2 normal);
 
     unsigned revision_ = 0;
 };

@@ -206,7 +206,7 @@ void SegmentIndex::build(const std::vector<EdgeComponent*>& edges, float cellSiz
         segments += e.segCount;
     }
     segments_ = segments;
-    prefix_.assign(segments, 0.0f);
+    prefix_.assign(segments, Along{});
     segCells_.assign(segments, CellBox{});
     segOutside_.assign(segments, 0);
     for (std::uint32_t i = 0; i < edges_.size(); ++i) refreshShape(i);
@@ -288,7 +288,7 @@ void SegmentIndex::refreshShape(std::uint32_t slot) {
     if (!e.line) return;
     float cumulative = 0.0f;
     for (std::uint32_t s = 0; s < e.segCount; ++s) {
-        prefix_[e.firstSeg + s] = cumulative;
+        prefix_[e.firstSeg + s] = {cumulative, e.line->unitNormal(static_cast<int>(s))};
         cumulative += e.line->lengths[s];
     }
     e.revision = e.line->revision();
@@ -593,10 +593,9 @@ struct SegmentIndex::Search {
         if (!chosen) return nullptr;
         const Hot& e = ix.hot_[chosen->edge];
         point = chosen->hit + chosen->o;
-        t = ix.prefix_[e.firstSeg + chosen->seg] + (chosen->hit - chosen->vertex).magnitude();
-        if (reflection)
-            *reflection =
-                e.line->reflectOnSegment(static_cast<int>(chosen->seg), chosen->lt - chosen->lf);
+        const Along& along = ix.prefix_[e.firstSeg + chosen->seg];
+        t = along.t + (chosen->hit - chosen->vertex).magnitude();
+        if (reflection) *reflection = PolyLine2D::reflect(chosen->lt - chosen->lf, along.normal);
         return e.component;
     }
 };

@@ -203,7 +203,13 @@ class SegmentIndex {
     std::size_t holes_ = 0;  // pool entries left behind by runs that moved
     std::vector<Edge> edges_;
     std::vector<Hot> hot_;           // per edge
-    std::vector<float> prefix_;      // arc length at each segment's start, summed as the walk does
+    // What an answer reads of its segment: the arc length at its start, summed as the walk
+    // does, and its unit normal for the reflection, worked out as the walk does.
+    struct Along {
+        float t = 0.0f;
+        engine::Vec2 normal;
+    };
+    std::vector<Along> prefix_;
     std::vector<CellBox> segCells_;  // cells each segment was put in
     std::vector<std::uint8_t> segOutside_;
     std::uint32_t segments_ = 0;
