@@ -500,8 +500,8 @@ struct SegmentIndex::Search {
     const SegmentIndex& ix;
     Vec2 from, to;
     const Box& q;
-    // The first `count` are in use. A union leaves them unwritten until then: zeroing eight
-    // candidates on every query measurably costs.
+    // The first `count` are in use. A union leaves them unwritten until then (their vectors
+    // would otherwise be zeroed, eight candidates' worth, on every query).
     union {
         Candidate cand[kMaxCandidates];
     };

@@ -64,7 +64,8 @@ class CellGridGeometry {
     // Monotone in x, so boxes that overlap always share a cell; NaN lands in cell 0.
     int column(float x) const { return clampToCell((x - originX_) * inv_, nx_); }
     int row(float y) const { return clampToCell((y - originY_) * inv_, ny_); }
-    // Without branches (a query makes four of these); NaN fails the first test and lands at 0.
+    // Clamped rather than returned early from (a query makes four of these); NaN fails the
+    // first test and lands at 0.
     static int clampToCell(float f, int n) {
         const float low = f > 0.0f ? f : 0.0f;
         const float last = static_cast<float>(n - 1);
