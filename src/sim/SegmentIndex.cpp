@@ -212,8 +212,8 @@ void SegmentIndex::build(const std::vector<EdgeComponent*>& edges, float cellSiz
     for (std::uint32_t i = 0; i < edges_.size(); ++i) refreshShape(i);
 
     chooseGrid(cellSize);
-    stride_ = static_cast<std::size_t>(grid_.columns()) + 1;
-    const std::size_t cells = stride_ * (static_cast<std::size_t>(grid_.rows()) + 1);
+    stride_ = static_cast<std::size_t>(grid_.columns());
+    const std::size_t cells = stride_ * static_cast<std::size_t>(grid_.rows());
     // Count first, so that every cell's run is laid out once, in cell order.
     capacity_.assign(cells, 0);
     for (std::uint32_t i = 0; i < edges_.size(); ++i) {
@@ -620,19 +620,28 @@ EdgeComponent* SegmentIndex::nearest(Vec2 from, Vec2 to, Vec2& point, float& t, 
         return walkAll(from, to, point, t, reflection);
 
     if (cb.x1 <= cb.x0 + 1 && cb.y1 <= cb.y0 + 1) {
-        // Most queries: the 2x2 cells from the first one (the spare column and row make that
-        // safe at the grid's end), a block each, tested whole, with no branch per segment.
-        const int xs[4] = {cb.x0, cb.x0 + 1, cb.x0, cb.x0 + 1};
-        const int ys[4] = {cb.y0, cb.y0, cb.y0 + 1, cb.y0 + 1};
+        // Most queries: at most 2x2 cells, a block each, tested whole, with no branch per
+        // segment. A query box within one column or row reads its neighbour's slot as itself
+        // (the same cache line) and the empty block in its place: most boxes are smaller than
+        // a cell, so this halves the blocks and entries read.
+        const bool wide = cb.x1 > cb.x0, tall = cb.y1 > cb.y0;
+        const std::size_t first = cellAt(cb.x0, cb.y0);
+        const std::size_t up = tall ? stride_ : 0;
+        const std::size_t at[4] = {first, first + wide, first + up, first + up + wide};
+        const bool reached[4] = {true, wide, tall, wide && tall};
         Cell cell[4];
-        for (int k = 0; k < 4; ++k) cell[k] = cells_[cellAt(xs[k], ys[k])];
+        for (int k = 0; k < 4; ++k) {
+            cell[k] = cells_[at[k]];
+            if (!reached[k]) cell[k] = Cell{};
+        }
         if (!((cell[0].block | cell[1].block | cell[2].block | cell[3].block) & kMoreThanLanes)) {
             // Every lane of the four blocks that passed, as bit 4 * cell + lane.
             const BoxBlock query{Lanes{} + padded.minX, Lanes{} + padded.minY,
                                  Lanes{} + padded.maxX, Lanes{} + padded.maxY};
             unsigned mask = 0;
             for (int k = 0; k < 4; ++k) {
-                __builtin_prefetch(pool_.data() + cell[k].entry);
+                // An empty cell's run start points at another cell's entries.
+                __builtin_prefetch(pool_.data() + (cell[k].block ? cell[k].entry : 0));
                 mask |= overlapMask(cell[k].block, query) << (4 * k);
             }
             Search<false> search(*this, from, to, padded);

@@ -11,8 +11,8 @@
 //  - every edge with a segment near the query is then read from its object (alive? where?), so
 //    destroyed edges and edges moved without the index being told answer as in the walk; a
 //    query that finds a moved edge starts again reading every candidate first.
-// Cells are twice the median segment, so most queries read exactly the 2x2 cells from their
-// first one, with no branch per segment (measured in bench_track).
+// Cells are twice the median segment, so most queries read at most 2x2 cells, with no branch
+// per segment (measured in bench_track).
 // An edge that moved must be re-binned before a body looks for it at its new place:
 // edgeMoved() does that (the registry calls it for moves through FunGridComponent and
 // trackMoved), sync() finds every other move at the first query of each step and frame.
@@ -193,9 +193,7 @@ class SegmentIndex {
     bool built_ = false;
     CellGridGeometry grid_;
     float moverSlack_ = 0.0f;  // the slack of an edge once it has moved
-    // One column and one row more than the grid, always empty, so that a query can read the
-    // 2x2 cells from its first one without asking where the grid ends.
-    std::size_t stride_ = 0;
+    std::size_t stride_ = 0;  // cells in a row
     Table<Cell> cells_;
     std::vector<std::uint32_t> counts_;    // per cell: entries in use
     std::vector<std::uint32_t> capacity_;  // per cell: room in its run
