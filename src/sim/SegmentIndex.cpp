@@ -629,25 +629,26 @@ EdgeComponent* SegmentIndex::nearest(Vec2 from, Vec2 to, Vec2& point, float& t, 
         const std::size_t up = tall ? stride_ : 0;
         const std::size_t at[4] = {first, first + wide, first + up, first + up + wide};
         const bool reached[4] = {true, wide, tall, wide && tall};
+        const Cell* cells = cells_.data();
         Cell cell[4];
         for (int k = 0; k < 4; ++k) {
-            cell[k] = cells_[at[k]];
+            cell[k] = cells[at[k]];
             if (!reached[k]) cell[k] = Cell{};
         }
         if (!((cell[0].block | cell[1].block | cell[2].block | cell[3].block) & kMoreThanLanes)) {
             // Every lane of the four blocks that passed, as bit 4 * cell + lane.
             const BoxBlock query{Lanes{} + padded.minX, Lanes{} + padded.minY,
                                  Lanes{} + padded.maxX, Lanes{} + padded.maxY};
+            const Entry* pool = pool_.data();
             unsigned mask = 0;
             for (int k = 0; k < 4; ++k) {
-                // An empty cell's run start points at another cell's entries.
-                __builtin_prefetch(pool_.data() + (cell[k].block ? cell[k].entry : 0));
+                __builtin_prefetch(pool + cell[k].entry);
                 mask |= overlapMask(cell[k].block, query) << (4 * k);
             }
             Search<false> search(*this, from, to, padded);
             for (; mask; mask &= mask - 1) {
                 const auto bit = static_cast<unsigned>(__builtin_ctz(mask));
-                if (!search.visit(pool_[cell[bit / 4].entry + bit % 4]))
+                if (!search.visit(pool[cell[bit / 4].entry + bit % 4]))
                     return walkAll(from, to, point, t, reflection);
             }
             if (search.moved()) return scan<true>(from, to, padded, cb, point, t, reflection);
