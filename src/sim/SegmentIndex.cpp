@@ -212,8 +212,8 @@ void SegmentIndex::build(const std::vector<EdgeComponent*>& edges, float cellSiz
     for (std::uint32_t i = 0; i < edges_.size(); ++i) refreshShape(i);
 
     chooseGrid(cellSize);
-    stride_ = static_cast<std::size_t>(grid_.columns());
-    const std::size_t cells = stride_ * static_cast<std::size_t>(grid_.rows());
+    const std::size_t cells =
+        static_cast<std::size_t>(grid_.columns()) * static_cast<std::size_t>(grid_.rows());
     // Count first, so that every cell's run is laid out once, in cell order.
     capacity_.assign(cells, 0);
     for (std::uint32_t i = 0; i < edges_.size(); ++i) {
@@ -626,7 +626,7 @@ EdgeComponent* SegmentIndex::nearest(Vec2 from, Vec2 to, Vec2& point, float& t, 
         // a cell, so this halves the blocks and entries read.
         const bool wide = cb.x1 > cb.x0, tall = cb.y1 > cb.y0;
         const std::size_t first = cellAt(cb.x0, cb.y0);
-        const std::size_t up = tall ? stride_ : 0;
+        const std::size_t up = tall ? static_cast<std::size_t>(grid_.columns()) : 0;
         const std::size_t at[4] = {first, first + wide, first + up, first + up + wide};
         const bool reached[4] = {true, wide, tall, wide && tall};
         const Cell* cells = cells_.data();

@@ -161,7 +161,8 @@ class SegmentIndex {
     using Table = std::vector<T, engine::LargeTableAllocator<T>>;
 
     std::size_t cellAt(int x, int y) const {
-        return static_cast<std::size_t>(y) * stride_ + static_cast<std::size_t>(x);
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_.columns()) +
+               static_cast<std::size_t>(x);
     }
     // Lanes of a cell's block whose box overlaps the query box (given as lanes of its corners).
     unsigned overlapMask(std::uint32_t block, const BoxBlock& query) const;
@@ -193,7 +194,6 @@ class SegmentIndex {
     bool built_ = false;
     CellGridGeometry grid_;
     float moverSlack_ = 0.0f;  // the slack of an edge once it has moved
-    std::size_t stride_ = 0;  // cells in a row
     Table<Cell> cells_;
     std::vector<std::uint32_t> counts_;    // per cell: entries in use
     std::vector<std::uint32_t> capacity_;  // per cell: room in its run
