@@ -66,34 +66,38 @@ double minimum(const std::vector<double>& v) {
     return *std::min_element(v.begin(), v.end());
 }
 
-void reportHits(benchmark::State& state, long hits, long queries) {
-    state.counters["hit%"] =
-        queries ? 100.0 * static_cast<double>(hits) / static_cast<double>(queries) : 0;
+// One query per iteration, cycling through `items`; `query` says whether it hit. Reports the hit
+// rate and the allocations per query.
+template <class Item, class Query>
+void cycle(benchmark::State& state, const std::vector<Item>& items, Query query) {
+    std::size_t i = 0;
+    long hits = 0, queries = 0;
+    const long before = benchalloc::count.load();
+    for (auto _ : state) {
+        hits += query(items[i]);
+        i = i + 1 == items.size() ? 0 : i + 1;
+        ++queries;
+    }
+    const double n = static_cast<double>(std::max(queries, 1L));
+    state.counters["allocs/query"] = static_cast<double>(benchalloc::count.load() - before) / n;
+    state.counters["hit%"] = 100.0 * static_cast<double>(hits) / n;
 }
 
 void BM_PlatformIndex(benchmark::State& state) {
     Level& l = level(static_cast<int>(state.range(0)));
     FunGridManager::rebuildIndex(static_cast<float>(state.range(1)));
-    std::size_t i = 0;
-    long hits = 0, queries = 0;
-    const long before = benchalloc::count.load();
-    for (auto _ : state) {
-        const Motion& m = l.motions[i];
-        i = i + 1 == l.motions.size() ? 0 : i + 1;
+    cycle(state, l.motions, [](const Motion& m) {
         Vec2 d;
         PlatformComponent* p;
         float t;
-        hits += FunGridManager::platformCollision(m.from, m.to, d, p, t);
-        ++queries;
+        const bool hit = FunGridManager::platformCollision(m.from, m.to, d, p, t);
         benchmark::DoNotOptimize(d);
-    }
-    state.counters["allocs/query"] = static_cast<double>(benchalloc::count.load() - before) /
-                                     static_cast<double>(std::max(queries, 1L));
+        return hit;
+    });
     const IndexStats st = FunGridManager::platformIndexStats();
     state.counters["cell"] = st.cellSize;
     state.counters["cells"] = static_cast<double>(st.columns) * static_cast<double>(st.rows);
     state.counters["entries"] = static_cast<double>(st.entries);
-    reportHits(state, hits, queries);
 }
 // Auto cell size (0) at the three sizes, then a sweep of fixed sizes at 10k and 100k.
 BENCHMARK(BM_PlatformIndex)
@@ -106,55 +110,40 @@ void BM_DirectIndex(benchmark::State& state) {
     static SegmentIndex index;
     std::vector<EdgeComponent*> edges(l.platforms.begin(), l.platforms.end());
     index.build(edges);
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const Motion& m = l.motions[i];
-        i = i + 1 == l.motions.size() ? 0 : i + 1;
+    cycle(state, l.motions, [](const Motion& m) {
         Vec2 d;
         float t;
-        benchmark::DoNotOptimize(index.nearest(m.from, m.to, d, t, nullptr));
+        const bool hit = index.nearest(m.from, m.to, d, t, nullptr) != nullptr;
         benchmark::DoNotOptimize(d);
-    }
+        return hit;
+    });
 }
 BENCHMARK(BM_DirectIndex)->ComputeStatistics("min", minimum)->Arg(1000)->Arg(10000)->Arg(100000);
 
 void BM_ObstacleIndex(benchmark::State& state) {
     Level& l = level(static_cast<int>(state.range(0)));
     FunGridManager::rebuildIndex();
-    std::size_t i = 0;
-    long hits = 0, queries = 0;
-    const long before = benchalloc::count.load();
-    for (auto _ : state) {
-        const Motion& m = l.motions[i];
-        i = i + 1 == l.motions.size() ? 0 : i + 1;
+    cycle(state, l.motions, [](const Motion& m) {
         Vec2 d, r;
         ObstacleComponent* o;
         float t;
-        hits += FunGridManager::obstacleCollision(m.from, m.to, d, o, t, r);
-        ++queries;
+        const bool hit = FunGridManager::obstacleCollision(m.from, m.to, d, o, t, r);
         benchmark::DoNotOptimize(r);
-    }
-    state.counters["allocs/query"] = static_cast<double>(benchalloc::count.load() - before) /
-                                     static_cast<double>(std::max(queries, 1L));
-    reportHits(state, hits, queries);
+        return hit;
+    });
 }
 BENCHMARK(BM_ObstacleIndex)->ComputeStatistics("min", minimum)->Arg(1000)->Arg(10000)->Arg(100000);
 
 void BM_PlatformWalk(benchmark::State& state) {
     Level& l = level(static_cast<int>(state.range(0)));
-    std::size_t i = 0;
-    long hits = 0, queries = 0;
-    for (auto _ : state) {
-        const Motion& m = l.motions[i];
-        i = i + 1 == l.motions.size() ? 0 : i + 1;
+    cycle(state, l.motions, [](const Motion& m) {
         Vec2 d;
         PlatformComponent* p;
         float t;
-        hits += FunGridManager::platformCollisionWalk(m.from, m.to, d, p, t);
-        ++queries;
+        const bool hit = FunGridManager::platformCollisionWalk(m.from, m.to, d, p, t);
         benchmark::DoNotOptimize(d);
-    }
-    reportHits(state, hits, queries);
+        return hit;
+    });
 }
 BENCHMARK(BM_PlatformWalk)
     ->ComputeStatistics("min", minimum)
@@ -192,18 +181,12 @@ void BM_Box2DRayCast(benchmark::State& state) {
             }
         builtFor = state.range(0);
     }
-    std::size_t i = 0;
-    long hits = 0, queries = 0;
-    for (auto _ : state) {
-        const Motion& m = l.motions[i];
-        i = i + 1 == l.motions.size() ? 0 : i + 1;
+    cycle(state, l.motions, [](const Motion& m) {
         ClosestHit cb;
         world->RayCast(&cb, b2Vec2(m.from.x, m.from.y), b2Vec2(m.to.x, m.to.y));
-        hits += cb.hit;
-        ++queries;
         benchmark::DoNotOptimize(cb.point);
-    }
-    reportHits(state, hits, queries);
+        return cb.hit;
+    });
 }
 BENCHMARK(BM_Box2DRayCast)->ComputeStatistics("min", minimum)->Arg(1000)->Arg(10000)->Arg(100000);
 #endif
@@ -227,11 +210,7 @@ void BM_SortedIntervals(benchmark::State& state) {
             widest = std::max(widest, segs.back().maxX - segs.back().minX);
         }
     std::sort(segs.begin(), segs.end(), [](const Seg& x, const Seg& y) { return x.minX < y.minX; });
-    std::size_t i = 0;
-    long hits = 0, queries = 0;
-    for (auto _ : state) {
-        const Motion& m = l.motions[i];
-        i = i + 1 == l.motions.size() ? 0 : i + 1;
+    cycle(state, l.motions, [&](const Motion& m) {
         const float qMinX = std::min(m.from.x, m.to.x), qMaxX = std::max(m.from.x, m.to.x);
         const float qMinY = std::min(m.from.y, m.to.y), qMaxY = std::max(m.from.y, m.to.y);
         auto it = std::lower_bound(segs.begin(), segs.end(), qMinX - widest,
@@ -250,11 +229,9 @@ void BM_SortedIntervals(benchmark::State& state) {
                 best = s;
             }
         }
-        hits += found;
-        ++queries;
         benchmark::DoNotOptimize(best);
-    }
-    reportHits(state, hits, queries);
+        return found;
+    });
 }
 BENCHMARK(BM_SortedIntervals)
     ->ComputeStatistics("min", minimum)
@@ -299,11 +276,7 @@ void BM_PlainGrid(benchmark::State& state) {
         for (int y = cy(std::min(g.a.y, g.b.y)); y <= cy(std::max(g.a.y, g.b.y)); ++y)
             for (int x = cx(std::min(g.a.x, g.b.x)); x <= cx(std::max(g.a.x, g.b.x)); ++x)
                 cells[fill[static_cast<std::size_t>(y * nx + x)]++] = g;
-    std::size_t i = 0;
-    long hits = 0, queries = 0;
-    for (auto _ : state) {
-        const Motion& m = l.motions[i];
-        i = i + 1 == l.motions.size() ? 0 : i + 1;
+    cycle(state, l.motions, [&](const Motion& m) {
         bool found = false;
         float best = 0;
         Vec2 point;
@@ -325,11 +298,9 @@ void BM_PlainGrid(benchmark::State& state) {
                     }
                 }
             }
-        hits += found;
-        ++queries;
         benchmark::DoNotOptimize(point);
-    }
-    reportHits(state, hits, queries);
+        return found;
+    });
 }
 BENCHMARK(BM_PlainGrid)->ComputeStatistics("min", minimum)->Arg(1000)->Arg(10000)->Arg(100000);
 
@@ -389,20 +360,13 @@ ZoneLevel& zoneLevel(int count) {
 template <bool Indexed>
 void BM_InZone(benchmark::State& state) {
     ZoneLevel& z = zoneLevel(static_cast<int>(state.range(0)));
-    std::size_t i = 0;
-    long hits = 0, queries = 0;
-    const long before = benchalloc::count.load();
-    for (auto _ : state) {
-        const Vec2 p = z.points[i];
-        i = i + 1 == z.points.size() ? 0 : i + 1;
+    cycle(state, z.points, [](Vec2 p) {
         ZoneComponent* zone;
-        hits += Indexed ? FunGridManager::inZone(p, zone) : FunGridManager::inZoneWalk(p, zone);
-        ++queries;
+        const bool hit =
+            Indexed ? FunGridManager::inZone(p, zone) : FunGridManager::inZoneWalk(p, zone);
         benchmark::DoNotOptimize(zone);
-    }
-    state.counters["allocs/query"] = static_cast<double>(benchalloc::count.load() - before) /
-                                     static_cast<double>(std::max(queries, 1L));
-    reportHits(state, hits, queries);
+        return hit;
+    });
 }
 BENCHMARK(BM_InZone<true>)
     ->ComputeStatistics("min", minimum)
