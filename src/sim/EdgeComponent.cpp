@@ -101,5 +101,6 @@ bool EdgeComponent::pointFromTIncludingPointsOutsidePolyLine(float t, Vec2& poin
 }
 
 void EdgeComponent::moved() {
-    FunGridManager::trackMoved(this);
+    // The whole object: another track component on it, or one below it, moved too.
+    FunGridManager::trackMoved(transform());
 }

@@ -77,6 +77,16 @@ void FunGridComponent::updatePosition(Vec2 nextPosition) {
     moved();
 }
 
+void FunGridComponent::moved() {
+    // Most moving objects (bodies) carry no track: a look at the child count is all they pay.
+    if (transform().childCount() > 0) FunGridManager::trackMoved(transform());
+}
+
+void FunGridComponent::turned() {
+    if (transform().childCount() > 0) FunGridManager::trackMoved(transform());
+}
+
 void FunGridComponent::updateRotation() {
     transform().rotate(rotationSpeed);
+    if (rotationSpeed != 0.0f) turned();
 }

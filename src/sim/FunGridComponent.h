@@ -44,8 +44,11 @@ class FunGridComponent : public engine::Component {
     void updateRotation();
 
   protected:
-    // Called after either updatePosition moved the object.
-    virtual void moved() {}
+    // Called after either updatePosition moved the object: the registry re-files the track
+    // objects that move with it (its own, and those among its children).
+    virtual void moved();
+    // Called after the object turned: children off its pivot have moved.
+    void turned();
     // Logs a scene value outside its enumeration; callers fall back to the default.
     void warnBadEnum(const char* field, int value) const;
 };

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Reset.h"
 #include "sim/ObstacleComponent.h"
 #include "sim/PlatformComponent.h"
@@ -227,6 +228,13 @@ void FunGridManager::trackMoved(EdgeComponent* edge) {
         ix.obstacles.edgeMoved(static_cast<int>(slot));
     else if (slot < zones.size() && zones[slot].get() == edge)
         ix.zones.edgeMoved(static_cast<int>(slot));
+}
+
+void FunGridManager::trackMoved(engine::Transform& moved) {
+    if (trackIndex().stale) return;  // the next query builds from where everything is
+    for (const auto& c : moved.gameObject()->components())
+        if (auto* edge = dynamic_cast<EdgeComponent*>(c.get())) trackMoved(edge);
+    for (engine::Transform* child : moved.children()) trackMoved(*child);
 }
 
 void FunGridManager::syncIndex() {

@@ -5,17 +5,22 @@
 // The lists are filled when the registry's object awakes (a loaded scene awakes every object
 // before any starts, so before any runner queries) and left alone until the next level. Queries
 // go through a grid index that answers exactly what the walk over the lists answers; the walks
-// stay as the reference (`...Walk`). The index follows moves through
-// FunGridComponent::updatePosition at once, rereads every object at the first query of each
+// stay as the reference (`...Walk`). The index follows moves and turns through
+// FunGridComponent (updatePosition, updateRotation, a body's riding turn) at once, together with
+// the track objects below the object that moved, rereads every object at the first query of each
 // fixed step and frame, and checks any object near a query for having moved away or died. One
-// case it cannot see by itself: an object moved by other code in the middle of a step into a
-// place where it was not before; such code calls trackMoved() when a body may look for the
-// object there within the same step.
+// case it cannot see by itself: an object (or a parent of one) moved, turned or scaled by other
+// code in the middle of a step into a place where it was not before; such code calls
+// trackMoved() when a body may look for the object there within the same step.
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
+
+namespace engine {
+class Transform;
+}
 
 class EdgeComponent;
 class PlatformComponent;
@@ -57,6 +62,9 @@ class FunGridManager : public engine::Component {
 
     // A registered track object moved (or changed shape): the index re-bins it now.
     static void trackMoved(EdgeComponent* edge);
+    // An object moved, turned or was scaled: every registered track object on it or below it
+    // (they move with it) is re-binned now.
+    static void trackMoved(engine::Transform& moved);
     // Rereads every registered object now (the queries do it once per step and frame).
     static void syncIndex();
     // Builds the index from scratch; cellSize 0 picks one from the track.

@@ -249,4 +249,5 @@ void PhysicsComponent::updatePlatformRotation() {
     if (!std::isfinite(angle)) return;
     if (rotationSettings != RotationSettings::RotationAsPlatformRotation) currentZRot = angle;
     transform().setRotation(angle);
+    turned();
 }

@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <functional>
 
 #include "TrackScenario.h"
 #include "platform/Engine.h"
@@ -94,9 +95,10 @@ struct Track {
     std::vector<PlatformComponent*> platforms;
     std::vector<ObstacleComponent*> obstacles;
     engine::GameObject* turned = nullptr;
+    std::vector<engine::GameObject*> carriers;  // groups carried by a moving parent
 };
 
-Track buildTrack(std::uint64_t seed, int segments) {
+Track buildTrack(std::uint64_t seed, int segments, int carriedGroups = 0) {
     Track track;
     scenario::TrackPlan plan;
     plan.segments = segments;
@@ -125,6 +127,11 @@ Track buildTrack(std::uint64_t seed, int segments) {
             "TurnedObstacle", Vec2{static_cast<float>(i) * 40, 0}, l.points,
             &track.turned->transform()));
     }
+    const float length = scenario::trackLength(track.lines);
+    for (int g = 0; g < carriedGroups; ++g)
+        track.carriers.push_back(scenario::addCarriedGroup(
+            g, {length * static_cast<float>(g + 1) / static_cast<float>(carriedGroups + 1), 150},
+            length, rng));
     scenario::addRegistry();
     return track;
 }
@@ -196,6 +203,20 @@ struct Prober : engine::Component {
     }
 };
 
+// Queries near the carried track objects where they are now.
+struct CarriedProber : engine::Component {
+    Track* track = nullptr;
+    Tally* tally = nullptr;
+    std::uint64_t seed = 0;
+    void fixedUpdate() override {
+        std::vector<scenario::Polyline> now;
+        for (engine::GameObject* c : track->carriers)
+            for (EdgeComponent* e : c->getComponentsInChildren<EdgeComponent>(true))
+                now.push_back({e->offset(), e->polyLine->points});
+        for (const Motion& m : scenario::generateMotions(now, 40, seed++)) check(m, *tally);
+    }
+};
+
 // Moves track objects while the step runs: out of the level (as collected stars are) and,
 // through updatePosition, back in; between steps it moves them about freely. A move into a
 // place where bodies look must go through updatePosition (or FunGridManager::trackMoved) to be
@@ -234,7 +255,9 @@ struct Mover : engine::Component {
 
 TEST(SegmentIndex, MatchesTheWalkWhileTheTrackMoves) {
     engine::Engine e;
-    Track track = buildTrack(9, 500);
+    // Queries before anything moves in the step, so the index is read before the carriers move.
+    auto* early = engine::createObject("Early")->addComponent<Prober>();
+    Track track = buildTrack(9, 500, 8);
     // Some platforms and obstacles move by their own speed every step.
     for (std::size_t i = 0; i < track.platforms.size(); i += 7) {
         track.platforms[i]->speed = {0.5f, 1.5f};
@@ -248,13 +271,137 @@ TEST(SegmentIndex, MatchesTheWalkWhileTheTrackMoves) {
         p->tally = &tally;
         p->seed = seed;
     };
+    early->track = &track;
+    early->tally = &tally;
+    early->seed = 500;
     prober(1);
     engine::createObject("Mover")->addComponent<Mover>()->track = &track;
     prober(1000);
+    auto* carried = engine::createObject("CarriedProber")->addComponent<CarriedProber>();
+    carried->track = &track;
+    carried->tally = &tally;
+    carried->seed = 2000;
     e.runFrames(60);
     EXPECT_EQ(tally.mismatches, 0);
     EXPECT_GT(tally.queries, 5000);
     EXPECT_GT(tally.hits, tally.queries / 16);
+}
+
+// A track object carried by its parent: the parent moves (by its speed, by code, by turning or
+// scaling) after a body has already queried in the step, and a later query looks for the child
+// at its new place. The walk finds it every step; so must the index.
+struct EarlyQuery : engine::Component {
+    void fixedUpdate() override {
+        Vec2 d;
+        PlatformComponent* p;
+        float t;
+        FunGridManager::platformCollision({-500, -500}, {-500, -510}, d, p, t);
+    }
+};
+
+struct CodeMover : engine::Component {
+    std::function<void(engine::Transform&)> move;
+    engine::Transform* target = nullptr;
+    bool inFrame = false;  // moves in update(), between steps, and tells nobody
+    void fixedUpdate() override {
+        if (!inFrame) move(*target);
+    }
+    void update() override {
+        if (inFrame) move(*target);
+    }
+};
+
+struct LateProbe : engine::Component {
+    PlatformComponent* child = nullptr;
+    int walkHits = 0, steps = 0, mismatches = 0;
+    void fixedUpdate() override {
+        const Vec2 at = child->offset() + Vec2{50, 0};
+        const Answer walk = platformAnswer(at + Vec2{0, 10}, at + Vec2{0, -10}, false);
+        const Answer index = platformAnswer(at + Vec2{0, 10}, at + Vec2{0, -10}, true);
+        ++steps;
+        walkHits += walk.found && walk.who == child;
+        mismatches += !(walk == index);
+    }
+};
+
+TEST(SegmentIndex, FollowsTrackCarriedByAMovingParent) {
+    using Move = std::function<void(engine::Transform&)>;
+    struct Case {
+        const char* name;
+        Vec2 speed;
+        float rotationSpeed;
+        Move move;  // by code, in the step, telling the registry
+        bool inFrame;
+    };
+    const Case cases[] = {
+        {"by its speed", {0, 50}, 0, nullptr, false},
+        {"turning by its rotation speed", {0, 0}, 30, nullptr, false},
+        {"by code through updatePosition",
+         {0, 0},
+         0,
+         [](engine::Transform& t) {
+             t.gameObject()->getComponent<FunGridComponent>()->updatePosition(t.position().xy() +
+                                                                              Vec2{40, 35});
+         },
+         false},
+        {"by code through its transform, then told",
+         {0, 0},
+         0,
+         [](engine::Transform& t) {
+             t.localPosition.y -= 45;
+             FunGridManager::trackMoved(t);
+         },
+         false},
+        {"scaled by code, then told",
+         {0, 0},
+         0,
+         [](engine::Transform& t) {
+             t.localScale.x *= 1.5f;
+             FunGridManager::trackMoved(t);
+         },
+         false},
+        {"turned by code, then told",
+         {0, 0},
+         0,
+         [](engine::Transform& t) {
+             t.rotate(25);
+             FunGridManager::trackMoved(t);
+         },
+         false},
+        {"by code in the frame, untold",
+         {0, 0},
+         0,
+         [](engine::Transform& t) {
+             t.localPosition += engine::Vec3{30, 60, 0};
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine e;
+        engine::createObject("Early")->addComponent<EarlyQuery>();
+        engine::GameObject* carrier = engine::createObject("Carrier");
+        auto* grid = carrier->addComponent<FunGridComponent>();
+        grid->speed = c.speed;
+        grid->rotationSpeed = c.rotationSpeed;
+        // Off the carrier's own place, so that turning and scaling move it.
+        auto* child = scenario::addEdge<PlatformComponent>("Child", {200, 0}, {{0, 0}, {100, 0}},
+                                                           &carrier->transform());
+        scenario::addPlatform({-2000, 0}, {{0, 0}, {100, 0}});  // something else to index
+        scenario::addRegistry();
+        if (c.move) {
+            auto* mover = engine::createObject("Mover")->addComponent<CodeMover>();
+            mover->move = c.move;
+            mover->target = &carrier->transform();
+            mover->inFrame = c.inFrame;
+        }
+        auto* probe = engine::createObject("Probe")->addComponent<LateProbe>();
+        probe->child = child;
+        // Three fixed steps (the first frame's step runs the starts).
+        while (probe->steps < 3) e.frame();
+        EXPECT_EQ(probe->walkHits, 3);
+        EXPECT_EQ(probe->mismatches, 0);
+    }
 }
 
 TEST(SegmentIndex, RebuildsWhenTheTrackLeavesTheGrid) {

@@ -85,6 +85,8 @@ struct TrackPlan {
     int minVertices = 5;
     int maxVertices = 50;
     std::uint64_t seed = 1;
+    // Groups of platforms and a wall carried by a parent that moves (see buildWorld).
+    int carriedGroups = 0;
 };
 
 struct Polyline {
@@ -209,8 +211,11 @@ struct Particle : PhysicsComponent {
         PhysicsComponent::fixedUpdate();
         if (--life <= 0 || transform().position().y < bottom) throwIn();
     }
+    int carriedLandings = 0;  // on platforms carried by a parent
+
     void platformCollision() override {
         ++landings;
+        if (platform && platform->transform().parent()) ++carriedLandings;
         platformSpeed = speed.x;
         platformSpeedChangeFactor = 0.995f;
     }
@@ -218,13 +223,67 @@ struct Particle : PhysicsComponent {
     void obstacleCollision(ObstacleComponent*, Vec2) override { ++bounces; }
 };
 
+// Moves the parent of a carried group by code each step, as the endless track and scripted
+// scenery do, and tells the registry.
+struct ScriptedCarrier : engine::Component {
+    enum class Kind { Scale, Recycle };
+    Kind kind = Kind::Scale;
+    float levelLength = 1000.0f;
+    int steps = 0;
+    void fixedUpdate() override {
+        if (FunGridManager::paused) return;
+        engine::Transform& t = transform();
+        ++steps;
+        if (kind == Kind::Scale) {
+            // Grows and shrinks: the children off the pivot move in and out.
+            t.localScale.x = steps % 40 < 20 ? 1.25f : 0.8f;
+        } else if (steps % 30 == 0) {
+            // Leapfrogs ahead, wrapping at the level's end, like a recycled piece.
+            t.localPosition.x += 0.37f * levelLength;
+            if (t.localPosition.x > levelLength) t.localPosition.x -= levelLength;
+            t.localPosition.y = 50.0f + static_cast<float>(steps % 7) * 40.0f;
+        }
+        FunGridManager::trackMoved(t);
+    }
+};
+
 struct World {
     std::vector<Polyline> lines;
     std::vector<PlatformComponent*> platforms;
     std::vector<ObstacleComponent*> walls;
     std::vector<Particle*> bodies;
+    std::vector<engine::GameObject*> carriers;
     float length = 0.0f;
 };
+
+// Group g's parent moves by its speed (g % 4 = 0), turns by its rotation speed (1), is scaled
+// by code (2) or leapfrogs by code (3); its three platforms and wall sit off its pivot. The
+// speed and the turn move the children further in a step than the index's slack for movers.
+inline engine::GameObject* addCarriedGroup(int g, Vec2 at, float levelLength, Rng& rng) {
+    engine::GameObject* parent = engine::createObject("Carrier");
+    parent->transform().localPosition = {at.x, at.y, 0.0f};
+    switch (g % 4) {
+        case 0:
+            parent->addComponent<FunGridComponent>()->speed = {5.0f, 0.4f};
+            break;
+        case 1:
+            parent->addComponent<FunGridComponent>()->rotationSpeed = 3.0f;
+            break;
+        default: {
+            auto* s = parent->addComponent<ScriptedCarrier>();
+            s->kind = g % 4 == 2 ? ScriptedCarrier::Kind::Scale : ScriptedCarrier::Kind::Recycle;
+            s->levelLength = levelLength;
+        }
+    }
+    for (int k = 0; k < 3; ++k) {
+        const Vec2 local{static_cast<float>(k) * 140.0f - 120.0f, rng.uniform(-40.0f, 40.0f)};
+        addEdge<PlatformComponent>("CarriedPlatform", local,
+                                   {{0, 0}, {40, rng.uniform(-10, 10)}, {100, 0}},
+                                   &parent->transform());
+    }
+    addEdge<ObstacleComponent>("CarriedWall", {200, 0}, {{0, -5}, {0, 40}}, &parent->transform());
+    return parent;
+}
 
 // A generated track with walls on it, linked neighbours in each lane, a few platforms that move
 // by their own speed, the registry, then the bodies.
@@ -251,8 +310,10 @@ inline World buildWorld(const TrackPlan& plan, int bodyCount, std::uint64_t seed
             w.walls.back()->speedReflectFactor = 0.7f;
         }
     }
-    addRegistry();
-    for (int i = 0; i < bodyCount; ++i) {
+    // With carried groups, half the bodies step before the carriers move (and query the index
+    // first in each step), the other half after them.
+    const int early = plan.carriedGroups > 0 ? bodyCount / 2 : 0;
+    auto addParticle = [&](int i) {
         auto* b = addBody<Particle>({0, 0}, {0, 0}, "Particle");
         b->rng = Rng(seed * 1000 + static_cast<std::uint64_t>(i));
         b->levelLength = w.length;
@@ -265,7 +326,16 @@ inline World buildWorld(const TrackPlan& plan, int bodyCount, std::uint64_t seed
         b->rotationSettings = PhysicsComponent::RotationSettings::RotateTowardsPlatformRotation;
         b->throwIn();
         w.bodies.push_back(b);
+    };
+    for (int i = 0; i < early; ++i) addParticle(i);
+    for (int g = 0; g < plan.carriedGroups; ++g) {
+        const Vec2 at{
+            w.length * (static_cast<float>(g) + 0.5f) / static_cast<float>(plan.carriedGroups),
+            100.0f + static_cast<float>(g % plan.lanes) * plan.laneSpacing};
+        w.carriers.push_back(addCarriedGroup(g, at, w.length, rng));
     }
+    addRegistry();
+    for (int i = early; i < bodyCount; ++i) addParticle(i);
     return w;
 }
 
