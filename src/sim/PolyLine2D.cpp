@@ -159,16 +159,18 @@ bool PolyLine2D::pointFromT(float t, Vec2& point) const {
     point = {0.0f, 0.0f};
     if (isClosed) {
         if (totalLength > 0.0f) {
-            // Laps come off one at a time, as a riding body crosses the seam; a t that is many
-            // laps away (or so large that a subtraction is lost) would never finish that way.
-            int laps = 0;
-            while (t < 0.0f && laps < 64) {
-                t += totalLength;
-                ++laps;
+            // Laps come off one at a time, as a riding body crosses the seam, and each
+            // subtraction rounds: that rounding is part of the answer. Only a t so large that a
+            // lap no longer changes it (which would never finish) is cut short.
+            while (t < 0.0f) {
+                const float next = t + totalLength;
+                if (next == t) break;
+                t = next;
             }
-            while (t > totalLength && laps < 64) {
-                t -= totalLength;
-                ++laps;
+            while (t > totalLength) {
+                const float next = t - totalLength;
+                if (next == t) break;
+                t = next;
             }
             if (t < 0.0f || t > totalLength) {
                 t = std::fmod(t, totalLength);

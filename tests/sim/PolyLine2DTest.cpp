@@ -109,6 +109,26 @@ TEST(PolyLine2D, PointFromT) {
     }
 }
 
+// A closed polyline is wrapped lap by lap, as a riding body crosses its seam again and again;
+// the rounding of each subtraction is part of the answer, so many laps must not be cut short.
+TEST(PolyLine2D, PointFromTWrapsManyLapsOneAtATime) {
+    const PolyLine2D loop({{0, 0}, {3.7f, 0.2f}, {3.1f, 2.9f}, {0.3f, 2.2f}, {0, 0}});
+    const float lap = loop.totalLength;
+    for (int laps : {64, 100, 1000}) {
+        for (float sign : {1.0f, -1.0f}) {
+            SCOPED_TRACE(testing::Message() << laps << " laps, sign " << sign);
+            const float t = 0.37f * lap + sign * static_cast<float>(laps) * lap;
+            float reduced = t;
+            while (reduced < 0.0f) reduced += lap;
+            while (reduced > lap) reduced -= lap;
+            Vec2 expected, got;
+            ASSERT_TRUE(loop.pointFromT(reduced, expected));
+            ASSERT_TRUE(loop.pointFromT(t, got));
+            EXPECT_EQ(got, expected);
+        }
+    }
+}
+
 TEST(PolyLine2D, PointFromTOnDegenerateShapesStaysFinite) {
     Vec2 p;
     // A zero-length first segment would divide 0 by 0.
