@@ -1,10 +1,15 @@
 #include "sim/FunGridManager.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Reset.h"
 #include "sim/ObstacleComponent.h"
 #include "sim/PlatformComponent.h"
@@ -18,6 +23,17 @@ std::vector<engine::Ref<ObstacleComponent>> FunGridManager::obstacles;
 std::vector<engine::Ref<ZoneComponent>> FunGridManager::zones;
 bool FunGridManager::paused = false;
 bool FunGridManager::indexEnabled = true;
+long FunGridManager::crossCheckQueries = 0;
+long FunGridManager::crossCheckMismatches = 0;
+
+namespace {
+bool crossCheckFromEnvironment() {
+    const char* v = std::getenv("TAMBERLO_CHECK_INDEX");
+    return v && *v && std::string_view(v) != "0";
+}
+}  // namespace
+
+bool FunGridManager::crossCheck = crossCheckFromEnvironment();
 const FunGridManager* FunGridManager::owner_ = nullptr;
 
 namespace {
@@ -195,11 +211,39 @@ bool FunGridManager::inZoneWalk(Vec2 pos, ZoneComponent*& zone) {
     return zone != nullptr;
 }
 
+namespace {
+
+bool sameBits(Vec2 a, Vec2 b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+bool sameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+void reportMismatch(const char* query, Vec2 from, Vec2 to) {
+    FunGridManager::crossCheckMismatches += 1;
+    if (FunGridManager::crossCheckMismatches > 10) return;
+    engine::log().error(std::string("track index and walk differ: ") + query + " (" +
+                        std::to_string(from.x) + ", " + std::to_string(from.y) + ") -> (" +
+                        std::to_string(to.x) + ", " + std::to_string(to.y) + ")");
+}
+
+}  // namespace
+
 bool FunGridManager::platformCollision(Vec2 from, Vec2 to, Vec2& destination,
                                        PlatformComponent*& platform, float& t) {
     if (!indexEnabled) return platformCollisionWalk(from, to, destination, platform, t);
     platform = static_cast<PlatformComponent*>(
         readyIndex().platforms.nearest(from, to, destination, t, nullptr));
+    if (crossCheck) {
+        Vec2 d;
+        PlatformComponent* p;
+        float wt;
+        platformCollisionWalk(from, to, d, p, wt);
+        crossCheckQueries += 1;
+        if (p != platform || !sameBits(d, destination) || !sameBits(wt, t))
+            reportMismatch("platformCollision", from, to);
+    }
     return platform != nullptr;
 }
 
@@ -208,6 +252,16 @@ bool FunGridManager::obstacleCollision(Vec2 from, Vec2 to, Vec2& destination,
     if (!indexEnabled) return obstacleCollisionWalk(from, to, destination, obstacle, t, reflection);
     obstacle = static_cast<ObstacleComponent*>(
         readyIndex().obstacles.nearest(from, to, destination, t, &reflection));
+    if (crossCheck) {
+        Vec2 d, r;
+        ObstacleComponent* o;
+        float wt;
+        obstacleCollisionWalk(from, to, d, o, wt, r);
+        crossCheckQueries += 1;
+        if (o != obstacle || !sameBits(d, destination) || !sameBits(wt, t) ||
+            !sameBits(r, reflection))
+            reportMismatch("obstacleCollision", from, to);
+    }
     return obstacle != nullptr;
 }
 
@@ -215,6 +269,12 @@ bool FunGridManager::inZone(Vec2 pos, ZoneComponent*& zone) {
     if (!indexEnabled) return inZoneWalk(pos, zone);
     const int slot = readyIndex().zones.find(pos);
     zone = slot >= 0 ? zones[static_cast<std::size_t>(slot)].get() : nullptr;
+    if (crossCheck) {
+        ZoneComponent* z;
+        inZoneWalk(pos, z);
+        crossCheckQueries += 1;
+        if (z != zone) reportMismatch("inZone", pos, pos);
+    }
     return zone != nullptr;
 }
 
@@ -266,6 +326,9 @@ void FunGridManager::resetStatics() {
     zones.clear();
     paused = false;
     indexEnabled = true;
+    crossCheck = crossCheckFromEnvironment();
+    crossCheckQueries = 0;
+    crossCheckMismatches = 0;
     owner_ = nullptr;
     trackIndex() = TrackIndex();
 }

@@ -37,6 +37,12 @@ class FunGridManager : public engine::Component {
 
     // False answers every query with the walk (the reference the index is tested against).
     static bool indexEnabled;
+    // A debug check: every indexed query is also answered by the walk and the two compared, bit
+    // for bit; a difference is logged as an error and counted. On from the start when the
+    // environment variable TAMBERLO_CHECK_INDEX is set to anything but "0".
+    static bool crossCheck;
+    static long crossCheckQueries;
+    static long crossCheckMismatches;
 
     void awake() override;
     void onDestroy() override;
