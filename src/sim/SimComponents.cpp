@@ -1,12 +1,16 @@
 #include "sim/SimComponents.h"
 
+#include "progression/EndlessRun.h"
 #include "sim/EdgeComponent.h"
 #include "sim/EdgeOutline.h"
+#include "sim/EndlessComponent.h"
+#include "sim/EndlessController.h"
 #include "sim/FunGridComponent.h"
 #include "sim/FunGridManager.h"
 #include "sim/ObstacleComponent.h"
 #include "sim/PhysicsComponent.h"
 #include "sim/PlatformComponent.h"
+#include "sim/RepeaterComponent.h"
 #include "sim/ZoneComponent.h"
 
 void registerSimComponents(engine::ComponentRegistry& registry) {
@@ -18,4 +22,10 @@ void registerSimComponents(engine::ComponentRegistry& registry) {
     registry.add<ZoneComponent>("ZoneComponent");
     registry.add<FunGridManager>("FunGridManager");
     registry.add<PhysicsComponent>("PhysicsComponent");
+    registry.add<RepeaterComponent>("RepeaterComponent");
+    registry.add<EndlessComponent>("EndlessComponent");
+    registry.add<EndlessController>("EndlessController");
+    // The endless run's score keeper belongs to the progression, but only the endless track uses
+    // it.
+    registry.add<EndlessRun>("EndlessRun");
 }

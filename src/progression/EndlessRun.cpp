@@ -1,0 +1,69 @@
+#include "progression/EndlessRun.h"
+
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Reset.h"
+#include "progression/NinjaLevel.h"
+#include "progression/Scorekeeping.h"
+#include "runners/NinjaKembo.h"
+
+std::int32_t EndlessRun::distance = 0;
+std::int32_t EndlessRun::best = 0;
+bool EndlessRun::newBest = false;
+bool EndlessRun::running = false;
+Level EndlessRun::endlessLevel = [] {
+    Level l(0, 1, "Endless");
+    l.endless = true;
+    return l;
+}();
+
+namespace {
+engine::ResetHook endlessRunReset([] { EndlessRun::resetStatics(); });
+}
+
+void EndlessRun::resetStatics() {
+    distance = 0;
+    best = 0;
+    newBest = false;
+    running = false;
+}
+
+std::int32_t EndlessRun::storedBest() {
+    return engine::prefs().getInt(BEST_PREF_KEY, 0);
+}
+
+void EndlessRun::start() {
+    distance = 0;
+    newBest = false;
+    running = true;
+    best = storedBest();
+    Scorekeeping::currentLevel = &endlessLevel;
+    // A camera left far along the last run (or in another level) would fly all the way back.
+    NinjaLevel::lastCam = {};
+}
+
+void EndlessRun::update() {
+    if (!running) return;
+    // The scorekeeper may have started after us and looked its scene values up in the catalogue.
+    Scorekeeping::currentLevel = &endlessLevel;
+    for (const NinjaKembo* r : engine::findObjectsOfType<NinjaKembo>()) {
+        if (r->kemboNumber != 0 || !r->initialized || r->intropause || r->dead) continue;
+        const float covered = r->transform().position().x - NinjaKembo::kFirstStart.x;
+        // Finite and within int range: a runner thrown far by a blast must not overflow it.
+        if (std::isfinite(covered) && covered > static_cast<float>(distance) && covered < 2e9f)
+            distance = static_cast<std::int32_t>(covered);
+    }
+    if (Scorekeeping::gameover) finish();
+}
+
+void EndlessRun::finish() {
+    running = false;
+    if (distance <= best) return;
+    best = distance;
+    newBest = true;
+    engine::prefs().setInt(BEST_PREF_KEY, best);
+    engine::prefs().save();
+}
