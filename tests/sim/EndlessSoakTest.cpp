@@ -94,6 +94,8 @@ struct Autopilot : engine::Component {
                                 r->platform.get() != nullptr, r->platformSpeed,
                                 r->platform ? dangerAhead(*r) : -1);
                 r->jump(false, false);
+                // The finger of a tap is held through the rest of its frame, as the input sees it.
+                if (!r->intropause) r->jump(true, false);
                 jumps.push_back({frame, r->kemboNumber});
             }
         }
@@ -221,8 +223,8 @@ TEST(EndlessSoak, RunsOnWithFlatMemoryAndTheIndexAgreeing) {
         std::ofstream out(path);
         for (const Autopilot::Jump& j : s.jumps) {
             const int x = j.runner == 0 ? 960 : 320;
-            out << j.frame << " 0 " << x << " 360 began\n"
-                << j.frame + 1 << " 0 " << x << " 360 ended\n";
+            out << j.frame << ' ' << j.runner << ' ' << x << " 360 began\n"
+                << j.frame + 1 << ' ' << j.runner << ' ' << x << " 360 ended\n";
         }
     }
 }
