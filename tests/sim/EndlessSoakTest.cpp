@@ -15,6 +15,7 @@
 #include "game/Game.h"
 #include "platform/Engine.h"
 #include "platform/Simulation.h"
+#include "presentation/FunCam.h"
 #include "progression/EndlessRun.h"
 #include "progression/Scorekeeping.h"
 #include "runners/NinjaKembo.h"
@@ -120,6 +121,8 @@ struct Soak {
     long rssEarly = 0, rssLate = 0;                 // KiB at the end of those quarters
     long queries = 0, mismatches = 0;
     std::vector<Autopilot::Jump> jumps;
+    bool clampRight = true;
+    float cameraBehind = 0;  // the front runner's x less the camera's
 };
 
 Soak soak(int minutes, bool check, const std::string& prefs) {
@@ -179,6 +182,12 @@ Soak soak(int minutes, bool check, const std::string& prefs) {
         }
     }
     s.rssLate = residentKiB();
+    if (const FunCam* cam = engine::findObjectOfType<FunCam>()) {
+        s.clampRight = cam->clampRight;
+        for (const NinjaKembo* r : engine::findObjectsOfType<NinjaKembo>())
+            if (r->kemboNumber == 0)
+                s.cameraBehind = r->transform().position().x - cam->transform().position().x;
+    }
     s.jumps = pilot->jumps;
     s.distance = EndlessRun::distance;
     s.repositions = EndlessController::repositions;
@@ -208,6 +217,9 @@ TEST(EndlessSoak, RunsOnWithFlatMemoryAndTheIndexAgreeing) {
         s.rssEarly, s.rssLate, s.queries, s.mismatches);
     EXPECT_TRUE(s.alive) << "died at frame " << s.diedAt;
     EXPECT_TRUE(s.finite);
+    // The level camera has no right bound on an endless level and keeps up with the runners.
+    EXPECT_FALSE(s.clampRight);
+    EXPECT_LT(std::fabs(s.cameraBehind), 1000.0f);
     EXPECT_EQ(s.mismatches, 0);
     EXPECT_GT(s.queries, 1000L * minutes);
     // The runners cover about 600 units a second once the intro is skipped.
