@@ -58,7 +58,8 @@ bool finiteBox(const Box& b) {
 // at most a few cells per item. Far outliers (objects parked outside the level) are left to the
 // border cells instead of stretching the grid.
 // cellSize 0: `perItem` times the median item extent.
-void chooseGeometry(std::vector<Box>& boxes, float cellSize, float perItem, CellGridGeometry& grid) {
+void chooseGeometry(std::vector<Box>& boxes, float cellSize, float perItem,
+                    CellGridGeometry& grid) {
     std::vector<Box> usable;
     usable.reserve(boxes.size());
     for (const Box& b : boxes)
@@ -137,10 +138,12 @@ bool eraseSorted(std::vector<T>& cell, const T& value) {
     return true;
 }
 
-// Sorting a rebuild's worth of items is rare: more than this many items clamped outside the grid
-// (an endless track marching past its end) asks for a new grid.
+// Sorting a rebuild's worth of items is rare: an eighth of the items clamped outside the grid
+// (an endless track marching past its end) asks for a new grid once that is more than 64 of
+// them, or half of a small track (whose rebuild costs next to nothing).
 bool tooManyOutside(int outside, std::size_t items) {
-    return outside > 64 && static_cast<std::size_t>(outside) * 8 > items;
+    const auto out = static_cast<std::size_t>(outside);
+    return out * 8 > items && (outside > 64 || (outside > 4 && out * 2 > items));
 }
 
 }  // namespace
@@ -165,7 +168,8 @@ void SegmentIndex::clear() {
 unsigned SegmentIndex::overlapMask(std::uint32_t block, const BoxBlock& q) const {
     const BoxBlock& k = blocks_[block & ~kMoreThanLanes];
     // A NaN fails every compare.
-    const auto m = (k.minX <= q.maxX) & (k.maxX >= q.minX) & (k.minY <= q.maxY) & (k.maxY >= q.minY);
+    const auto m =
+        (k.minX <= q.maxX) & (k.maxX >= q.minX) & (k.minY <= q.maxY) & (k.maxY >= q.minY);
 #if defined(__SSE2__)
     return static_cast<unsigned>(_mm_movemask_ps(reinterpret_cast<__m128>(m)));
 #else

@@ -24,6 +24,7 @@
 #include "sim/FunGridManager.h"
 #include "sim/ObstacleComponent.h"
 #include "sim/PlatformComponent.h"
+#include "sim/SegmentIndex.h"
 #include "sim/ZoneComponent.h"
 
 namespace {
@@ -121,6 +122,7 @@ struct Soak {
     long rssEarly = 0, rssLate = 0;                 // KiB at the end of those quarters
     long queries = 0, mismatches = 0;
     std::vector<Autopilot::Jump> jumps;
+    IndexStats platforms;  // the registry's index at the end
     bool clampRight = true;
     float cameraBehind = 0;  // the front runner's x less the camera's
 };
@@ -182,6 +184,7 @@ Soak soak(int minutes, bool check, const std::string& prefs) {
         }
     }
     s.rssLate = residentKiB();
+    s.platforms = FunGridManager::platformIndexStats();
     if (const FunCam* cam = engine::findObjectOfType<FunCam>()) {
         s.clampRight = cam->clampRight;
         for (const NinjaKembo* r : engine::findObjectsOfType<NinjaKembo>())
@@ -212,9 +215,11 @@ TEST(EndlessSoak, RunsOnWithFlatMemoryAndTheIndexAgreeing) {
     const Soak s = soak(minutes, true, prefs);
     std::printf(
         "soak: %d min, %ld frames, alive %d, distance %d, repositions %d, objects %zu -> "
-        "%zu, RSS %ld -> %ld KiB, %ld checked queries, %ld mismatches\n",
+        "%zu, RSS %ld -> %ld KiB, %ld checked queries, %ld mismatches; platform index %d "
+        "segments, %zu entries, %d outside its grid\n",
         minutes, s.frames, s.alive, s.distance, s.repositions, s.objectsEarly, s.objectsLate,
-        s.rssEarly, s.rssLate, s.queries, s.mismatches);
+        s.rssEarly, s.rssLate, s.queries, s.mismatches, s.platforms.segments, s.platforms.entries,
+        s.platforms.outside);
     EXPECT_TRUE(s.alive) << "died at frame " << s.diedAt;
     EXPECT_TRUE(s.finite);
     // The level camera has no right bound on an endless level and keeps up with the runners.

@@ -12,6 +12,7 @@
 #include "sim/EndlessComponent.h"
 #include "sim/EndlessController.h"
 #include "sim/RepeaterComponent.h"
+#include "sim/SegmentIndex.h"
 
 namespace {
 
@@ -260,6 +261,27 @@ TEST(EndlessComponent, SelectionWidensWithRepositions) {
         const bool fourthCanShow = seen.count(patternFor(5)) > 0;
         EXPECT_EQ(fourthCanShow, repositions >= 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A small track marching far beyond the grid it was indexed on gets a new grid, rather than
+// piling into the border cells.
+TEST(EndlessController, ASmallTrackKeepsItsIndexGridAlongWithIt) {
+    engine::Engine e;
+    Endless t = buildEndless(6);
+    e.frame();
+    FunGridManager::syncIndex();
+    for (float x = 0; x < 60000; x += 500) {
+        placeRunner(t, x);
+        t.controller->recycle();
+        FunGridManager::syncIndex();
+    }
+    EXPECT_GT(EndlessController::repositions, 40);
+    const IndexStats s = FunGridManager::platformIndexStats();
+    EXPECT_LE(s.outside * 2, s.segments) << s.outside << " of " << s.segments << " outside";
 }
 
 }  // namespace
