@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/Game.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Simulation.h"
 #include "presentation/FunCam.h"
@@ -122,7 +123,8 @@ struct Soak {
     long rssEarly = 0, rssLate = 0;                 // KiB at the end of those quarters
     long queries = 0, mismatches = 0;
     std::vector<Autopilot::Jump> jumps;
-    IndexStats platforms;  // the registry's index at the end
+    IndexStats platforms;       // the registry's index at the end
+    int sceneryRowsInView = 0;  // rows of repeated scenery with an object near the camera
     bool clampRight = true;
     float cameraBehind = 0;  // the front runner's x less the camera's
 };
@@ -154,6 +156,9 @@ Soak soak(int minutes, bool check, const std::string& prefs) {
                 if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
                     s.finite = false;
             }
+            // The headless audio recorder keeps every request for tests to read; the game itself
+            // keeps none, so the soak lets them go to measure what the game holds.
+            if (engine::RecordingAudioBackend* rec = engine::audio().recorder()) rec->calls.clear();
             const std::size_t n = e.objects().size();
             if (f > total / 4 && f <= total / 2) s.objectsEarly = std::max(s.objectsEarly, n);
             if (f > 3 * total / 4) s.objectsLate = std::max(s.objectsLate, n);
@@ -187,6 +192,15 @@ Soak soak(int minutes, bool check, const std::string& prefs) {
     s.platforms = FunGridManager::platformIndexStats();
     if (const FunCam* cam = engine::findObjectOfType<FunCam>()) {
         s.clampRight = cam->clampRight;
+        const float camX = cam->transform().position().x;
+        for (const char* row : {"Hill", "NearHill", "Cloud", "Tree", "Bush"}) {
+            bool near = false;
+            for (int i = 0; i < 8; ++i)
+                if (const engine::GameObject* o =
+                        e.find("Scenery/" + std::string(row) + std::to_string(i)))
+                    near = near || std::fabs(o->transform().position().x - camX) < 2500.0f;
+            s.sceneryRowsInView += near;
+        }
         for (const NinjaKembo* r : engine::findObjectsOfType<NinjaKembo>())
             if (r->kemboNumber == 0)
                 s.cameraBehind = r->transform().position().x - cam->transform().position().x;
@@ -225,6 +239,8 @@ TEST(EndlessSoak, RunsOnWithFlatMemoryAndTheIndexAgreeing) {
     // The level camera has no right bound on an endless level and keeps up with the runners.
     EXPECT_FALSE(s.clampRight);
     EXPECT_LT(std::fabs(s.cameraBehind), 1000.0f);
+    // Every row of scenery has kept up with the camera.
+    EXPECT_EQ(s.sceneryRowsInView, 5);
     EXPECT_EQ(s.mismatches, 0);
     EXPECT_GT(s.queries, 1000L * minutes);
     // The runners cover about 600 units a second once the intro is skipped.
