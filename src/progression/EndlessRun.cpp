@@ -35,14 +35,18 @@ std::int32_t EndlessRun::storedBest() {
     return engine::prefs().getInt(BEST_PREF_KEY, 0);
 }
 
+void EndlessRun::awake() {
+    // A camera left far along the last run (or in another level) would fly all the way back; the
+    // camera reads this when it starts, so it is cleared before anything starts.
+    NinjaLevel::lastCam = {};
+}
+
 void EndlessRun::start() {
     distance = 0;
     newBest = false;
     running = true;
     best = storedBest();
     Scorekeeping::currentLevel = &endlessLevel;
-    // A camera left far along the last run (or in another level) would fly all the way back.
-    NinjaLevel::lastCam = {};
 }
 
 void EndlessRun::update() {

@@ -25,6 +25,7 @@ class EndlessRun : public engine::Component {
     // flagged endless.
     static Level endlessLevel;
 
+    void awake() override;
     void start() override;
     void update() override;
 
