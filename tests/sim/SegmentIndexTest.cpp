@@ -467,3 +467,30 @@ TEST(ZoneIndex, MatchesTheWalk) {
 }
 
 }  // namespace
+
+namespace {
+
+// The debug check answers each query by the walk too: a move the index was not told of within a
+// step (its one blind spot) shows up as a counted mismatch, and a told move as none.
+TEST(SegmentIndex, CrossCheckCountsWhereTheIndexAndTheWalkDiffer) {
+    engine::Engine e;
+    PlatformComponent* p = scenario::addPlatform({0, 0}, {{0, 0}, {100, 0}});
+    scenario::addPlatform({-1000, 0}, {{0, 0}, {100, 0}});
+    scenario::addRegistry();
+    FunGridManager::crossCheck = true;
+    Vec2 d;
+    PlatformComponent* hit = nullptr;
+    float t = 0;
+    EXPECT_TRUE(FunGridManager::platformCollision({50, 10}, {50, -10}, d, hit, t));
+    EXPECT_EQ(FunGridManager::crossCheckMismatches, 0);
+    p->transform().localPosition = {500, 300, 0};  // untold, in the same step
+    EXPECT_FALSE(FunGridManager::platformCollision({550, 310}, {550, 290}, d, hit, t));
+    EXPECT_EQ(FunGridManager::crossCheckMismatches, 1);
+    FunGridManager::trackMoved(p->transform());
+    EXPECT_TRUE(FunGridManager::platformCollision({550, 310}, {550, 290}, d, hit, t));
+    EXPECT_EQ(FunGridManager::crossCheckMismatches, 1);
+    EXPECT_EQ(FunGridManager::crossCheckQueries, 3);
+    FunGridManager::crossCheck = false;
+}
+
+}  // namespace
