@@ -161,6 +161,7 @@ void Engine::runPendingStarts() {
             if (!c) continue;
             c->startQueued_ = false;
             if (c->started_ || !c->isActiveAndEnabled()) continue;  // queued again on enable
+            if (c->gameObject()->destroyPending()) continue;  // destroyed before it started
             c->started_ = true;
             c->start();
         }

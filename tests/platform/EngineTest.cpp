@@ -91,6 +91,16 @@ TEST(EngineLifecycle, DestructionWaitsForTheEndOfTheFrame) {
     EXPECT_EQ(e.objects().size(), 1u);
 }
 
+TEST(EngineLifecycle, AnObjectDestroyedBeforeItsFirstFrameNeverStarts) {
+    engine::Engine e;
+    engine::GameObject* o = e.createObject("A");
+    o->addComponent<Recorder>();
+    engine::destroy(o);
+    drain();
+    e.frame();
+    EXPECT_THAT(drain(), ElementsAre("A.onDisable", "A.onDestroy"));
+}
+
 TEST(EngineLifecycle, DelayedDestructionUsesTheGameClock) {
     engine::Engine e;
     engine::GameObject* o = e.createObject("O");
