@@ -161,7 +161,8 @@ void Engine::runPendingStarts() {
             if (!c) continue;
             c->startQueued_ = false;
             if (c->started_ || !c->isActiveAndEnabled()) continue;  // queued again on enable
-            if (c->gameObject()->destroyPending()) continue;  // destroyed before it started
+            // An object destroyed before its first frame never starts.
+            if (c->gameObject()->destroyPending()) continue;
             c->started_ = true;
             c->start();
         }
