@@ -23,6 +23,8 @@ class ComponentRegistry {
 
     bool has(const std::string& name) const { return byName_.count(name) > 0; }
     std::unique_ptr<Component> create(const std::string& name) const;
+    // The factory behind create(name), or nullptr; it stays valid while the registry lives.
+    const Factory* factory(const std::string& name) const;
     // The registered name of a component's dynamic type, or "" when it was never registered.
     std::string nameOf(const Component& c) const;
     std::string nameOf(std::type_index type) const;
