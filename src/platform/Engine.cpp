@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/Log.h"
 #include "platform/Reset.h"
@@ -36,7 +37,6 @@ Engine::~Engine() {
     objects_.clear();
     if (current_ == this) current_ = nullptr;
 }
-
 
 // Frames ---------------------------------------------------------------------------------------
 
@@ -186,6 +186,7 @@ void Engine::adopt(std::vector<std::unique_ptr<GameObject>> built, Scene* scene)
     for (auto& o : built) {
         o->scene_ = scene;
         o->registered_ = true;
+        o->slot_ = objects_.size();
         objects_.push_back(std::move(o));
     }
     // Active state first for the whole batch, so awake() sees a consistent hierarchy.
@@ -209,6 +210,7 @@ void Engine::destroy(GameObject* object, float delay) {
         delayed_.push_back({Ref<GameObject>(object), {}, clockScaled_ + toDecimalDouble(delay)});
         return;
     }
+    if (!object->destroyPending_) doomedObjects_.emplace_back(object);
     object->destroyPending_ = true;
     for (Transform* child : object->transform().children()) destroy(child->gameObject());
     anyDestroyed_ = true;
@@ -220,6 +222,7 @@ void Engine::destroy(Component* component, float delay) {
         delayed_.push_back({{}, Ref<Component>(component), clockScaled_ + toDecimalDouble(delay)});
         return;
     }
+    if (!component->destroyPending_) doomedComponents_.emplace_back(component);
     component->destroyPending_ = true;
     anyDestroyed_ = true;
 }
@@ -243,6 +246,7 @@ void Engine::destroyHierarchyNow(GameObject& object) {
     if (object.transform_.parent_) object.transform_.parent_->detachChild(&object.transform_);
     object.transform_.parent_ = nullptr;
     object.markDead();
+    if (object.registered_) firstDeadSlot_ = std::min(firstDeadSlot_, object.slot_);
 }
 
 void Engine::destroyComponentNow(Component& c) {
@@ -272,36 +276,68 @@ void Engine::runDelayedDestroys() {
 void Engine::collectDestroyed() {
     if (!anyDestroyed_) return;
     anyDestroyed_ = false;
+    // Destroyed in the order of the object list (then of each object's components), whatever
+    // order they were marked in, so the hooks run in the same order on every run.
+    auto slotOf = [](const GameObject* o) { return o->registered_ ? o->slot_ : SIZE_MAX; };
     // Hooks may destroy more; repeat until the frame is clean.
-    for (bool again = true; again;) {
-        again = false;
-        for (std::size_t i = 0; i < objects_.size(); ++i) {
-            GameObject& o = *objects_[i];
-            if (o.alive() && o.destroyPending_) destroyHierarchyNow(o);
+    while (!doomedObjects_.empty() || !doomedComponents_.empty()) {
+        std::vector<GameObject*> objects;
+        for (const Ref<GameObject>& r : doomedObjects_)
+            if (GameObject* o = r.get(); o && o->registered_) objects.push_back(o);
+        doomedObjects_.clear();
+        std::sort(objects.begin(), objects.end(),
+                  [&](const GameObject* a, const GameObject* b) { return slotOf(a) < slotOf(b); });
+        for (GameObject* o : objects)
+            if (o->alive() && o->destroyPending_) destroyHierarchyNow(*o);
+
+        struct Doomed {
+            Component* c;
+            std::size_t slot, index;
+        };
+        std::vector<Doomed> components;
+        for (const Ref<Component>& r : doomedComponents_) {
+            Component* c = r.get();
+            GameObject* o = c ? c->gameObject_ : nullptr;
+            if (!o || !o->alive() || !o->registered_) continue;
+            const auto& cs = o->components_;
+            const auto at =
+                std::find_if(cs.begin(), cs.end(), [c](const auto& p) { return p.get() == c; });
+            components.push_back({c, o->slot_, static_cast<std::size_t>(at - cs.begin())});
         }
-        for (std::size_t i = 0; i < objects_.size(); ++i) {
-            GameObject& o = *objects_[i];
-            if (!o.alive()) continue;
-            auto& cs = o.components_;
-            for (std::size_t j = 0; j < cs.size(); ++j) {
-                Component& c = *cs[j];
-                if (c.destroyPending_ && c.alive()) destroyComponentNow(c);
-            }
-        }
-        if (anyDestroyed_) {
-            anyDestroyed_ = false;
-            again = true;
+        doomedComponents_.clear();
+        std::sort(components.begin(), components.end(), [](const Doomed& a, const Doomed& b) {
+            return a.slot != b.slot ? a.slot < b.slot : a.index < b.index;
+        });
+        for (const Doomed& d : components) {
+            if (!d.c->alive() || !d.c->destroyPending_) continue;
+            lostComponents_.emplace_back(d.c->gameObject_);
+            destroyComponentNow(*d.c);
         }
     }
-    for (auto& o : objects_) {
-        if (!o->alive()) continue;
-        auto& cs = o->components_;
-        cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return !c->alive(); }),
-                 cs.end());
+    anyDestroyed_ = false;
+
+    for (const Ref<GameObject>& r : lostComponents_)
+        if (GameObject* o = r.get(); o && o->alive()) {
+            auto& cs = o->components_;
+            cs.erase(
+                std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return !c->alive(); }),
+                cs.end());
+        }
+    lostComponents_.clear();
+    if (firstDeadSlot_ >= objects_.size()) {
+        firstDeadSlot_ = SIZE_MAX;
+        return;
     }
-    objects_.erase(
-        std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->alive(); }),
-        objects_.end());
+    // Only the part of the list from the first dead object moves.
+    std::size_t kept = firstDeadSlot_;
+    for (std::size_t i = firstDeadSlot_; i < objects_.size(); ++i) {
+        if (!objects_[i]->alive()) continue;
+        if (kept != i) objects_[kept] = std::move(objects_[i]);
+        objects_[kept]->slot_ = kept;
+        ++kept;
+    }
+    objects_.resize(kept);
+    firstDeadSlot_ = SIZE_MAX;
 }
 
 void Engine::dontDestroyOnLoad(GameObject* object) {

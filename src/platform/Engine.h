@@ -186,6 +186,13 @@ class Engine {
     std::vector<Ref<Component>> pendingStart_;
     std::vector<DelayedDestroy> delayed_;
     bool anyDestroyed_ = false;
+    // What destroy() marked this frame, so that the end of the frame need not look at every
+    // object; the objects that lost a component; and the first slot of the object list that a
+    // destroyed object left (the list is compacted from there).
+    std::vector<Ref<GameObject>> doomedObjects_;
+    std::vector<Ref<Component>> doomedComponents_;
+    std::vector<Ref<GameObject>> lostComponents_;
+    std::size_t firstDeadSlot_ = static_cast<std::size_t>(-1);
     Coroutines coroutines_;
 
     std::string dataDir_;

@@ -102,6 +102,7 @@ class GameObject : public Object {
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     bool registered_ = false;  // owned by the engine's object list
+    std::size_t slot_ = 0;     // where in that list, while registered
 };
 
 }  // namespace engine

@@ -101,6 +101,32 @@ TEST(EngineLifecycle, AnObjectDestroyedBeforeItsFirstFrameNeverStarts) {
     EXPECT_THAT(drain(), ElementsAre("A.onDisable", "A.onDestroy"));
 }
 
+TEST(EngineLifecycle, DestructionRunsInListOrderAndKeepsTheSurvivorsOrder) {
+    engine::Engine e;
+    std::vector<engine::GameObject*> o;
+    for (const char* name : {"A", "B", "C", "D", "E"}) {
+        o.push_back(e.createObject(name));
+        o.back()->addComponent<Recorder>();
+    }
+    e.frame();
+    engine::destroy(o[3]);  // marked out of order
+    engine::destroy(o[1]);
+    drain();
+    e.frame();
+    EXPECT_THAT(drain(),
+                ElementsAre("A.fixedUpdate", "C.fixedUpdate", "E.fixedUpdate", "A.update",
+                            "C.update", "E.update", "A.lateUpdate", "C.lateUpdate", "E.lateUpdate",
+                            "B.onDisable", "B.onDestroy", "D.onDisable", "D.onDestroy"));
+    e.destroy(o[4]->getComponent<Recorder>());
+    engine::destroy(o[0]);
+    e.frame();
+    e.createObject("F");
+    std::vector<std::string> names;
+    for (const auto& obj : e.objects()) names.push_back(obj->name);
+    EXPECT_THAT(names, ElementsAre("C", "E", "F"));
+    EXPECT_TRUE(o[4]->components().empty());
+}
+
 TEST(EngineLifecycle, DelayedDestructionUsesTheGameClock) {
     engine::Engine e;
     engine::GameObject* o = e.createObject("O");
