@@ -17,7 +17,11 @@ class ComponentRegistry {
 
     template <class T>
     void add(const std::string& name) {
-        add(name, std::type_index(typeid(T)), [] { return std::make_unique<T>(); });
+        add(name, std::type_index(typeid(T)), [] {
+            auto c = std::make_unique<T>();
+            c->template learnHooks<T>();
+            return c;
+        });
     }
     void add(const std::string& name, std::type_index type, Factory factory);
 

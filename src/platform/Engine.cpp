@@ -111,35 +111,37 @@ void Engine::step(double unscaledDelta) {
     time_.deltaTime = static_cast<float>(scaledDelta);
     time_.time = static_cast<float>(clockScaled_);
 
-    if (inputHook) inputHook();                           // 2
-    runPendingStarts();                                   // 3
-    forEachActive([](Component& c) { c.update(); });      // 4
-    coroutines_.resumeFramePhase();                       // 5
-    forEachActive([](Component& c) { c.lateUpdate(); });  // 6
-    if (drawHook) drawHook();                             // 7
-    coroutines_.resumeEndOfFramePhase();                  // 8
-    runDelayedDestroys();                                 // 9
+    if (inputHook) inputHook();                                                      // 2
+    runPendingStarts();                                                              // 3
+    forEachActive(Component::UpdateHook, [](Component& c) { c.update(); });          // 4
+    coroutines_.resumeFramePhase();                                                  // 5
+    forEachActive(Component::LateUpdateHook, [](Component& c) { c.lateUpdate(); });  // 6
+    if (drawHook) drawHook();                                                        // 7
+    coroutines_.resumeEndOfFramePhase();                                             // 8
+    runDelayedDestroys();                                                            // 9
     collectDestroyed();
     applyPendingSceneLoads();  // 10
 }
 
 void Engine::runFixedStep() {
     runPendingStarts();
-    forEachActive([](Component& c) { c.fixedUpdate(); });
+    forEachActive(Component::FixedUpdateHook, [](Component& c) { c.fixedUpdate(); });
 }
 
 template <class Hook>
-void Engine::forEachActive(Hook hook) {
+void Engine::forEachActive(std::uint8_t which, Hook hook) {
     // Objects and components created during the pass wait for the next one.
     // The size check guards against a loadSceneNow() from a hook, which collects at once.
     const std::size_t n = objects_.size();
     for (std::size_t i = 0; i < n && i < objects_.size(); ++i) {
         GameObject& o = *objects_[i];
+        if (!(o.stepHooks_ & which)) continue;  // none of its components has the hook
         if (!o.alive() || o.destroyPending_ || !o.activeInHierarchy_) continue;
         const std::size_t m = o.components_.size();
         for (std::size_t j = 0; j < m && j < o.components_.size(); ++j) {
             Component& c = *o.components_[j];
-            if (c.enabled_ && c.started_ && !c.destroyPending_ && c.alive()) hook(c);
+            if ((c.hooks_ & which) && c.enabled_ && c.started_ && !c.destroyPending_ && c.alive())
+                hook(c);
             if (!o.activeInHierarchy_ || o.destroyPending_) break;
         }
     }

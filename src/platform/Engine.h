@@ -154,7 +154,7 @@ class Engine {
     void runFixedStep();
     void runPendingStarts();
     template <class Hook>
-    void forEachActive(Hook hook);
+    void forEachActive(std::uint8_t which, Hook hook);
     void queueStart(Component& c);
     void destroyHierarchyNow(GameObject& object);
     void destroyComponentNow(Component& component);

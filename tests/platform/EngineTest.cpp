@@ -127,6 +127,28 @@ TEST(EngineLifecycle, DestructionRunsInListOrderAndKeepsTheSurvivorsOrder) {
     EXPECT_TRUE(o[4]->components().empty());
 }
 
+// The frame loop calls only the step hooks a class overrides.
+TEST(EngineLifecycle, StepHooksAreTheOnesAClassOverrides) {
+    struct LateOnly : engine::Component {
+        void lateUpdate() override {}
+    };
+    struct LateAndFixed : LateOnly {
+        void fixedUpdate() override {}
+    };
+    class Hidden : public engine::Component {
+        void update() override {}  // private, still seen
+    };
+    using C = engine::Component;
+    engine::Engine e;
+    engine::GameObject* o = e.createObject("O");
+    EXPECT_EQ(o->addComponent<enginetest::Marker>()->stepHooks(), 0);
+    EXPECT_EQ(o->addComponent<LateOnly>()->stepHooks(), C::LateUpdateHook);
+    EXPECT_EQ(o->addComponent<LateAndFixed>()->stepHooks(), C::LateUpdateHook | C::FixedUpdateHook);
+    EXPECT_EQ(o->addComponent<Hidden>()->stepHooks(), C::UpdateHook);
+    EXPECT_EQ(o->addComponent<Recorder>()->stepHooks(),
+              C::FixedUpdateHook | C::UpdateHook | C::LateUpdateHook);
+}
+
 TEST(EngineLifecycle, DelayedDestructionUsesTheGameClock) {
     engine::Engine e;
     engine::GameObject* o = e.createObject("O");
