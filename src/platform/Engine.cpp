@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -40,6 +41,16 @@ Engine::~Engine() {
 
 // Frames ---------------------------------------------------------------------------------------
 
+double Engine::DecimalOf::operator()(float v) {
+    const auto b = std::bit_cast<std::uint32_t>(v);
+    if (!known || b != bits) {
+        bits = b;
+        value = toDecimalDouble(v);
+        known = true;
+    }
+    return value;
+}
+
 void Engine::frame() {
     step(kFixedFrame);
 }
@@ -66,15 +77,15 @@ void Engine::step(double unscaledDelta) {
         // Headless frames take their clocks from the frame count, so rounding never accumulates.
         clockUnscaled_ = static_cast<double>(time_.frameCount) / 60.0;
         clockScaled_ = scaledBase_ + static_cast<double>(time_.frameCount - scaledBaseFrame_) *
-                                         toDecimalDouble(scale) / 60.0;
+                                         scaleDecimal_(scale) / 60.0;
     } else {
         clockUnscaled_ += unscaledDelta;
-        clockScaled_ += unscaledDelta * toDecimalDouble(scale);
+        clockScaled_ += unscaledDelta * scaleDecimal_(scale);
     }
     const double scaledDelta = clockScaled_ - before;
 
     // 1. Due fixed steps. A cap keeps a slow frame from snowballing into ever more steps.
-    const double fixedDelta = toDecimalDouble(time_.fixedDeltaTime);
+    const double fixedDelta = fixedDeltaDecimal_(time_.fixedDeltaTime);
     if (fixedDelta != fixedDelta_) {
         fixedBase_ = fixedClock_;
         fixedBaseSteps_ = 0;

@@ -13,6 +13,7 @@
 //   9. deferred destruction,
 //  10. a pending scene load.
 // Creating a component on an active object runs awake() and onEnable() at once.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -169,8 +170,19 @@ class Engine {
         double at = 0.0;  // game clock
     };
 
+    // toDecimalDouble of a value that seldom changes (the time scale, the fixed step), kept
+    // between frames: the conversion goes through text.
+    struct DecimalOf {
+        std::uint32_t bits = 0;
+        double value = 0.0;
+        bool known = false;
+        double operator()(float v);
+    };
+
     ClockMode clock_;
     Time time_;
+    DecimalOf scaleDecimal_;
+    DecimalOf fixedDeltaDecimal_;
     double clockScaled_ = 0.0;  // game clock kept in double so rounding never accumulates
     double clockUnscaled_ = 0.0;
     double fixedClock_ = 0.0;
