@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneDir.h"
 #include "game/Game.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -16,8 +17,6 @@
 #include "progression/Savings.h"
 #include "progression/Scorekeeping.h"
 #include "runners/NinjaKembo.h"
-
-#include "SceneDir.h"
 
 namespace {
 
