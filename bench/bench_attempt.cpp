@@ -33,19 +33,32 @@ engine::SimOptions attemptOptions(const std::string& prefsPath) {
     return options;
 }
 
+// LA1 with its shipped winning taps.
+engine::SimOptions la1Options(const std::string& prefsPath) {
+    engine::SimOptions options;
+    options.scene = "LA1";
+    options.dataDir = TAMBERLO_SOURCE_DATA;
+    options.frames = 20000;
+    options.tapsPath = TAMBERLO_SOURCE_DATA "/taps/LA1-six-jumps.taps";
+    options.prefsPath = prefsPath;
+    return options;
+}
+
 std::string prefsFile() {
     return (fs::temp_directory_path() / "tamberlo_bench_attempt.json").string();
 }
 
 // Load, every frame to the end (victory, then the game menu's 1.5 s), and the record's save.
-void BM_WholeAttempt(benchmark::State& state) {
+// game_s_per_wall_s is how many times real time the attempt runs.
+void wholeAttempt(benchmark::State& state,
+                  engine::SimOptions (*options)(const std::string& prefsPath)) {
     registerAll();
     const std::string prefs = prefsFile();
     double gameSeconds = 0.0;
     double fixedSteps = 0.0;
     for (auto _ : state) {
         fs::remove(prefs);
-        engine::Simulation sim(attemptOptions(prefs));
+        engine::Simulation sim(options(prefs));
         std::string error;
         if (!sim.load(error)) {
             state.SkipWithError(error.c_str());
@@ -67,7 +80,15 @@ void BM_WholeAttempt(benchmark::State& state) {
     state.counters["fixed_steps"] =
         benchmark::Counter(fixedSteps, benchmark::Counter::kAvgIterations);
 }
+void BM_WholeAttempt(benchmark::State& state) {
+    wholeAttempt(state, attemptOptions);
+}
 BENCHMARK(BM_WholeAttempt)->Unit(benchmark::kMillisecond);
+
+void BM_WholeAttemptLA1(benchmark::State& state) {
+    wholeAttempt(state, la1Options);
+}
+BENCHMARK(BM_WholeAttemptLA1)->Unit(benchmark::kMillisecond);
 
 // Frames of the running attempt (the intro skipped, particles flying), timed one by one; a
 // finished attempt is loaded again outside the clock. Reported per fixed step, the frame work

@@ -15,6 +15,11 @@ std::unique_ptr<Component> ComponentRegistry::create(const std::string& name) co
     return it == byName_.end() ? nullptr : it->second();
 }
 
+const ComponentRegistry::Factory* ComponentRegistry::factory(const std::string& name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : &it->second;
+}
+
 std::string ComponentRegistry::nameOf(const Component& c) const {
     return nameOf(std::type_index(typeid(c)));
 }

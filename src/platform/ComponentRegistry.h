@@ -17,12 +17,18 @@ class ComponentRegistry {
 
     template <class T>
     void add(const std::string& name) {
-        add(name, std::type_index(typeid(T)), [] { return std::make_unique<T>(); });
+        add(name, std::type_index(typeid(T)), [] {
+            auto c = std::make_unique<T>();
+            c->template learnHooks<T>();
+            return c;
+        });
     }
     void add(const std::string& name, std::type_index type, Factory factory);
 
     bool has(const std::string& name) const { return byName_.count(name) > 0; }
     std::unique_ptr<Component> create(const std::string& name) const;
+    // The factory behind create(name), or nullptr; it stays valid while the registry lives.
+    const Factory* factory(const std::string& name) const;
     // The registered name of a component's dynamic type, or "" when it was never registered.
     std::string nameOf(const Component& c) const;
     std::string nameOf(std::type_index type) const;

@@ -1,7 +1,9 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/Log.h"
 #include "platform/Reset.h"
@@ -37,8 +39,17 @@ Engine::~Engine() {
     if (current_ == this) current_ = nullptr;
 }
 
-
 // Frames ---------------------------------------------------------------------------------------
+
+double Engine::DecimalOf::operator()(float v) {
+    const auto b = std::bit_cast<std::uint32_t>(v);
+    if (!known || b != bits) {
+        bits = b;
+        value = toDecimalDouble(v);
+        known = true;
+    }
+    return value;
+}
 
 void Engine::frame() {
     step(kFixedFrame);
@@ -66,15 +77,15 @@ void Engine::step(double unscaledDelta) {
         // Headless frames take their clocks from the frame count, so rounding never accumulates.
         clockUnscaled_ = static_cast<double>(time_.frameCount) / 60.0;
         clockScaled_ = scaledBase_ + static_cast<double>(time_.frameCount - scaledBaseFrame_) *
-                                         toDecimalDouble(scale) / 60.0;
+                                         scaleDecimal_(scale) / 60.0;
     } else {
         clockUnscaled_ += unscaledDelta;
-        clockScaled_ += unscaledDelta * toDecimalDouble(scale);
+        clockScaled_ += unscaledDelta * scaleDecimal_(scale);
     }
     const double scaledDelta = clockScaled_ - before;
 
     // 1. Due fixed steps. A cap keeps a slow frame from snowballing into ever more steps.
-    const double fixedDelta = toDecimalDouble(time_.fixedDeltaTime);
+    const double fixedDelta = fixedDeltaDecimal_(time_.fixedDeltaTime);
     if (fixedDelta != fixedDelta_) {
         fixedBase_ = fixedClock_;
         fixedBaseSteps_ = 0;
@@ -111,35 +122,37 @@ void Engine::step(double unscaledDelta) {
     time_.deltaTime = static_cast<float>(scaledDelta);
     time_.time = static_cast<float>(clockScaled_);
 
-    if (inputHook) inputHook();                           // 2
-    runPendingStarts();                                   // 3
-    forEachActive([](Component& c) { c.update(); });      // 4
-    coroutines_.resumeFramePhase();                       // 5
-    forEachActive([](Component& c) { c.lateUpdate(); });  // 6
-    if (drawHook) drawHook();                             // 7
-    coroutines_.resumeEndOfFramePhase();                  // 8
-    runDelayedDestroys();                                 // 9
+    if (inputHook) inputHook();                                                      // 2
+    runPendingStarts();                                                              // 3
+    forEachActive(Component::UpdateHook, [](Component& c) { c.update(); });          // 4
+    coroutines_.resumeFramePhase();                                                  // 5
+    forEachActive(Component::LateUpdateHook, [](Component& c) { c.lateUpdate(); });  // 6
+    if (drawHook) drawHook();                                                        // 7
+    coroutines_.resumeEndOfFramePhase();                                             // 8
+    runDelayedDestroys();                                                            // 9
     collectDestroyed();
     applyPendingSceneLoads();  // 10
 }
 
 void Engine::runFixedStep() {
     runPendingStarts();
-    forEachActive([](Component& c) { c.fixedUpdate(); });
+    forEachActive(Component::FixedUpdateHook, [](Component& c) { c.fixedUpdate(); });
 }
 
 template <class Hook>
-void Engine::forEachActive(Hook hook) {
+void Engine::forEachActive(std::uint8_t which, Hook hook) {
     // Objects and components created during the pass wait for the next one.
     // The size check guards against a loadSceneNow() from a hook, which collects at once.
     const std::size_t n = objects_.size();
     for (std::size_t i = 0; i < n && i < objects_.size(); ++i) {
         GameObject& o = *objects_[i];
+        if (!(o.stepHooks_ & which)) continue;  // none of its components has the hook
         if (!o.alive() || o.destroyPending_ || !o.activeInHierarchy_) continue;
         const std::size_t m = o.components_.size();
         for (std::size_t j = 0; j < m && j < o.components_.size(); ++j) {
             Component& c = *o.components_[j];
-            if (c.enabled_ && c.started_ && !c.destroyPending_ && c.alive()) hook(c);
+            if ((c.hooks_ & which) && c.enabled_ && c.started_ && !c.destroyPending_ && c.alive())
+                hook(c);
             if (!o.activeInHierarchy_ || o.destroyPending_) break;
         }
     }
@@ -161,6 +174,8 @@ void Engine::runPendingStarts() {
             if (!c) continue;
             c->startQueued_ = false;
             if (c->started_ || !c->isActiveAndEnabled()) continue;  // queued again on enable
+            // An object destroyed before its first frame never starts.
+            if (c->gameObject()->destroyPending()) continue;
             c->started_ = true;
             c->start();
         }
@@ -184,6 +199,7 @@ void Engine::adopt(std::vector<std::unique_ptr<GameObject>> built, Scene* scene)
     for (auto& o : built) {
         o->scene_ = scene;
         o->registered_ = true;
+        o->slot_ = objects_.size();
         objects_.push_back(std::move(o));
     }
     // Active state first for the whole batch, so awake() sees a consistent hierarchy.
@@ -207,6 +223,7 @@ void Engine::destroy(GameObject* object, float delay) {
         delayed_.push_back({Ref<GameObject>(object), {}, clockScaled_ + toDecimalDouble(delay)});
         return;
     }
+    if (!object->destroyPending_) doomedObjects_.emplace_back(object);
     object->destroyPending_ = true;
     for (Transform* child : object->transform().children()) destroy(child->gameObject());
     anyDestroyed_ = true;
@@ -218,6 +235,7 @@ void Engine::destroy(Component* component, float delay) {
         delayed_.push_back({{}, Ref<Component>(component), clockScaled_ + toDecimalDouble(delay)});
         return;
     }
+    if (!component->destroyPending_) doomedComponents_.emplace_back(component);
     component->destroyPending_ = true;
     anyDestroyed_ = true;
 }
@@ -241,6 +259,7 @@ void Engine::destroyHierarchyNow(GameObject& object) {
     if (object.transform_.parent_) object.transform_.parent_->detachChild(&object.transform_);
     object.transform_.parent_ = nullptr;
     object.markDead();
+    if (object.registered_) firstDeadSlot_ = std::min(firstDeadSlot_, object.slot_);
 }
 
 void Engine::destroyComponentNow(Component& c) {
@@ -270,36 +289,68 @@ void Engine::runDelayedDestroys() {
 void Engine::collectDestroyed() {
     if (!anyDestroyed_) return;
     anyDestroyed_ = false;
+    // Destroyed in the order of the object list (then of each object's components), whatever
+    // order they were marked in, so the hooks run in the same order on every run.
+    auto slotOf = [](const GameObject* o) { return o->registered_ ? o->slot_ : SIZE_MAX; };
     // Hooks may destroy more; repeat until the frame is clean.
-    for (bool again = true; again;) {
-        again = false;
-        for (std::size_t i = 0; i < objects_.size(); ++i) {
-            GameObject& o = *objects_[i];
-            if (o.alive() && o.destroyPending_) destroyHierarchyNow(o);
+    while (!doomedObjects_.empty() || !doomedComponents_.empty()) {
+        std::vector<GameObject*> objects;
+        for (const Ref<GameObject>& r : doomedObjects_)
+            if (GameObject* o = r.get(); o && o->registered_) objects.push_back(o);
+        doomedObjects_.clear();
+        std::sort(objects.begin(), objects.end(),
+                  [&](const GameObject* a, const GameObject* b) { return slotOf(a) < slotOf(b); });
+        for (GameObject* o : objects)
+            if (o->alive() && o->destroyPending_) destroyHierarchyNow(*o);
+
+        struct Doomed {
+            Component* c;
+            std::size_t slot, index;
+        };
+        std::vector<Doomed> components;
+        for (const Ref<Component>& r : doomedComponents_) {
+            Component* c = r.get();
+            GameObject* o = c ? c->gameObject_ : nullptr;
+            if (!o || !o->alive() || !o->registered_) continue;
+            const auto& cs = o->components_;
+            const auto at =
+                std::find_if(cs.begin(), cs.end(), [c](const auto& p) { return p.get() == c; });
+            components.push_back({c, o->slot_, static_cast<std::size_t>(at - cs.begin())});
         }
-        for (std::size_t i = 0; i < objects_.size(); ++i) {
-            GameObject& o = *objects_[i];
-            if (!o.alive()) continue;
-            auto& cs = o.components_;
-            for (std::size_t j = 0; j < cs.size(); ++j) {
-                Component& c = *cs[j];
-                if (c.destroyPending_ && c.alive()) destroyComponentNow(c);
-            }
-        }
-        if (anyDestroyed_) {
-            anyDestroyed_ = false;
-            again = true;
+        doomedComponents_.clear();
+        std::sort(components.begin(), components.end(), [](const Doomed& a, const Doomed& b) {
+            return a.slot != b.slot ? a.slot < b.slot : a.index < b.index;
+        });
+        for (const Doomed& d : components) {
+            if (!d.c->alive() || !d.c->destroyPending_) continue;
+            lostComponents_.emplace_back(d.c->gameObject_);
+            destroyComponentNow(*d.c);
         }
     }
-    for (auto& o : objects_) {
-        if (!o->alive()) continue;
-        auto& cs = o->components_;
-        cs.erase(std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return !c->alive(); }),
-                 cs.end());
+    anyDestroyed_ = false;
+
+    for (const Ref<GameObject>& r : lostComponents_)
+        if (GameObject* o = r.get(); o && o->alive()) {
+            auto& cs = o->components_;
+            cs.erase(
+                std::remove_if(cs.begin(), cs.end(), [](const auto& c) { return !c->alive(); }),
+                cs.end());
+        }
+    lostComponents_.clear();
+    if (firstDeadSlot_ >= objects_.size()) {
+        firstDeadSlot_ = SIZE_MAX;
+        return;
     }
-    objects_.erase(
-        std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->alive(); }),
-        objects_.end());
+    // Only the part of the list from the first dead object moves.
+    std::size_t kept = firstDeadSlot_;
+    for (std::size_t i = firstDeadSlot_; i < objects_.size(); ++i) {
+        if (!objects_[i]->alive()) continue;
+        if (kept != i) objects_[kept] = std::move(objects_[i]);
+        objects_[kept]->slot_ = kept;
+        ++kept;
+    }
+    objects_.resize(kept);
+    firstDeadSlot_ = SIZE_MAX;
 }
 
 void Engine::dontDestroyOnLoad(GameObject* object) {

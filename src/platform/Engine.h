@@ -13,6 +13,7 @@
 //   9. deferred destruction,
 //  10. a pending scene load.
 // Creating a component on an active object runs awake() and onEnable() at once.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -154,7 +155,7 @@ class Engine {
     void runFixedStep();
     void runPendingStarts();
     template <class Hook>
-    void forEachActive(Hook hook);
+    void forEachActive(std::uint8_t which, Hook hook);
     void queueStart(Component& c);
     void destroyHierarchyNow(GameObject& object);
     void destroyComponentNow(Component& component);
@@ -169,8 +170,19 @@ class Engine {
         double at = 0.0;  // game clock
     };
 
+    // toDecimalDouble of a value that seldom changes (the time scale, the fixed step), kept
+    // between frames: the conversion goes through text.
+    struct DecimalOf {
+        std::uint32_t bits = 0;
+        double value = 0.0;
+        bool known = false;
+        double operator()(float v);
+    };
+
     ClockMode clock_;
     Time time_;
+    DecimalOf scaleDecimal_;
+    DecimalOf fixedDeltaDecimal_;
     double clockScaled_ = 0.0;  // game clock kept in double so rounding never accumulates
     double clockUnscaled_ = 0.0;
     double fixedClock_ = 0.0;
@@ -186,6 +198,13 @@ class Engine {
     std::vector<Ref<Component>> pendingStart_;
     std::vector<DelayedDestroy> delayed_;
     bool anyDestroyed_ = false;
+    // What destroy() marked this frame, so that the end of the frame need not look at every
+    // object; the objects that lost a component; and the first slot of the object list that a
+    // destroyed object left (the list is compacted from there).
+    std::vector<Ref<GameObject>> doomedObjects_;
+    std::vector<Ref<Component>> doomedComponents_;
+    std::vector<Ref<GameObject>> lostComponents_;
+    std::size_t firstDeadSlot_ = static_cast<std::size_t>(-1);
     Coroutines coroutines_;
 
     std::string dataDir_;

@@ -1,5 +1,7 @@
 #include "platform/FieldCopy.h"
 
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Component.h"
@@ -14,13 +16,22 @@ enum class Kind {
     Vec3s, Rgbas, Templates, Ref, RefList
 };
 
-// The references are read at once: the slots the visitor is handed live only for the call.
-struct Entry {
+}  // namespace
+
+// Small values and references are read at once: an enumeration is visited through an int that
+// lives only for the call, and so are the slots of references. Strings, lists and template names
+// are read from the source's own field when copied.
+struct GatheredFields::Entry {
     Kind kind;
     void* address = nullptr;
     Object* ref = nullptr;
     std::vector<Object*> list;
+    alignas(16) unsigned char value[16] = {};
 };
+
+namespace {
+
+using Entry = GatheredFields::Entry;
 
 // Walks the source: remembers where each field lives.
 class Gatherer : public FieldVisitor {
@@ -29,14 +40,21 @@ public:
 
 protected:
     void add(Kind k, void* a) { entries.push_back({k, a, nullptr, {}}); }
-    void visit(const char*, bool& v) override { add(Kind::Bool, &v); }
-    void visit(const char*, int& v) override { add(Kind::Int, &v); }
-    void visit(const char*, float& v) override { add(Kind::Float, &v); }
+    template <class T>
+    void addValue(Kind k, const T& v) {
+        static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(Entry::value));
+        Entry& e = entries.emplace_back();
+        e.kind = k;
+        std::memcpy(e.value, &v, sizeof(T));
+    }
+    void visit(const char*, bool& v) override { addValue(Kind::Bool, v); }
+    void visit(const char*, int& v) override { addValue(Kind::Int, v); }
+    void visit(const char*, float& v) override { addValue(Kind::Float, v); }
     void visit(const char*, std::string& v) override { add(Kind::String, &v); }
-    void visit(const char*, Vec2& v) override { add(Kind::Vec2, &v); }
-    void visit(const char*, Vec3& v) override { add(Kind::Vec3, &v); }
-    void visit(const char*, Rgba& v) override { add(Kind::Rgba, &v); }
-    void visit(const char*, Color32& v) override { add(Kind::Color32, &v); }
+    void visit(const char*, Vec2& v) override { addValue(Kind::Vec2, v); }
+    void visit(const char*, Vec3& v) override { addValue(Kind::Vec3, v); }
+    void visit(const char*, Rgba& v) override { addValue(Kind::Rgba, v); }
+    void visit(const char*, Color32& v) override { addValue(Kind::Color32, v); }
     void visit(const char*, TemplateRef& v) override { add(Kind::Template, &v); }
     void visit(const char*, std::vector<int>& v) override { add(Kind::Ints, &v); }
     void visit(const char*, std::vector<float>& v) override { add(Kind::Floats, &v); }
@@ -69,6 +87,10 @@ protected:
     void take(Kind k, T& v) {
         if (const Entry* e = expect(k)) v = *static_cast<const T*>(e->address);
     }
+    template <class T>
+    void takeValue(Kind k, T& v) {
+        if (const Entry* e = expect(k)) std::memcpy(&v, e->value, sizeof(T));
+    }
     const Entry* expect(Kind k) {
         if (!ok_ || next_ >= from_.size() || from_[next_].kind != k) {
             ok_ = false;
@@ -76,14 +98,14 @@ protected:
         }
         return &from_[next_++];
     }
-    void visit(const char*, bool& v) override { take(Kind::Bool, v); }
-    void visit(const char*, int& v) override { take(Kind::Int, v); }
-    void visit(const char*, float& v) override { take(Kind::Float, v); }
+    void visit(const char*, bool& v) override { takeValue(Kind::Bool, v); }
+    void visit(const char*, int& v) override { takeValue(Kind::Int, v); }
+    void visit(const char*, float& v) override { takeValue(Kind::Float, v); }
     void visit(const char*, std::string& v) override { take(Kind::String, v); }
-    void visit(const char*, Vec2& v) override { take(Kind::Vec2, v); }
-    void visit(const char*, Vec3& v) override { take(Kind::Vec3, v); }
-    void visit(const char*, Rgba& v) override { take(Kind::Rgba, v); }
-    void visit(const char*, Color32& v) override { take(Kind::Color32, v); }
+    void visit(const char*, Vec2& v) override { takeValue(Kind::Vec2, v); }
+    void visit(const char*, Vec3& v) override { takeValue(Kind::Vec3, v); }
+    void visit(const char*, Rgba& v) override { takeValue(Kind::Rgba, v); }
+    void visit(const char*, Color32& v) override { takeValue(Kind::Color32, v); }
     void visit(const char*, TemplateRef& v) override { take(Kind::Template, v); }
     void visit(const char*, std::vector<int>& v) override { take(Kind::Ints, v); }
     void visit(const char*, std::vector<float>& v) override { take(Kind::Floats, v); }
@@ -113,10 +135,23 @@ private:
 
 bool copyFields(Component& source, Component& destination,
                 const std::function<Object*(Object*)>& mapReference) {
+    return GatheredFields(source).copyInto(destination, mapReference);
+}
+
+GatheredFields::GatheredFields(Component& source) {
     Gatherer g;
     g.entries.reserve(64);
     source.describe(g);
-    Copier c(g.entries, mapReference);
+    entries_ = std::move(g.entries);
+}
+
+GatheredFields::GatheredFields(GatheredFields&&) noexcept = default;
+GatheredFields& GatheredFields::operator=(GatheredFields&&) noexcept = default;
+GatheredFields::~GatheredFields() = default;
+
+bool GatheredFields::copyInto(Component& destination,
+                              const std::function<Object*(Object*)>& mapReference) const {
+    Copier c(entries_, mapReference);
     destination.describe(c);
     return c.ok();
 }

@@ -13,6 +13,7 @@ GameObject::~GameObject() {
 Component* GameObject::addComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
+    stepHooks_ |= raw->hooks_;
     components_.push_back(std::move(component));
     if (registered_ && activeInHierarchy_) activateComponent(*raw);
     return raw;

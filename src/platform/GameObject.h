@@ -33,6 +33,7 @@ class GameObject : public Object {
     template <class T, class... Args>
     T* addComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        c->template learnHooks<T>();
         T* raw = c.get();
         addComponent(std::move(c));
         return raw;
@@ -101,7 +102,9 @@ class GameObject : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
-    bool registered_ = false;  // owned by the engine's object list
+    std::uint8_t stepHooks_ = 0;  // every step hook any of its components has had
+    bool registered_ = false;     // owned by the engine's object list
+    std::size_t slot_ = 0;        // where in that list, while registered
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "platform/FieldCopy.h"
 #include "platform/JsonFields.h"
 #include "platform/Log.h"
+#include "platform/Prototype.h"
 #include "platform/Reset.h"
 
 namespace engine {
@@ -26,8 +27,12 @@ std::map<std::string, std::shared_ptr<const json>>& templateCache() {
     return cache;
 }
 // Templates built once, never registered: each instance is a field-by-field copy of one.
-std::map<std::string, std::shared_ptr<BuiltObjects>>& prototypeCache() {
-    static std::map<std::string, std::shared_ptr<BuiltObjects>> cache;
+struct CachedTemplate {
+    BuiltObjects built;
+    std::unique_ptr<Prototype> prepared;
+};
+std::map<std::string, std::shared_ptr<CachedTemplate>>& prototypeCache() {
+    static std::map<std::string, std::shared_ptr<CachedTemplate>> cache;
     return cache;
 }
 ResetHook templateCacheReset([] {
@@ -545,18 +550,28 @@ GameObject* instantiate(const std::string& templateName, Vec3 position, float ro
     const std::string key = Engine::get().dataDir() + "/" + templateName;
     auto& cache = prototypeCache();
     auto it = cache.find(key);
+    std::string error;
     if (it == cache.end()) {
-        auto built = std::make_shared<BuiltObjects>();
-        std::string error;
-        if (!buildTemplate(Engine::get().dataDir(), templateName, *built, error)) {
+        auto entry = std::make_shared<CachedTemplate>();
+        if (!buildTemplate(Engine::get().dataDir(), templateName, entry->built, error)) {
             log().error("instantiate: " + error);
             return nullptr;
         }
-        it = cache.emplace(key, std::move(built)).first;
+        entry->prepared = Prototype::prepare(*entry->built.objects.front(), error);
+        if (!entry->prepared) {
+            log().error("instantiate: " + error);
+            return nullptr;
+        }
+        it = cache.emplace(key, std::move(entry)).first;
     }
-    const BuiltObjects& prototype = *it->second;
-    GameObject* root = instantiate(*prototype.objects.front(), position, rotation, parent);
-    if (root && !prototype.kept.empty() && !parent) Engine::get().dontDestroyOnLoad(root);
+    const CachedTemplate& prototype = *it->second;
+    std::vector<std::unique_ptr<GameObject>> objects = prototype.prepared->build(error);
+    if (objects.empty()) {
+        log().error("instantiate: " + error);
+        return nullptr;
+    }
+    GameObject* root = adoptInstance(std::move(objects), position, rotation, parent);
+    if (!prototype.built.kept.empty() && !parent) Engine::get().dontDestroyOnLoad(root);
     return root;
 }
 

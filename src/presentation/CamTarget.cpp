@@ -70,12 +70,12 @@ void CamTarget::start() {
         Scorekeeping::introPlaying = showIntro;
     }
 
-    // The first runner is the one further right; on a tie the second one found.
+    // Paired by the runners' own rule, which holds once one of them has taken its start place.
     const std::vector<NinjaKembo*> runners = engine::findObjectsOfType<NinjaKembo>();
     if (runners.size() >= 2) {
         NinjaKembo* a = runners[0];
         NinjaKembo* b = runners[1];
-        const bool aLeads = a->transform().position().x > b->transform().position().x;
+        const bool aLeads = NinjaKembo::firstFoundLeads(*a, *b);
         ninja1 = aLeads ? a : b;
         ninja2 = aLeads ? b : a;
     }

@@ -25,6 +25,16 @@ void SoundManager::resetStatics() {
     _ac.reset();
 }
 
+void SoundManager::awake() {
+    // The first audio object is kept across loads, and every level holds one so that it can also
+    // be opened on its own: a level loaded while one is kept removes its own, controller and all.
+    for (const SoundManager* other : engine::findObjectsOfType<SoundManager>(true))
+        if (other != this) {
+            engine::destroy(gameObject());
+            return;
+        }
+}
+
 void SoundManager::start() {
     engine::Engine::get().dontDestroyOnLoad(gameObject());
     if (engine::AudioController* ac = controller()) ac->musicCrossFadeTime = MUSIC_CROSS_FADE;

@@ -52,6 +52,8 @@ class SoundManager : public engine::Component {
     // The cross-fade between two pieces of music, in and out alike.
     static constexpr float MUSIC_CROSS_FADE = 0.5f;
 
+    // One exists at a time: a second one destroys its object as it wakes.
+    void awake() override;
     void start() override;
 
     // Effects: gated by SOUNDS_ARE_ON, played whether or not a controller exists.

@@ -76,14 +76,17 @@ engine::GameObject* Spawner::spawn(const engine::TemplateRef& t, Vec3 pos) {
     return engine::instantiate(t.name, pos);
 }
 
-void Spawner::start() {
+// The level's start-up runs here rather than in start(): every object of a scene is awake before
+// any of them starts, so the canvases, the white flash and the runners made here are there for
+// the camera target, the level frame and the input whatever order the scene lists them in.
+void Spawner::awake() {
     instance_ = this;
 
     const NinjaLevel* level = engine::findObjectOfType<NinjaLevel>();
     if (!(level && level->tutorialLevel)) {
-        // The scorekeeper may start after us, so its scene values say which level this is.
+        // The scorekeeper may not be awake yet, so its scene values say which level this is.
         int levelNumber = 0;
-        if (const Scorekeeping* keeper = Scorekeeping::Instance())
+        if (const Scorekeeping* keeper = engine::findObjectOfType<Scorekeeping>())
             levelNumber = keeper->levelNumber;
         else if (Scorekeeping::currentLevel)
             levelNumber = Scorekeeping::currentLevel->levelNumber;

@@ -1,7 +1,7 @@
 #pragma once
-// The one place where effects are made. At level start it instantiates the in-game canvases, the
-// event system and the white flash, publishes the ground colours and makes sure two runners
-// exist. During play its static operations spawn particles, blood, trails, smoke, bursts,
+// The one place where effects are made. When the level is created it instantiates the in-game
+// canvases, the event system and the white flash, publishes the ground colours and makes sure two
+// runners exist. During play its static operations spawn particles, blood, trails, smoke, bursts,
 // explosions and thrown swords from the templates of the scene's single instance.
 #include <cstdint>
 #include <string>
@@ -65,7 +65,7 @@ class Spawner : public engine::Component {
     static void resetStatics();
 
     void describe(engine::FieldVisitor& v) override;
-    void start() override;
+    void awake() override;
 
     static engine::GameObject* kembo(engine::Vec3 initPos);
     // Red and white get their own burst; every other colour the yellow one. Gone after 2 s.

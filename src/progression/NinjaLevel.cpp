@@ -48,9 +48,8 @@ void NinjaLevel::start() {
 
     const auto runners = engine::findObjectsOfType<NinjaKembo>();
     if (runners.size() == 2) {
-        // On equal x the second one found leads.
-        const bool firstLeads =
-            runners[0]->transform().position().x > runners[1]->transform().position().x;
+        // The runners' own rule, which holds once one of them has taken its start place.
+        const bool firstLeads = NinjaKembo::firstFoundLeads(*runners[0], *runners[1]);
         ninja1 = firstLeads ? runners[0] : runners[1];
         ninja2 = firstLeads ? runners[1] : runners[0];
     } else {

@@ -30,15 +30,9 @@ void InputControl::start() {
         if (runners.size() == 1) ninja1 = runners[0];
         return;
     }
-    // A runner that has started has left its place and knows its number; before that the one
-    // further right leads, on equal x the second one found, as the runners decide themselves.
     NinjaKembo* a = runners[0];
     NinjaKembo* b = runners[1];
-    bool firstLeads = a->transform().position().x > b->transform().position().x;
-    if (a->initialized)
-        firstLeads = a->kemboNumber == 0;
-    else if (b->initialized)
-        firstLeads = b->kemboNumber != 0;
+    const bool firstLeads = NinjaKembo::firstFoundLeads(*a, *b);
     ninja1 = firstLeads ? a : b;
     ninja2 = firstLeads ? b : a;
 }

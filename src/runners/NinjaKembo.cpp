@@ -151,6 +151,12 @@ void NinjaKembo::start() {
     initialized = true;
 }
 
+bool NinjaKembo::firstFoundLeads(const NinjaKembo& first, const NinjaKembo& second) {
+    if (first.initialized) return first.kemboNumber == 0;
+    if (second.initialized) return second.kemboNumber != 0;
+    return first.transform().position().x > second.transform().position().x;
+}
+
 void NinjaKembo::takeStartPlace() {
     const std::vector<NinjaKembo*> runners = engine::findObjectsOfType<NinjaKembo>();
     bool thisFoundFirst = true;
@@ -164,18 +170,9 @@ void NinjaKembo::takeStartPlace() {
             break;
         }
 
-    // The order comes from where the two stood before either moved: a brother that started
-    // first has already left its place, so its number decides.
     bool first = true;
-    if (NinjaKembo* b = brother.get()) {
-        if (b->initialized) {
-            first = b->kemboNumber != 0;
-        } else {
-            const float x = transform().position().x;
-            const float bx = b->transform().position().x;
-            first = x > bx || (x == bx && !thisFoundFirst);
-        }
-    }
+    if (NinjaKembo* b = brother.get())
+        first = thisFoundFirst ? firstFoundLeads(*this, *b) : !firstFoundLeads(*b, *this);
     kemboNumber = first ? 0 : 1;
 
     const Vec3 last = first ? lastpos0 : lastpos1;

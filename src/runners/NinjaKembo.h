@@ -131,6 +131,12 @@ class NinjaKembo : public PhysicsComponent {
     // sword, and once the sword lies still keeps looking to the side it last looked.
     static float followSwordTime(float x, float swordX, bool swordLanded, bool& idleLeft);
 
+    // Whether the first of two runners, in the order they were found, is the first runner
+    // (ninja1). A runner that has started has left its place and knows its number; before that
+    // the one further right leads, on equal x the second one found. Everything that pairs the
+    // runners asks this, so they agree whatever order the scene's objects start in.
+    static bool firstFoundLeads(const NinjaKembo& first, const NinjaKembo& second);
+
     static void resetStatics();
 
   private:

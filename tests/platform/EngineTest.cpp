@@ -91,6 +91,64 @@ TEST(EngineLifecycle, DestructionWaitsForTheEndOfTheFrame) {
     EXPECT_EQ(e.objects().size(), 1u);
 }
 
+TEST(EngineLifecycle, AnObjectDestroyedBeforeItsFirstFrameNeverStarts) {
+    engine::Engine e;
+    engine::GameObject* o = e.createObject("A");
+    o->addComponent<Recorder>();
+    engine::destroy(o);
+    drain();
+    e.frame();
+    EXPECT_THAT(drain(), ElementsAre("A.onDisable", "A.onDestroy"));
+}
+
+TEST(EngineLifecycle, DestructionRunsInListOrderAndKeepsTheSurvivorsOrder) {
+    engine::Engine e;
+    std::vector<engine::GameObject*> o;
+    for (const char* name : {"A", "B", "C", "D", "E"}) {
+        o.push_back(e.createObject(name));
+        o.back()->addComponent<Recorder>();
+    }
+    e.frame();
+    engine::destroy(o[3]);  // marked out of order
+    engine::destroy(o[1]);
+    drain();
+    e.frame();
+    EXPECT_THAT(drain(),
+                ElementsAre("A.fixedUpdate", "C.fixedUpdate", "E.fixedUpdate", "A.update",
+                            "C.update", "E.update", "A.lateUpdate", "C.lateUpdate", "E.lateUpdate",
+                            "B.onDisable", "B.onDestroy", "D.onDisable", "D.onDestroy"));
+    e.destroy(o[4]->getComponent<Recorder>());
+    engine::destroy(o[0]);
+    e.frame();
+    e.createObject("F");
+    std::vector<std::string> names;
+    for (const auto& obj : e.objects()) names.push_back(obj->name);
+    EXPECT_THAT(names, ElementsAre("C", "E", "F"));
+    EXPECT_TRUE(o[4]->components().empty());
+}
+
+// The frame loop calls only the step hooks a class overrides.
+TEST(EngineLifecycle, StepHooksAreTheOnesAClassOverrides) {
+    struct LateOnly : engine::Component {
+        void lateUpdate() override {}
+    };
+    struct LateAndFixed : LateOnly {
+        void fixedUpdate() override {}
+    };
+    class Hidden : public engine::Component {
+        void update() override {}  // private, still seen
+    };
+    using C = engine::Component;
+    engine::Engine e;
+    engine::GameObject* o = e.createObject("O");
+    EXPECT_EQ(o->addComponent<enginetest::Marker>()->stepHooks(), 0);
+    EXPECT_EQ(o->addComponent<LateOnly>()->stepHooks(), C::LateUpdateHook);
+    EXPECT_EQ(o->addComponent<LateAndFixed>()->stepHooks(), C::LateUpdateHook | C::FixedUpdateHook);
+    EXPECT_EQ(o->addComponent<Hidden>()->stepHooks(), C::UpdateHook);
+    EXPECT_EQ(o->addComponent<Recorder>()->stepHooks(),
+              C::FixedUpdateHook | C::UpdateHook | C::LateUpdateHook);
+}
+
 TEST(EngineLifecycle, DelayedDestructionUsesTheGameClock) {
     engine::Engine e;
     engine::GameObject* o = e.createObject("O");

@@ -283,6 +283,9 @@ TEST_F(SceneLoader, InstantiatesATemplateIntoTheRunningScene) {
     EXPECT_EQ(b->transform().position(), (engine::Vec3{5, 5, 0}));  // world position under a parent
     EXPECT_EQ(b->transform().parent(), &parent->transform());
     EXPECT_EQ(a->getComponent<Probe>()->awakeCount, 1);
+    // Enumerations are visited through a temporary int; every instance still gets the value.
+    EXPECT_EQ(a->getComponent<Probe>()->mode, enginetest::Mode::Fly);
+    EXPECT_EQ(b->getComponent<Probe>()->mode, enginetest::Mode::Fly);
     // Each instance's references point into itself.
     EXPECT_EQ(a->getComponent<Probe>()->target.get(), a->transform().find("Lid")->gameObject());
     EXPECT_EQ(b->getComponent<Probe>()->target.get(), b->transform().find("Lid")->gameObject());
@@ -325,6 +328,7 @@ TEST_F(SceneLoader, CopiesALiveObjectRedirectingInnerReferences) {
     marker->id = 5;
     marker->setEnabled(false);
     rp->count = 7;
+    rp->mode = enginetest::Mode::Run;
     rp->kinds = {"ice"};
     rp->target = child;
     rp->partner = cp;
@@ -339,6 +343,7 @@ TEST_F(SceneLoader, CopiesALiveObjectRedirectingInnerReferences) {
     auto* ccp = copyChild->getComponent<SubProbe>();
     EXPECT_NE(crp, rp);
     EXPECT_EQ(crp->count, 7);
+    EXPECT_EQ(crp->mode, enginetest::Mode::Run);
     EXPECT_EQ(crp->kinds, std::vector<std::string>{"ice"});
     EXPECT_EQ(crp->awakeCount, 1);
     EXPECT_EQ(crp->target.get(), copyChild);  // inside the copy: redirected

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/Game.h"
 #include "platform/Audio.h"
 #include "platform/AudioController.h"
 #include "platform/Engine.h"
@@ -254,6 +255,31 @@ TEST_F(SoundManagerTest, PlaySoundOnStartPlaysItsItemOnce) {
 }
 
 // Every name the game can ask the package for is in the item table.
+// The level holds the audio object and the first one made is kept across loads: retries and
+// reloads must neither add one each time nor lose the kept one.
+TEST(SoundManagerObject, OneExistsHoweverOftenALevelLoads) {
+    engine::Engine e;
+    registerGameComponents();
+    engine::prefs().openInMemory();
+    std::string error;
+    ASSERT_TRUE(e.loadSceneNow("LA1", engine::LoadSceneMode::Single, &error)) << error;
+    e.frame();
+    ASSERT_EQ(engine::findObjectsOfType<SoundManager>().size(), 1u);
+    const SoundManager* kept = engine::findObjectOfType<SoundManager>();
+    for (int load = 2; load <= 4; ++load) {
+        SCOPED_TRACE(load);
+        if (load == 2) {
+            ASSERT_TRUE(e.loadSceneNow("LA1", engine::LoadSceneMode::Single, &error)) << error;
+        } else {
+            e.loadScene("LA1");  // the way a retry asks, applied at the end of the frame
+        }
+        e.runFrames(2);
+        EXPECT_EQ(engine::findObjectsOfType<SoundManager>().size(), 1u);
+        EXPECT_EQ(engine::findObjectsOfType<engine::AudioController>().size(), 1u);
+        EXPECT_EQ(engine::findObjectOfType<SoundManager>(), kept);
+    }
+}
+
 TEST(AudioData, HasEveryItemAndMusicName) {
     engine::Engine engine;
     std::string error;

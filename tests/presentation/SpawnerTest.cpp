@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "EffectTestSupport.h"
+#include "game/Game.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Rendering.h"
+#include "platform/SceneLoader.h"
 #include "presentation/BloodDrop.h"
+#include "presentation/CamTarget.h"
 #include "presentation/Pikselpartikkel.h"
 #include "presentation/Spawner.h"
 #include "presentation/Trailpartikkel.h"
@@ -366,7 +370,10 @@ TEST(SpawnerLevelStart, CanvasesOutsideTheTutorialTheFlashAndTwoRunners) {
         engine::createObject("Level")->addComponent<NinjaLevel>()->tutorialLevel = c.tutorial;
         for (int i = 0; i < c.runnersPlaced; ++i)
             engine::createObject("Runner")->addComponent<NinjaKembo>();
-        auto* s = engine::createObject("Spawner")->addComponent<Spawner>();
+        // Built inactive, as the scene loader sets fields before the object wakes.
+        engine::GameObject* holder = engine::createObject("Spawner");
+        holder->setActive(false);
+        auto* s = holder->addComponent<Spawner>();
         s->ninjaKemboPrefab = {"Runner"};
         s->tutorialground = {0.1f, 0.2f, 0.3f, 1};
         s->box = {0.4f, 0.5f, 0.6f, 1};
@@ -378,6 +385,7 @@ TEST(SpawnerLevelStart, CanvasesOutsideTheTutorialTheFlashAndTwoRunners) {
         s->CompleteCanvas = {"WhiteBurst"};
         s->WhiteblinkPrefab = {"RedBurst"};
         s->disableWhiteblink = c.disableWhiteblink;
+        holder->setActive(true);
         e.frame();
 
         int canvases = 0, completion = 0;
@@ -394,6 +402,66 @@ TEST(SpawnerLevelStart, CanvasesOutsideTheTutorialTheFlashAndTwoRunners) {
         EXPECT_EQ(Spawner::boxColor, s->box);
         Scorekeeping::currentLevel = nullptr;
     }
+}
+
+// A retry without the intro, the spawner making both runners: the camera target must find the
+// white flash to put out and the runners to follow whether it comes before or after the spawner.
+TEST(SpawnerLevelStart, TheCameraTargetFindsWhatTheSpawnerMakesInEitherFileOrder) {
+    const char* level = R"({"name": "Level", "components": [
+        {"type": "NinjaLevel", "startX": -5150, "endX": 1000}]})";
+    const char* camera = R"({"name": "Main Camera", "position": [-4000, 300, -1200],
+        "components": [{"type": "FunCam", "camTarget": "CamTarget"}]})";
+    const char* target = R"({"name": "CamTarget", "components": [{"type": "CamTarget"}]})";
+    const char* spawner = R"({"name": "Spawner", "components": [{"type": "Spawner",
+        "pixelPrefab": "Pixel", "ninjaKemboPrefab": "Runner", "WhiteblinkPrefab": "WhiteBurst"}]})";
+    struct Seen {
+        bool blinkActive = true;
+        bool paired = false;
+        Vec3 targetAt;
+        float runnersMidX = 0.0f;
+    };
+    auto play = [&](bool targetFirst) {
+        engine::Engine e;
+        registerGameComponents();
+        Scorekeeping::startWithIntro = false;
+        NinjaLevel::lastCam = {-4500.0f, 250.0f, -1200.0f};
+        const std::string objects = std::string(level) + "," + camera + "," +
+                                    (targetFirst ? std::string(target) + "," + spawner
+                                                 : std::string(spawner) + "," + target);
+        engine::BuiltObjects built;
+        std::string error;
+        EXPECT_TRUE(
+            engine::buildSceneJson(nlohmann::json::parse(R"({"objects": [)" + objects + "]}"),
+                                   "order.json", e.dataDir(), built, error))
+            << error;
+        e.activateBuiltScene("Order", std::move(built), engine::LoadSceneMode::Single);
+        e.runFrames(30);
+
+        Seen seen;
+        for (const auto& o : e.objects())
+            if (o->alive() && o->name == "whiteblink") seen.blinkActive = o->activeSelf();
+        const auto* t = engine::findObjectOfType<CamTarget>();
+        if (!t) return seen;
+        const auto runners = engine::findObjectsOfType<NinjaKembo>();
+        seen.paired = runners.size() == 2 && t->ninja1 && t->ninja2 &&
+                      t->ninja1->kemboNumber == 0 && t->ninja2->kemboNumber == 1;
+        seen.targetAt = t->transform().position();
+        if (seen.paired)
+            seen.runnersMidX =
+                (t->ninja1->transform().position().x + t->ninja2->transform().position().x) * 0.5f;
+        return seen;
+    };
+    for (bool targetFirst : {true, false}) {
+        SCOPED_TRACE(targetFirst ? "camera target first" : "spawner first");
+        const Seen seen = play(targetFirst);
+        EXPECT_FALSE(seen.blinkActive);
+        EXPECT_TRUE(seen.paired);
+        // Between the runners, not where the last attempt left the camera.
+        EXPECT_NEAR(seen.targetAt.x, seen.runnersMidX, 1.0f);
+    }
+    const Seen a = play(true);
+    const Seen b = play(false);
+    EXPECT_EQ(a.targetAt, b.targetAt);
 }
 
 }  // namespace

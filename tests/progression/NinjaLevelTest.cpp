@@ -3,11 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "SceneDir.h"
+#include "game/Game.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Rendering.h"
+#include "presentation/CamTarget.h"
 #include "presentation/FunCam.h"
 #include "progression/NinjaLevel.h"
 #include "progression/RecordIndicator.h"
@@ -89,6 +92,34 @@ TEST_F(NinjaLevelTest, TheRunnerFurtherRightLeadsAndATieGoesToTheSecondFound) {
         engine::destroy(b->gameObject());
         engine.frame();
     }
+}
+
+// The front runner comes first in the file, so it has taken its start place (left of where the
+// rear one still stands) by the time the level frame, placed between the two, starts. The frame
+// and the camera target must still pair them as the runners do.
+TEST_F(NinjaLevelTest, AFrameBetweenTheRunnersInTheFilePairsThemAsTheRunnersDo) {
+    registerGameComponents();
+    SceneDir dir;
+    dir.addScene("Between", R"({"objects": [
+        {"name": "Front", "position": [100, 0, 0], "components": [{"type": "NinjaKembo"}]},
+        {"name": "Level", "components": [{"type": "NinjaLevel", "startX": -5150, "endX": 1000}]},
+        {"name": "CamTarget", "components": [{"type": "CamTarget"}]},
+        {"name": "Rear", "position": [0, 0, 0], "components": [{"type": "NinjaKembo"}]}]})");
+    engine.setDataDir(dir.path());
+    std::string error;
+    ASSERT_TRUE(engine.loadSceneNow("Between", engine::LoadSceneMode::Single, &error)) << error;
+    engine.frame();
+
+    auto* front = engine.find("Front")->getComponent<NinjaKembo>();
+    auto* rear = engine.find("Rear")->getComponent<NinjaKembo>();
+    ASSERT_EQ(front->kemboNumber, 0);
+    ASSERT_EQ(rear->kemboNumber, 1);
+    const auto* l = engine.find("Level")->getComponent<NinjaLevel>();
+    EXPECT_EQ(l->ninja1.get(), front);
+    EXPECT_EQ(l->ninja2.get(), rear);
+    const auto* target = engine.find("CamTarget")->getComponent<CamTarget>();
+    EXPECT_EQ(target->ninja1.get(), front);
+    EXPECT_EQ(target->ninja2.get(), rear);
 }
 
 TEST_F(NinjaLevelTest, TheMarkerStandsAtTheStoredRecord) {
