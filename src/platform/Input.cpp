@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Log.h"
 #include "platform/Reset.h"
 
 namespace engine {
@@ -130,5 +131,22 @@ Input& input() {
 }
 
 static ResetHook inputReset([] { input().reset(); });
+
+namespace {
+// Kept out of Input, whose reset must not forget the front end it runs in.
+std::function<bool(const std::string&)>& urlOpener() {
+    static std::function<bool(const std::string&)> opener;
+    return opener;
+}
+}  // namespace
+
+void setUrlOpener(std::function<bool(const std::string&)> opener) {
+    urlOpener() = std::move(opener);
+}
+
+void openURL(const std::string& url) {
+    log().message("Open URL " + url);
+    if (urlOpener() && !urlOpener()(url)) log().warning("Could not open " + url);
+}
 
 }  // namespace engine

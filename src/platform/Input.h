@@ -1,6 +1,7 @@
 #pragma once
 // Input state for one frame, fed by whichever front end runs (the desktop window, the simulator's
 // tap file, a test). Positions are pixels with the origin at the bottom left, y up.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,5 +92,10 @@ private:
 };
 
 Input& input();
+
+// Opens an address in the device's browser. The desktop front end sets the opener; without one
+// (headless, tests) the address is only logged. The opener answers false when it failed.
+void setUrlOpener(std::function<bool(const std::string&)> opener);
+void openURL(const std::string& url);
 
 }  // namespace engine

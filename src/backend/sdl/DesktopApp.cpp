@@ -148,6 +148,7 @@ int DesktopApp::run(const DesktopOptions& options) {
     SdlInput input;
     input.loadControllerMappings(options.dataDir);
     engine::input().setSystemLanguage(systemLanguage());
+    engine::setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
 
     engine::prefs().open(options.prefsPath.empty() ? engine::Prefs::defaultPath()
                                                    : options.prefsPath);
