@@ -10,6 +10,7 @@
 #include "progression/ProgressionComponents.h"
 #include "runners/RunnerComponents.h"
 #include "sim/SimComponents.h"
+#include "ui/menu/MenuComponents.h"
 
 void registerGameComponents() {
     static std::once_flag once;
@@ -22,5 +23,6 @@ void registerGameComponents() {
         registerLevelComponents(registry);
         registerPresentationComponents(registry);
         registerEffectComponents(registry);
+        registerMenuComponents(registry);
     });
 }

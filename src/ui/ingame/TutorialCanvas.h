@@ -1,0 +1,25 @@
+#pragma once
+// The tutorial's prompts: a start text that changes with each attempt, a thumb over the half of
+// the screen to tap while the track waits for it, and the white-out once the runners are home.
+#include "platform/Component.h"
+#include "platform/Object.h"
+
+namespace engine {
+class Animator;
+class TextLabel;
+}  // namespace engine
+
+class TutorialCanvas : public engine::Component {
+  public:
+    engine::Ref<engine::Animator> leftThumb;
+    engine::Ref<engine::Animator> rightThumb;
+    engine::Ref<engine::Animator> fadeanim;
+    engine::Ref<engine::TextLabel> tutorialText;
+
+    void describe(engine::FieldVisitor& v) override;
+    void start() override;
+    void update() override;
+
+  private:
+    void setText(const char* key);
+};
