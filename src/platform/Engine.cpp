@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Canvas.h"
+#include "platform/EventSystem.h"
 #include "platform/Log.h"
 #include "platform/Reset.h"
 
@@ -112,11 +114,15 @@ void Engine::step(double unscaledDelta) {
     time_.time = static_cast<float>(clockScaled_);
 
     if (inputHook) inputHook();                           // 2
+    eventSystem().process();  // 2b: the interface takes its touches and keys first
     runPendingStarts();                                   // 3
     forEachActive([](Component& c) { c.update(); });      // 4
     coroutines_.resumeFramePhase();                       // 5
     forEachActive([](Component& c) { c.lateUpdate(); });  // 6
-    if (drawHook) drawHook();                             // 7
+    if (drawHook) {  // 7
+        if (!Canvas::all().empty()) layoutInterface();
+        drawHook();
+    }
     coroutines_.resumeEndOfFramePhase();                  // 8
     runDelayedDestroys();                                 // 9
     collectDestroyed();

@@ -3,12 +3,13 @@
 //
 // One frame, in this order:
 //   1. the fixed steps that are due (each: pending start(), then every enabled fixedUpdate()),
-//   2. input for the frame (the front end's hook),
+//   2. input for the frame (the front end's hook), then the interface's share of it (layout,
+//      pointer and key routing: EventSystem.h),
 //   3. start() for components not yet started,
 //   4. update(),
 //   5. sequences waiting for seconds, the next frame or a condition,
 //   6. lateUpdate(),
-//   7. drawing (the front end's hook),
+//   7. drawing (the front end's hook), after a layout pass of the canvases,
 //   8. sequences waiting for the end of the frame,
 //   9. deferred destruction,
 //  10. a pending scene load.

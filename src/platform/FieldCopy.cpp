@@ -11,7 +11,7 @@ namespace {
 
 enum class Kind {
     Bool, Int, Float, String, Vec2, Vec3, Rgba, Color32, Template, Ints, Floats, Strings, Vec2s,
-    Vec3s, Rgbas, Templates, Ref, RefList
+    Vec3s, Rgbas, Templates, Ref, RefList, Calls
 };
 
 // The references are read at once: the slots the visitor is handed live only for the call.
@@ -53,6 +53,11 @@ protected:
         const std::size_t n = slot.size();
         e.list.reserve(n);
         for (std::size_t i = 0; i < n; ++i) e.list.push_back(slot.get(i));
+        entries.push_back(std::move(e));
+    }
+    void visit(const char*, std::vector<OperationCall>& v) override {
+        Entry e{Kind::Calls, &v, nullptr, {}};
+        for (const OperationCall& c : v) e.list.push_back(c.target.get());
         entries.push_back(std::move(e));
     }
 };
@@ -100,6 +105,13 @@ protected:
         if (!e) return;
         slot.resize(e->list.size());
         for (std::size_t i = 0; i < e->list.size(); ++i) slot.set(i, map_(e->list[i]));
+    }
+    void visit(const char*, std::vector<OperationCall>& v) override {
+        const Entry* e = expect(Kind::Calls);
+        if (!e) return;
+        v = *static_cast<const std::vector<OperationCall>*>(e->address);
+        for (std::size_t i = 0; i < v.size(); ++i)
+            v[i].target = Ref<Component>(dynamic_cast<Component*>(map_(e->list[i])));
     }
 
 private:

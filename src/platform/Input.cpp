@@ -20,6 +20,15 @@ Touch* Input::findTouch(int fingerId) {
 }
 
 void Input::beginFrame() {
+    // A claimed finger whose touch ended last frame is free again.
+    claimed_.erase(std::remove_if(claimed_.begin(), claimed_.end(),
+                                  [this](int id) {
+                                      const Touch* t = findTouch(id);
+                                      return !t || isEnd(t->phase);
+                                  }),
+                   claimed_.end());
+    for (int k = 0; k < kKeys; ++k)
+        if (keysClaimed_[k] && !keys_[k]) keysClaimed_[k] = false;
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                   [](const Touch& t) { return isEnd(t.phase); }),
                    touches_.end());
@@ -35,9 +44,15 @@ void Input::beginFrame() {
     std::vector<TouchEvent> events;
     events.swap(deferred_);
     for (const TouchEvent& e : events) touch(e.fingerId, e.position, e.phase);
+    refreshGameView();
 }
 
 void Input::touch(int fingerId, Vec2 pixels, TouchPhase phase) {
+    applyTouch(fingerId, pixels, phase);
+    if (!claimed_.empty()) refreshGameView();
+}
+
+void Input::applyTouch(int fingerId, Vec2 pixels, TouchPhase phase) {
     Touch* t = findTouch(fingerId);
     // The finger's touch ended this frame: whatever follows belongs to the next one.
     if (t && isEnd(t->phase)) {
@@ -103,13 +118,41 @@ void Input::setScreen(int widthPixels, int heightPixels, float dpi) {
 }
 
 bool Input::getKey(Key key) const {
-    return validKey(key) && keys_[static_cast<std::size_t>(key)];
+    return validKey(key) && keys_[static_cast<std::size_t>(key)] &&
+           !keysClaimed_[static_cast<std::size_t>(key)];
 }
 bool Input::getKeyDown(Key key) const {
-    return validKey(key) && keysDown_[static_cast<std::size_t>(key)];
+    return validKey(key) && keysDown_[static_cast<std::size_t>(key)] &&
+           !keysClaimed_[static_cast<std::size_t>(key)];
 }
 bool Input::getKeyUp(Key key) const {
-    return validKey(key) && keysUp_[static_cast<std::size_t>(key)];
+    return validKey(key) && keysUp_[static_cast<std::size_t>(key)] &&
+           !keysClaimed_[static_cast<std::size_t>(key)];
+}
+bool Input::keyDownRaw(Key key) const {
+    return validKey(key) && keysDown_[static_cast<std::size_t>(key)];
+}
+bool Input::keyRaw(Key key) const {
+    return validKey(key) && keys_[static_cast<std::size_t>(key)];
+}
+void Input::claimKey(Key key) {
+    if (validKey(key)) keysClaimed_[static_cast<std::size_t>(key)] = true;
+}
+
+void Input::claimTouch(int fingerId) {
+    if (!touchClaimed(fingerId) && findTouch(fingerId)) claimed_.push_back(fingerId);
+    refreshGameView();
+}
+
+bool Input::touchClaimed(int fingerId) const {
+    return std::find(claimed_.begin(), claimed_.end(), fingerId) != claimed_.end();
+}
+
+void Input::refreshGameView() {
+    gameView_.clear();
+    if (claimed_.empty()) return;
+    for (const Touch& t : touches_)
+        if (!touchClaimed(t.fingerId)) gameView_.push_back(t);
 }
 bool Input::getMouseButton(int button) const {
     return button >= 0 && button < kButtons && buttons_[static_cast<std::size_t>(button)];

@@ -20,7 +20,7 @@ struct Touch {
 
 enum class Key {
     LeftArrow, RightArrow, UpArrow, DownArrow, Space, Return, Escape, Backspace, F11,
-    A, D, R, P,
+    A, D, R, P, Tab,
     JoystickButton0, JoystickButton1, JoystickButton2, JoystickButton3, JoystickButton4,
     JoystickButton5, JoystickButton6, JoystickButton7, JoystickButton8, JoystickButton9,
     Count
@@ -40,15 +40,35 @@ public:
     void keyDown(Key key);
     void keyUp(Key key);
     void mouseButton(int button, bool down, Vec2 pixels);
-    void mouseMove(Vec2 pixels) { mousePosition_ = pixels; }
+    void mouseMove(Vec2 pixels) {
+        mousePosition_ = pixels;
+        mousePresent_ = true;
+    }
     void setJoystickNames(std::vector<std::string> names) { joystickNames_ = std::move(names); }
     void setScreen(int widthPixels, int heightPixels, float dpi);
     void setSystemLanguage(std::string language) { systemLanguage_ = std::move(language); }
 
+    // Interface side (the event system) ------------------------------------------------------
+    // Every touch of the frame, those the interface took included.
+    const std::vector<Touch>& allTouches() const { return touches_; }
+    // The interface takes the finger until its touch ends: the game side no longer shows it.
+    void claimTouch(int fingerId);
+    bool touchClaimed(int fingerId) const;
+    // The interface takes a key until it is released: the game sees no press, hold or release.
+    void claimKey(Key key);
+    // Edges and state whether or not the interface took them.
+    bool keyDownRaw(Key key) const;
+    bool keyRaw(Key key) const;
+    // A pointing device moves over the screen (the desktop's mouse), so hover means something.
+    bool mousePresent() const { return mousePresent_; }
+
     // Game side -----------------------------------------------------------------------------
-    int touchCount() const { return static_cast<int>(touches_.size()); }
-    const Touch& getTouch(int index) const { return touches_[static_cast<std::size_t>(index)]; }
-    const std::vector<Touch>& touches() const { return touches_; }
+    // The touches the interface did not take.
+    int touchCount() const { return static_cast<int>(touches().size()); }
+    const Touch& getTouch(int index) const { return touches()[static_cast<std::size_t>(index)]; }
+    const std::vector<Touch>& touches() const {
+        return claimed_.empty() ? touches_ : gameView_;
+    }
     bool getKey(Key key) const;
     bool getKeyDown(Key key) const;
     bool getKeyUp(Key key) const;
@@ -74,9 +94,15 @@ private:
         TouchPhase phase;
     };
     Touch* findTouch(int fingerId);
+    void refreshGameView();
+    void applyTouch(int fingerId, Vec2 pixels, TouchPhase phase);
 
     std::vector<Touch> touches_;
     std::vector<TouchEvent> deferred_;  // events for the next frame (see touch())
+    std::vector<int> claimed_;          // fingers the interface took
+    std::vector<Touch> gameView_;  // touches_ without the claimed fingers, while any are
+    bool keysClaimed_[kKeys] = {};
+    bool mousePresent_ = false;
     bool keys_[kKeys] = {};
     bool keysDown_[kKeys] = {};
     bool keysUp_[kKeys] = {};
