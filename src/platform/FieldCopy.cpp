@@ -4,6 +4,7 @@
 
 #include "platform/Component.h"
 #include "platform/Fields.h"
+#include "platform/KeyedCurve.h"
 
 namespace engine {
 
@@ -11,7 +12,7 @@ namespace {
 
 enum class Kind {
     Bool, Int, Float, String, Vec2, Vec3, Rgba, Color32, Template, Ints, Floats, Strings, Vec2s,
-    Vec3s, Rgbas, Templates, Ref, RefList, Calls
+    Vec3s, Rgbas, Templates, Ref, RefList, Calls, Curve
 };
 
 // The references are read at once: the slots the visitor is handed live only for the call.
@@ -60,6 +61,7 @@ protected:
         for (const OperationCall& c : v) e.list.push_back(c.target.get());
         entries.push_back(std::move(e));
     }
+    void visit(const char*, KeyedCurve& v) override { add(Kind::Curve, &v); }
 };
 
 // Walks the destination: takes each value from the matching source field.
@@ -113,6 +115,7 @@ protected:
         for (std::size_t i = 0; i < v.size(); ++i)
             v[i].target = Ref<Component>(dynamic_cast<Component*>(map_(e->list[i])));
     }
+    void visit(const char*, KeyedCurve& v) override { take(Kind::Curve, v); }
 
 private:
     const std::vector<Entry>& from_;

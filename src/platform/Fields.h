@@ -39,6 +39,7 @@ struct OperationArgument {
 };
 
 struct Operation;
+class KeyedCurve;
 
 // One call bound in data: an operation, registered by name for a component type (Operations.h),
 // on a component found by path when the file is loaded. Nothing is looked up by name at call time.
@@ -128,6 +129,8 @@ class FieldVisitor {
     virtual void visitRefList(const char* name, const RefListSlot& slot) = 0;
     // Calls bound in data. Visitors that have no use for them may leave them alone.
     virtual void visit(const char* /*name*/, std::vector<OperationCall>& /*calls*/) {}
+    // Curves (KeyedCurve.h), likewise.
+    virtual void visit(const char* /*name*/, KeyedCurve& /*curve*/) {}
 
   private:
     template <class U>

@@ -7,6 +7,7 @@
 
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
+#include "platform/KeyedCurve.h"
 #include "platform/Operations.h"
 
 namespace engine {
@@ -494,6 +495,18 @@ void JsonFieldReader::visit(const char* name, std::vector<OperationCall>& calls)
     }
 }
 
+void JsonFieldReader::visit(const char* name, KeyedCurve& curve) {
+    const json* j = take(name);
+    if (!j) return;
+    std::string where, why;
+    KeyedCurve read;
+    if (!KeyedCurve::fromJson(*j, read, where, why)) {
+        fail(pathOf(name) + where, why);
+        return;
+    }
+    curve = std::move(read);
+}
+
 // Writer ----------------------------------------------------------------------------------------
 
 JsonFieldWriter::JsonFieldWriter(RefEncoder encoder) : encoder_(std::move(encoder)) {}
@@ -612,6 +625,10 @@ void JsonFieldWriter::visit(const char* name, std::vector<OperationCall>& calls)
         out.push_back(std::move(j));
     }
     out_[name] = std::move(out);
+}
+
+void JsonFieldWriter::visit(const char* name, KeyedCurve& curve) {
+    out_[name] = curve.toJson();
 }
 
 // Paths -----------------------------------------------------------------------------------------

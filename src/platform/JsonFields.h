@@ -4,6 +4,7 @@
 //
 // Calls bound in data (Operations.h): an array of
 //   { "target": PATH, "component": TYPE, "operation": NAME, "argument": VALUE }.
+// A curve (KeyedCurve.h) as its array of keys.
 // Values: bool, int (an integral number), float (any number), string; Vec2 [x, y]; Vec3 [x, y]
 // or [x, y, z]; Rgba [r, g, b] or [r, g, b, a] in 0..1 or "#rrggbb" / "#rrggbbaa"; Color32 the
 // same with 0..255 integers; a template by name; lists as arrays of those; enumerations as their
@@ -74,6 +75,7 @@ class JsonFieldReader : public FieldVisitor {
     void visitRef(const char* name, const RefSlot& slot) override;
     void visitRefList(const char* name, const RefListSlot& slot) override;
     void visit(const char* name, std::vector<OperationCall>& calls) override;
+    void visit(const char* name, KeyedCurve& curve) override;
 
   private:
     // The value for the field, or nullptr when the JSON does not give it (or a fault was found).
@@ -124,6 +126,7 @@ class JsonFieldWriter : public FieldVisitor {
     void visitRef(const char* name, const RefSlot& slot) override;
     void visitRefList(const char* name, const RefListSlot& slot) override;
     void visit(const char* name, std::vector<OperationCall>& calls) override;
+    void visit(const char* name, KeyedCurve& curve) override;
 
   private:
     nlohmann::json encode(Object* target) const;

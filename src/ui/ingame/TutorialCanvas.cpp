@@ -1,10 +1,15 @@
 #include "ui/ingame/TutorialCanvas.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/Animator.h"
+#include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/TextLabel.h"
 #include "progression/LocalizationManager.h"
 #include "progression/Scorekeeping.h"
+#include "runners/NinjaKembo.h"
 
 void TutorialCanvas::describe(engine::FieldVisitor& v) {
     Component::describe(v);
@@ -42,4 +47,31 @@ void TutorialCanvas::update() {
     } else if (Scorekeeping::firstInstructionShown || Scorekeeping::secondInstructionShown) {
         setText("");
     }
+}
+
+void TutorialHint::describe(engine::FieldVisitor& v) {
+    Component::describe(v);
+    v.field("hint", hint);
+    v.field("fromX", fromX);
+    v.field("toX", toX);
+}
+
+void TutorialHint::start() {
+    const std::vector<NinjaKembo*> runners = engine::findObjectsOfType<NinjaKembo>();
+    if (!runners.empty()) runnerA = runners[0];
+    if (runners.size() > 1) runnerB = runners[1];
+    if (hint) hint->setActive(false);
+}
+
+void TutorialHint::update() {
+    if (!hint) return;
+    float lead = -1e30f;
+    bool anyDead = false;
+    for (NinjaKembo* r : {runnerA.get(), runnerB.get()}) {
+        if (!r) continue;
+        lead = std::max(lead, r->transform().position().x);
+        anyDead = anyDead || r->dead;
+    }
+    const bool shown = !anyDead && !Scorekeeping::gameover && lead >= fromX && lead <= toX;
+    if (hint->activeSelf() != shown) hint->setActive(shown);
 }

@@ -6,8 +6,10 @@
 
 namespace engine {
 class Animator;
+class GameObject;
 class TextLabel;
 }  // namespace engine
+class NinjaKembo;
 
 class TutorialCanvas : public engine::Component {
   public:
@@ -22,4 +24,21 @@ class TutorialCanvas : public engine::Component {
 
   private:
     void setText(const char* key);
+};
+
+// A prompt of the tutorial's track shown while the leading runner is between two x positions, and
+// never over a crash: the double jump is taught where a wall needs one.
+class TutorialHint : public engine::Component {
+  public:
+    engine::Ref<engine::GameObject> hint;
+    float fromX = 0.0f;  // world units
+    float toX = 0.0f;
+
+    void describe(engine::FieldVisitor& v) override;
+    void start() override;
+    void update() override;
+
+  private:
+    engine::Ref<NinjaKembo> runnerA;
+    engine::Ref<NinjaKembo> runnerB;
 };
