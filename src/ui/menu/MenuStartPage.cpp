@@ -1,0 +1,50 @@
+#include "ui/menu/MenuStartPage.h"
+
+#include <string>
+
+#include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/Operations.h"
+#include "platform/TextLabel.h"
+#include "progression/LocalizationManager.h"
+#include "progression/PrefsManager.h"
+#include "ui/ingame/CanvasController.h"
+#include "ui/menu/NewUIMenuController.h"
+
+void MenuStartPage::describe(engine::FieldVisitor& v) {
+    Component::describe(v);
+    v.field("mainPage", mainPage);
+    v.field("levelSelect", levelSelect);
+    v.field("world1List", world1List);
+    v.field("world2List", world2List);
+    v.field("worldTitle", worldTitle);
+    v.field("world", world);
+}
+
+void MenuStartPage::registerOperations() {
+    engine::registerOperation<MenuStartPage>("showWorld", &MenuStartPage::showWorld);
+}
+
+void MenuStartPage::showWorld(int w) {
+    world = w == 2 ? 2 : 1;
+    if (world1List) world1List->setActive(world == 1);
+    if (world2List) world2List->setActive(world == 2);
+    if (worldTitle) worldTitle->text = LocalizationManager::GetString("World" + std::to_string(world));
+}
+
+void MenuStartPage::start() {
+    const std::string from = PrefsManager::menuStartingPoint;
+    PrefsManager::menuStartingPoint.clear();
+    if (NewUIMenuController::menuState == NewUIMenuController::MenuState::LevelSelect &&
+        levelSelect) {
+        showWorld(from == "W2" ? 2 : from == "W1" ? 1 : world);
+        levelSelect->showCanvas(false);
+        levelSelect->showAnimation();
+        return;
+    }
+    showWorld(world);
+    if (mainPage) {
+        mainPage->showCanvas(false);
+        mainPage->showAnimation();
+    }
+}
