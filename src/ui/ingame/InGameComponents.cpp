@@ -5,7 +5,9 @@
 #include "ui/ingame/AccomplishmentBanner.h"
 #include "ui/ingame/AchievementsCanvas.h"
 #include "ui/ingame/AchievementsCurtain.h"
+#include "ui/ingame/AnchoredPositionTweener.h"
 #include "ui/ingame/CanvasController.h"
+#include "ui/ingame/ColorTweener.h"
 #include "ui/ingame/CompleteCanvas.h"
 #include "ui/ingame/CountdownCanvas.h"
 #include "ui/ingame/GameMenuCanvas.h"
@@ -13,6 +15,8 @@
 #include "ui/ingame/IntroCanvas.h"
 #include "ui/ingame/PauseCanvas.h"
 #include "ui/ingame/RecordCanvas.h"
+#include "ui/ingame/SaveWarning.h"
+#include "ui/ingame/ScaleTweener.h"
 #include "ui/ingame/ScoreCanvas.h"
 
 void registerInGameComponents(engine::ComponentRegistry& registry) {
@@ -28,6 +32,10 @@ void registerInGameComponents(engine::ComponentRegistry& registry) {
     registry.add<AchievementsCurtain>("AchievementsCurtain");
     registry.add<AccomplishmentBanner>("AccomplishmentBanner");
     registry.add<AboutCanvas>("AboutCanvas");
+    registry.add<AnchoredPositionTweener>("AnchoredPositionTweener");
+    registry.add<ScaleTweener>("ScaleTweener");
+    registry.add<ColorTweener>("ColorTweener");
+    registry.add<SaveWarning>("SaveWarning");
 
     auto& behaviours = engine::behaviourRegistry();
     behaviours.add<GameMenuOn>("GameMenuOn");
