@@ -1,6 +1,7 @@
 #include "platform/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Log.h"
 #include "platform/Reset.h"
@@ -108,6 +109,14 @@ void Input::mouseButton(int button, bool down, Vec2 pixels) {
     if (buttons_[b] == down) return;
     buttons_[b] = down;
     (down ? buttonsDown_ : buttonsUp_)[b] = true;
+}
+
+Rect Input::worldViewFor(int w, int h) {
+    const float fw = static_cast<float>(std::max(w, 1));
+    const float fh = static_cast<float>(std::max(h, 1));
+    if (fw / fh >= kNarrowestWorldAspect) return {0.0f, 0.0f, fw, fh};
+    const float band = std::round(fw / kNarrowestWorldAspect);
+    return {0.0f, std::floor((fh - band) * 0.5f), fw, band};
 }
 
 void Input::setScreen(int widthPixels, int heightPixels, float dpi) {

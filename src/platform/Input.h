@@ -77,6 +77,13 @@ public:
     bool getMouseButtonUp(int button) const;
     Vec2 mousePosition() const { return mousePosition_; }
     const std::vector<std::string>& joystickNames() const { return joystickNames_; }
+    // Levels are made for screens from this aspect (width over height) up: a taller or narrower
+    // screen shows the world in a band of this aspect across its middle (bars above and below),
+    // so both runners stay in view. The interface still covers the whole screen.
+    static constexpr float kNarrowestWorldAspect = 4.0f / 3.0f;
+    // The band the world is drawn in, pixels from the bottom left: the whole screen, or less.
+    static Rect worldViewFor(int widthPixels, int heightPixels);
+    Rect worldView() const { return worldViewFor(screenWidth_, screenHeight_); }
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
     float screenDpi() const { return screenDpi_; }
