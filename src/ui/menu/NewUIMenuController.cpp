@@ -1,6 +1,7 @@
 #include "ui/menu/NewUIMenuController.h"
 
 #include "platform/Engine.h"
+#include "platform/EventSystem.h"
 #include "platform/Fields.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -23,8 +24,14 @@ namespace {
 engine::ResetHook menuReset([] { NewUIMenuController::resetStatics(); });
 
 void showOneOf(engine::Button* on, engine::Button* off, bool value) {
+    // A switch pressed from the keyboard keeps the focus on the button that takes its place.
+    engine::EventSystem& events = engine::eventSystem();
+    engine::Selectable* focused = events.selected();
+    const bool visible = events.focusVisible();
     if (on) on->gameObject()->setActive(value);
     if (off) off->gameObject()->setActive(!value);
+    if (focused && on && off && (focused == on || focused == off))
+        events.setSelected(value ? static_cast<engine::Selectable*>(on) : off, visible);
 }
 }  // namespace
 
