@@ -15,7 +15,6 @@
 #include "ui/ingame/IntroCanvas.h"
 #include "ui/ingame/PauseCanvas.h"
 #include "ui/ingame/RecordCanvas.h"
-#include "ui/ingame/SaveWarning.h"
 #include "ui/ingame/ScaleTweener.h"
 #include "ui/ingame/ScoreCanvas.h"
 
@@ -35,7 +34,6 @@ void registerInGameComponents(engine::ComponentRegistry& registry) {
     registry.add<AnchoredPositionTweener>("AnchoredPositionTweener");
     registry.add<ScaleTweener>("ScaleTweener");
     registry.add<ColorTweener>("ColorTweener");
-    registry.add<SaveWarning>("SaveWarning");
 
     auto& behaviours = engine::behaviourRegistry();
     behaviours.add<GameMenuOn>("GameMenuOn");
