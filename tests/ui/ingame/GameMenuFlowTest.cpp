@@ -20,6 +20,7 @@
 #include "progression/Level.h"
 #include "progression/LevelAchievements.h"
 #include "progression/LocalizationManager.h"
+#include "progression/PrefsManager.h"
 #include "progression/Scorekeeping.h"
 #include "runners/NinjaKembo.h"
 #include "sim/FunGridManager.h"
@@ -85,6 +86,11 @@ class GameMenuFlowTest : public ::testing::Test {
         engine::prefs().openInMemory();
         sim->engine().inputHook = [this] {
             engine::input().beginFrame();
+            const std::uint64_t frame = e().time().frameCount;
+            while (nextScripted < scripted.size() && scripted[nextScripted].frame <= frame) {
+                const engine::TapEvent& t = scripted[nextScripted++];
+                engine::input().touch(t.fingerId, t.position, t.phase);
+            }
             for (const auto& t : pending) engine::input().touch(0, t.first, t.second);
             pending.clear();
         };
@@ -131,8 +137,28 @@ class GameMenuFlowTest : public ::testing::Test {
     GameMenuCanvas* menu() { return engine::findObjectOfType<GameMenuCanvas>(); }
     std::string sceneName() { return e().activeScene() ? e().activeScene()->name : ""; }
 
+    // The fixture's taps, fed in their frames.
+    void script(const std::string& tapsFile) {
+        std::string error;
+        ASSERT_TRUE(engine::loadTaps((kFixtures / "taps" / tapsFile).string(), scripted, error))
+            << error;
+    }
+    // Wins the fixture level and waits for the game menu's buttons to answer.
+    void winAndWaitForTheMenu() {
+        script("win.taps");
+        until([] { return SK::victory; }, 3000);
+        ASSERT_TRUE(SK::victory);
+        const std::uint64_t won = e().time().frameCount;
+        until([&] { return menu()->showing; });
+        EXPECT_NEAR(static_cast<double>(e().time().frameCount - won), 90.0, 2.0);  // 1.5 s
+        until([&] { return menu()->clickready; });
+        ASSERT_TRUE(menu()->clickready);
+    }
+
     FlowData data;
     std::unique_ptr<engine::Simulation> sim;
+    std::vector<engine::TapEvent> scripted;
+    std::size_t nextScripted = 0;
     std::vector<std::pair<engine::Vec2, engine::TouchPhase>> pending;
 };
 
@@ -206,6 +232,25 @@ TEST_F(GameMenuFlowTest, ADeathShowsTheMenuTwoSecondsLaterAndReplayReloadsTheLev
     until([&] { return SK::Instance() != before && SK::Instance() && SK::Instance()->started(); });
     EXPECT_EQ(sceneName(), "LA1");
     EXPECT_FALSE(SK::gameover);
+}
+
+TEST_F(GameMenuFlowTest, AfterAVictoryNextLoadsTheCatalogsNextLevel) {
+    winAndWaitForTheMenu();
+    EXPECT_EQ(menu()->title->text, LocalizationManager::GetString("NewRecord"));
+    tap(centreOf("GameMenuCanvas/Menu/Buttons/Next"));
+    EXPECT_FALSE(SK::toMenu);
+    EXPECT_TRUE(SK::startWithIntro);
+    until([&] { return e().find("SceneLA2") != nullptr; }, 120);
+    EXPECT_EQ(sceneName(), "LA2");
+}
+
+TEST_F(GameMenuFlowTest, MenuAsksForTheMainMenuOnTheLevelsWorld) {
+    winAndWaitForTheMenu();
+    tap(centreOf("GameMenuCanvas/Menu/Buttons/MainMenu"));
+    EXPECT_TRUE(SK::toMenu);
+    EXPECT_EQ(PrefsManager::menuStartingPoint, "W1");
+    until([&] { return e().find("SceneMenuNewUI") != nullptr; }, 120);
+    EXPECT_EQ(sceneName(), "MenuNewUI");
 }
 
 }  // namespace

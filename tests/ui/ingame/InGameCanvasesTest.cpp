@@ -12,8 +12,12 @@
 #include "progression/Savings.h"
 #include "progression/WorldsManager.h"
 #include "sim/FunGridManager.h"
+#include "progression/LocalizationManager.h"
+#include "ui/ingame/AchievementsCanvas.h"
+#include "ui/ingame/AchievementsCurtain.h"
 #include "ui/ingame/CompleteCanvas.h"
 #include "ui/ingame/CountdownCanvas.h"
+#include "ui/ingame/GameMenuCanvas.h"
 #include "ui/ingame/PauseCanvas.h"
 #include "ui/ingame/RecordDisplay.h"
 
@@ -166,3 +170,166 @@ TEST_F(InGameCanvasesTest, TheCompletionCanvasIsWhatTheScorekeeperShowsAtTheEnd)
 }
 
 }  // namespace
+
+namespace {
+
+// A game menu with its title, buttons and marks, without animations.
+struct MenuParts {
+    GameMenuCanvas* menu = nullptr;
+    engine::GameObject* achievementHolder = nullptr;
+};
+MenuParts makeMenu() {
+    MenuParts parts;
+    auto* m = makeCanvas<GameMenuCanvas>("GameMenu");
+    m->title = child<engine::TextLabel>(m, "Title");
+    m->titleShadow = child<engine::TextLabel>(m, "TitleShadow");
+    m->playButton = child<engine::Button>(m, "Play");
+    m->nextButton = child<engine::Button>(m, "Next");
+    m->replayButton = child<engine::Button>(m, "Replay");
+    m->achievementsButtonA1 = child<engine::Image>(m, "A1");
+    m->achievementsButtonA2 = child<engine::Image>(m, "A2");
+    m->achievementsButtonA3 = child<engine::Image>(m, "A3");
+    for (engine::Image* mark :
+         {m->achievementsButtonA1.get(), m->achievementsButtonA2.get(), m->achievementsButtonA3.get()})
+        mark->setEnabled(false);  // as the scene places them
+    m->newAchievementImage = child<engine::Image>(m, "Medal");
+    parts.achievementHolder = m->newAchievementImage->gameObject();
+    m->newAchievement = parts.achievementHolder;
+    m->worldColors = {{1, 0, 0, 1}, {0, 1, 0, 1}};
+    m->showCanvas(false);
+    parts.menu = m;
+    return parts;
+}
+
+}  // namespace
+
+TEST_F(InGameCanvasesTest, VictoryTitleAndNextButtonByLevelAndRecord) {
+    struct Case {
+        const char* what;
+        int world, level;
+        int storedRecord;  // before the attempt
+        const char* title;
+        bool shadowed;  // the shadow copy holds the title too
+        bool next;
+    };
+    const Case cases[] = {
+        {"a new record", 1, 3, 0, "NewRecord", false, true},
+        {"no new record", 1, 3, 400, "Victory0", true, true},
+        {"the last level of world 1", 1, 8, 0, "NewRecord", false, true},
+        {"the last level of the game, a new record", 2, 8, 0, "GameCompleted", false, false},
+        {"the last level of the game, no record", 2, 8, 400, "GameCompleted", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Engine fresh;
+        engine::prefs().openInMemory();
+        if (c.storedRecord) Savings::saveRecord(c.world, c.level, c.storedRecord);
+        canvas_test::startLevel(fresh, c.world, c.level);
+        MenuParts parts = makeMenu();
+        GameMenuCanvas* m = parts.menu;
+        fresh.frame();
+        SK::setPercent(100.0f);
+        fresh.frame();
+        EXPECT_EQ(m->title->text, LocalizationManager::GetString(c.title));
+        EXPECT_EQ(m->titleShadow->text, c.shadowed ? m->title->text : "");
+        EXPECT_EQ(m->nextButton->gameObject()->activeSelf(), c.next);
+        EXPECT_FALSE(m->playButton->gameObject()->activeSelf());
+        // The menu comes 1.5 s after the victory.
+        int frames = 0;
+        while (!m->showing && frames < 300) {
+            fresh.frame();
+            ++frames;
+        }
+        EXPECT_NEAR(frames, 90, 2);
+    }
+}
+
+TEST_F(InGameCanvasesTest, PauseShowsPlayAndHidesNextAndMarksTakeTheWorldColour) {
+    canvas_test::startLevel(e, 2, 4);
+    Savings::saveAchievement(2, 4, 1);
+    MenuParts parts = makeMenu();
+    GameMenuCanvas* m = parts.menu;
+    e.frame();
+    EXPECT_FALSE(parts.achievementHolder->activeSelf());
+    EXPECT_EQ(m->title->text, "");
+    SK::pause();
+    e.frame();
+    e.frame();
+    EXPECT_TRUE(m->showing);
+    EXPECT_EQ(m->title->text, LocalizationManager::GetString("Pause"));
+    EXPECT_EQ(m->titleShadow->text, m->title->text);
+    EXPECT_TRUE(m->playButton->gameObject()->activeSelf());
+    EXPECT_FALSE(m->nextButton->gameObject()->activeSelf());
+    EXPECT_FALSE(m->achievementsButtonA1->enabled());
+    EXPECT_TRUE(m->achievementsButtonA2->enabled());
+    EXPECT_EQ(m->achievementsButtonA2->color, (engine::Rgba{0, 1, 0, 1}));
+    EXPECT_FALSE(m->achievementsButtonA3->enabled());
+
+    // Not armed yet: play does nothing; armed, it starts the countdown and clears the marks.
+    m->playClick();
+    EXPECT_FALSE(SK::countdown);
+    m->clickready = true;
+    m->playClick();
+    EXPECT_TRUE(SK::countdown);
+    EXPECT_FALSE(m->achievementsButtonA2->enabled());
+    e.frame();
+    EXPECT_FALSE(m->showing);
+    EXPECT_EQ(m->title->text, "");
+}
+
+TEST_F(InGameCanvasesTest, AchievementsPanelTintsWhatIsSavedAndGreysTheRest) {
+    Savings::saveAchievement(1, 2, 0);
+    Savings::saveAchievement(1, 2, 2);
+    auto* panel = makeCanvas<AchievementsCanvas>("Achievements");
+    panel->achievementSuperTitleText = child<engine::TextLabel>(panel, "Title");
+    panel->titleBG = child<engine::Image>(panel, "TitleBG");
+    engine::TextLabel* texts[3];
+    engine::Image* images[3];
+    for (int i = 0; i < 3; ++i) {
+        texts[i] = child<engine::TextLabel>(panel, "Text" + std::to_string(i));
+        images[i] = child<engine::Image>(panel, "Image" + std::to_string(i));
+    }
+    panel->achievement1Text = texts[0];
+    panel->achievement2Text = texts[1];
+    panel->achievement3Text = texts[2];
+    panel->achievement1Image = images[0];
+    panel->achievement2Image = images[1];
+    panel->achievement3Image = images[2];
+    panel->inactiveColor = {1, 1, 1, 0.25f};
+    panel->inactiveTextColor = {1, 1, 1, 0.45f};
+    panel->worldColors = {{0.9f, 0.5f, 0.1f, 1}};
+    panel->worldNumber = 1;
+    panel->levelNumber = 2;
+    EXPECT_FALSE(panel->canvasEnabled());
+    panel->showCanvas(true);
+    EXPECT_TRUE(panel->canvasEnabled());
+    EXPECT_EQ(panel->achievementSuperTitleText->text, LocalizationManager::GetString("World1") +
+                                                          " " +
+                                                          LocalizationManager::GetString("Level") +
+                                                          " 2");
+    const auto& rules = WorldsManager::Instance().GetLevelInWorld(1, 2)->levelAchievements;
+    const engine::Rgba tint{0.9f, 0.5f, 0.1f, 1};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(texts[i]->text, rules->GetAchievementTexts()[static_cast<std::size_t>(i)]);
+        const bool saved = i != 1;
+        EXPECT_EQ(texts[i]->color, saved ? tint : panel->inactiveTextColor);
+        EXPECT_EQ(images[i]->color, saved ? tint : panel->inactiveColor);
+    }
+    EXPECT_EQ(panel->titleBG->color, tint);
+}
+
+TEST_F(InGameCanvasesTest, CurtainFadesTheAchievementsNotYetMet) {
+    auto* curtain = engine::createObject("Curtain")->addComponent<AchievementsCurtain>();
+    curtain->firstText = child<engine::TextLabel>(curtain, "T1");
+    curtain->secondText = child<engine::TextLabel>(curtain, "T2");
+    curtain->thirdText = child<engine::TextLabel>(curtain, "T3");
+    curtain->firstContainer = child<engine::CanvasGroup>(curtain, "C1");
+    curtain->secondContainer = child<engine::CanvasGroup>(curtain, "C2");
+    curtain->thirdContainer = child<engine::CanvasGroup>(curtain, "C3");
+    curtain->SetAchievements({"a", "b", "c"}, {true, false, true});
+    EXPECT_EQ(curtain->secondText->text, "b");
+    EXPECT_FLOAT_EQ(curtain->firstContainer->alpha, 1.0f);
+    EXPECT_FLOAT_EQ(curtain->secondContainer->alpha, 0.3f);
+    EXPECT_FLOAT_EQ(curtain->thirdContainer->alpha, 1.0f);
+}
