@@ -15,7 +15,11 @@ int main(int argc, char** argv) {
     CLI::App app{"Runs a Tamberlo scene without a window and prints the outcome as one JSON line."};
     app.failure_message(CLI::FailureMessage::help);
     engine::SimOptions options;
-    app.add_option("--scene", options.scene, "Scene to run: DIR/scenes/NAME.json")->required();
+    std::string sceneArgument;
+    app.add_option("--scene", sceneArgument,
+                   "Scene to run: a NAME of the data folder (DIR/scenes/NAME.json), or the path "
+                   "of a scene file (a file in a scenes/ folder brings its data folder along)")
+        ->required();
     app.add_option("--data", options.dataDir, "Data folder (default: the program's own data/)")
         ->check(CLI::ExistingDirectory);
     auto* frames = app.add_option("--frames", options.frames,
@@ -62,6 +66,11 @@ int main(int argc, char** argv) {
     }
     if (untilEnd && frames->count() == 0) options.frames = 30 * 60 * 60;
 
+    std::string sceneError;
+    if (!engine::resolveSceneArgument(sceneArgument, options, sceneError)) {
+        std::cerr << "tamberlo-sim: " << sceneError << '\n';
+        return 2;
+    }
     if (options.dataDir.empty()) options.dataDir = engine::findDataDir(engine::programDir(argv[0]));
     if (options.dataDir.empty()) {
         std::cerr

@@ -144,6 +144,17 @@ class Engine {
     // after building). Roots the file marks "keep" are kept across loads.
     void activateBuiltScene(const std::string& name, BuiltObjects built, LoadSceneMode mode);
 
+    // What the run went through, for reports: every scene activated, in order, and every load
+    // asked for (loadScene, loadSceneAsync) with the button clicked last before it since the
+    // scene in force was activated ("" when none).
+    struct SceneRequest {
+        std::string scene;
+        std::string button;
+        std::uint64_t frame = 0;
+    };
+    const std::vector<std::string>& scenesEntered() const { return scenesEntered_; }
+    const std::vector<SceneRequest>& sceneRequests() const { return sceneRequests_; }
+
   private:
     static inline Engine* current_ = nullptr;
     friend class GameObject;
@@ -200,6 +211,9 @@ class Engine {
     };
     std::vector<PendingLoad> pendingLoads_;
     std::vector<std::string> pendingUnloads_;
+    std::vector<std::string> scenesEntered_;
+    std::vector<SceneRequest> sceneRequests_;
+    void noteRequest(const std::string& name);
     friend class SceneLoader;
 };
 

@@ -61,6 +61,7 @@ class EventSystem {
     const std::string& lastClickedPath() const { return lastClickedPath_; }
     std::uint64_t lastClickedFrame() const { return lastClickedFrame_; }
     void noteClick(const Button& button);
+    void forgetClick() { lastClickedPath_.clear(); }
 
     // Pixels a press must move to become a drag.
     float dragThreshold() const;
