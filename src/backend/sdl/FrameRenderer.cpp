@@ -54,7 +54,8 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const ShapeTable& shapes)
       shapes_(shapes),
       world_(shapes),
       text_(renderer),
-      interface_(shapes, text_) {}
+      interface_(shapes, text_),
+      interfacePainter_(renderer) {}
 
 DrawStats FrameRenderer::renderWorld(int width, int height) {
     const engine::Rect view = engine::Input::worldViewFor(width, height);
@@ -81,9 +82,8 @@ DrawStats FrameRenderer::renderWorld(int width, int height) {
 }
 
 InterfaceStats FrameRenderer::renderInterface(int width, int height) {
-    Painter painter(renderer_);
-    interfaceStats_ = interface_.draw(painter, width, height);
-    painter.flush();
+    interfaceStats_ = interface_.draw(interfacePainter_, width, height);
+    interfacePainter_.flush();
     return interfaceStats_;
 }
 
@@ -91,6 +91,7 @@ DrawStats FrameRenderer::render(int width, int height) {
     const DrawStats stats = renderWorld(width, height);
     renderInterface(width, height);
     drawNotice(width, height);
+    text_.endFrame();
     return stats;
 }
 

@@ -58,6 +58,7 @@ class FrameRenderer {
     WorldRenderer world_;
     TextRenderer text_;
     InterfaceRenderer interface_;
+    Painter interfacePainter_;  // one for every frame: its buffers keep their size
     InterfaceStats interfaceStats_;
     std::string notice_;
     double noticeUntil_ = 0.0;

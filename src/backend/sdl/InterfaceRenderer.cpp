@@ -148,13 +148,16 @@ void InterfaceRenderer::drawItem(const engine::InterfaceItem& item, Painter& pai
     if (label.text.empty()) return;
     ++stats.labels;
     painter.flush();  // text is drawn at once; what lies under it must be there first
-    const int h = static_cast<int>(height_);
-    if (outline && outlineColor.a > 0.0f)
-        for (const Vec2& o : offsets)
-            text_.drawInRect(label.text, rt.rect(), shifted(rt.localToScreen(), o), h,
-                             label.fontSize, label.alignment, label.bold, outlineColor);
-    text_.drawInRect(label.text, rt.rect(), rt.localToScreen(), h, label.fontSize, label.alignment,
-                     label.bold, color);
+    // The outline is baked into the label's picture, offset in whole pixels.
+    TextOutline o;
+    if (outline && outlineColor.a > 0.0f) {
+        o.color = outlineColor;
+        o.color.a = color.a > 0.0f ? engine::clamp01(outlineColor.a / color.a) : 0.0f;
+        o.dx = static_cast<int>(std::lround(d.x));
+        o.dy = static_cast<int>(std::lround(d.y));
+    }
+    text_.drawInRect(label.text, rt.rect(), rt.localToScreen(), static_cast<int>(height_),
+                     label.fontSize, label.alignment, label.bold, color, o);
 }
 
 void InterfaceRenderer::drawImage(const engine::Image& image, const engine::RectTransform& rt,

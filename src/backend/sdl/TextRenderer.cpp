@@ -11,26 +11,22 @@
 namespace backend {
 
 namespace {
-constexpr int kPageSize = 1024;
-constexpr std::size_t kMaxPages = 6;  // 24 MB of glyphs; past it the cache starts afresh
-
-// Sizes that grow or shrink in an animation share a few cached sizes; the quads are scaled
-// to the exact size.
-int cachedSize(float px) {
-    const int n = static_cast<int>(std::lround(px));
-    if (n <= 24) return n;
-    if (n <= 64) return (n + 1) / 2 * 2;
-    return (n + 2) / 4 * 4;
-}
+constexpr std::uint64_t kKeepFrames = 90;  // a label unseen this long lets its picture go
 
 std::uint8_t byte(float v) {
     return static_cast<std::uint8_t>(std::lround(engine::clamp01(v) * 255.0f));
+}
+std::uint32_t packRgb(engine::Rgba c) {
+    return (std::uint32_t{byte(c.r)} << 16) | (std::uint32_t{byte(c.g)} << 8) | byte(c.b);
+}
+std::uint32_t packRgba(engine::Rgba c) {
+    return (packRgb(c) << 8) | byte(c.a);
 }
 
 // The next code point of UTF-8 text; a broken sequence reads as U+FFFD and moves one byte on.
 std::uint32_t nextCodepoint(std::string_view s, std::size_t& i) {
     const auto b = static_cast<unsigned char>(s[i]);
-    int n = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+    const int n = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
     if (n < 0 || i + static_cast<std::size_t>(n) >= s.size() + (n == 0 ? 1 : 0)) {
         ++i;
         return n == 0 ? b : 0xFFFD;
@@ -47,20 +43,29 @@ std::uint32_t nextCodepoint(std::string_view s, std::size_t& i) {
     i += static_cast<std::size_t>(n) + 1;
     return c;
 }
-}  // namespace
 
-struct TextRenderer::Face {
-    TTF_Font* font = nullptr;
-    int pixelSize = 0;
-    float lineSkip = 0.0f;
-    std::array<Glyph, 256> latin{};  // the common case without a lookup
-    std::unordered_map<std::uint32_t, Glyph> others;
-};
+std::uint64_t hashOf(std::string_view text, int px, bool bold, std::uint32_t rgb,
+                     std::uint32_t outline, int dx, int dy, int column) {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    auto mix = [&h](std::uint64_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    for (char c : text) mix(static_cast<unsigned char>(c));
+    mix(static_cast<std::uint64_t>(px) << 1 | (bold ? 1 : 0));
+    mix(rgb);
+    mix(outline);
+    mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(dx)) << 32 |
+        static_cast<std::uint32_t>(dy));
+    mix(static_cast<std::uint64_t>(column));
+    return h;
+}
+}  // namespace
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 TextRenderer::~TextRenderer() {
-    for (SDL_Texture* t : pages_) SDL_DestroyTexture(t);
+    for (auto& [key, l] : labels_) SDL_DestroyTexture(l.texture);
     for (auto& [key, f] : faces_)
         if (f->font) TTF_CloseFont(f->font);
     if (ttfInit_) TTF_Quit();
@@ -97,54 +102,14 @@ TextRenderer::Face* TextRenderer::face(int pixelSize, bool bold) {
     auto& slot = faces_[{pixelSize, bold}];
     if (!slot) {
         slot = std::make_unique<Face>();
-        slot->pixelSize = pixelSize;
         // A failure is remembered too, so it is not retried every frame.
         slot->font = TTF_OpenFont((bold ? boldPath_ : path_).c_str(), pixelSize);
-        if (slot->font) slot->lineSkip = static_cast<float>(TTF_FontLineSkip(slot->font));
+        if (slot->font) {
+            slot->lineSkip = TTF_FontLineSkip(slot->font);
+            slot->height = TTF_FontHeight(slot->font);
+        }
     }
     return slot->font ? slot.get() : nullptr;
-}
-
-void TextRenderer::resetCache() {
-    flush();
-    for (SDL_Texture* t : pages_) SDL_DestroyTexture(t);
-    pages_.clear();
-    batches_.clear();
-    // Marked, not erased: a caller may hold a reference to the glyph being made.
-    for (auto& [key, f] : faces_) {
-        for (Glyph& g : f->latin) g = Glyph{};
-        for (auto& [c, g] : f->others) g = Glyph{};
-    }
-    shelfX_ = shelfY_ = shelfH_ = 0;
-}
-
-bool TextRenderer::place(int w, int h, int& page, int& x, int& y) {
-    if (w > kPageSize || h > kPageSize) return false;
-    if (!pages_.empty() && shelfX_ + w > kPageSize) {  // a new shelf
-        shelfY_ += shelfH_;
-        shelfX_ = 0;
-        shelfH_ = 0;
-    }
-    if (pages_.empty() || shelfY_ + h > kPageSize) {  // a new page
-        if (pages_.size() >= kMaxPages) resetCache();
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
-        if (!t) return false;
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        // Start transparent: the software renderer does not clear new textures.
-        std::vector<std::uint32_t> clear(static_cast<std::size_t>(kPageSize) * kPageSize, 0u);
-        SDL_UpdateTexture(t, nullptr, clear.data(), kPageSize * 4);
-        pages_.push_back(t);
-        batches_.emplace_back();
-        ++pagesMade_;
-        shelfX_ = shelfY_ = shelfH_ = 0;
-    }
-    page = static_cast<int>(pages_.size()) - 1;
-    x = shelfX_;
-    y = shelfY_;
-    shelfX_ += w + 1;  // a pixel apart, so filtering never bleeds
-    shelfH_ = std::max(shelfH_, h + 1);
-    return true;
 }
 
 const TextRenderer::Glyph& TextRenderer::glyph(Face& f, std::uint32_t c) {
@@ -153,7 +118,7 @@ const TextRenderer::Glyph& TextRenderer::glyph(Face& f, std::uint32_t c) {
     g.ready = true;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (TTF_GlyphMetrics32(f.font, c, &minx, &maxx, &miny, &maxy, &advance) != 0) advance = 0;
-    g.advance = static_cast<float>(advance);
+    g.advance = advance;
     if (c == ' ' || c == '\t') return g;
     SDL_Surface* s = TTF_RenderGlyph32_Blended(f.font, c, SDL_Color{255, 255, 255, 255});
     if (!s) return g;
@@ -161,95 +126,186 @@ const TextRenderer::Glyph& TextRenderer::glyph(Face& f, std::uint32_t c) {
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
     if (!argb) return g;
-    int page = -1, x = 0, y = 0;
-    if (place(argb->w, argb->h, page, x, y)) {
-        const SDL_Rect dst{x, y, argb->w, argb->h};
-        SDL_UpdateTexture(pages_[static_cast<std::size_t>(page)], &dst, argb->pixels, argb->pitch);
-        g.ready = true;  // again: making room may have reset the cache
-        g.page = page;
-        g.x = x;
-        g.y = y;
-        g.w = argb->w;
-        g.h = argb->h;
+    g.w = argb->w;
+    g.h = argb->h;
+    g.coverage.resize(static_cast<std::size_t>(g.w) * static_cast<std::size_t>(g.h));
+    for (int y = 0; y < g.h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < g.w; ++x)
+            g.coverage[static_cast<std::size_t>(y * g.w + x)] =
+                static_cast<std::uint8_t>(row[x] >> 24);
     }
     SDL_FreeSurface(argb);
     return g;
 }
 
-float TextRenderer::lineWidth(Face& f, std::string_view line) {
-    float w = 0.0f;
+int TextRenderer::lineWidth(Face& f, std::string_view line) {
+    int w = 0;
     for (std::size_t i = 0; i < line.size();) w += glyph(f, nextCodepoint(line, i)).advance;
     return w;
 }
 
+bool TextRenderer::compose(Label& l, Face& f, engine::Rgba color, const TextOutline& outline) {
+    // The lines, aligned in their column, over the outline's copies: "over" in straight alpha,
+    // so the edges keep their colour.
+    std::string_view text = l.text;
+    int lines = 1, widest = 0;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        widest = std::max(widest, lineWidth(f, text.substr(start, end - start)));
+        if (end == text.size()) break;
+        ++lines;
+        start = end + 1;
+    }
+    const bool outlined = outline.color.a > 0.0f;
+    const int ox = outlined ? std::abs(outline.dx) : 0;
+    const int oy = outlined ? std::abs(outline.dy) : 0;
+    l.textW = widest;
+    l.textH = f.lineSkip * (lines - 1) + f.height;
+    l.w = widest + 2 * ox + 2;
+    l.h = l.textH + 2 * oy;
+    l.originX = ox + 1;
+    l.originY = oy;
+    if (l.w <= 0 || l.h <= 0 || l.w > 8192 || l.h > 8192) return false;
+    pixels_.assign(static_cast<std::size_t>(l.w) * static_cast<std::size_t>(l.h) * 4, 0);
+    auto stamp = [&](int offX, int offY, engine::Rgba c) {
+        const float cr = c.r, cg = c.g, cb = c.b, ca = c.a;
+        int lineTop = l.originY + offY;
+        for (std::size_t start = 0;;) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            const std::string_view line = text.substr(start, end - start);
+            const int w = lineWidth(f, line);
+            int x = l.originX + offX + (l.column == 1 ? (widest - w) / 2 : l.column == 2 ? widest - w : 0);
+            for (std::size_t i = 0; i < line.size();) {
+                const Glyph& g = glyph(f, nextCodepoint(line, i));
+                for (int gy = 0; gy < g.h; ++gy) {
+                    const int py = lineTop + gy;
+                    if (py < 0 || py >= l.h) continue;
+                    for (int gx = 0; gx < g.w; ++gx) {
+                        const int px = x + gx;
+                        if (px < 0 || px >= l.w) continue;
+                        const float a = g.coverage[static_cast<std::size_t>(gy * g.w + gx)] / 255.0f * ca;
+                        if (a <= 0.0f) continue;
+                        std::uint8_t* p = &pixels_[(static_cast<std::size_t>(py) * l.w + px) * 4];
+                        const float da = p[3] / 255.0f;
+                        const float oa = a + da * (1.0f - a);
+                        auto mixc = [&](float src, std::uint8_t dst) {
+                            return byte((src * a + dst / 255.0f * da * (1.0f - a)) / oa);
+                        };
+                        // ARGB8888 in memory on a little-endian machine: B, G, R, A.
+                        p[0] = mixc(cb, p[0]);
+                        p[1] = mixc(cg, p[1]);
+                        p[2] = mixc(cr, p[2]);
+                        p[3] = byte(oa);
+                    }
+                }
+                x += g.advance;
+            }
+            if (end == text.size()) break;
+            lineTop += f.lineSkip;
+            start = end + 1;
+        }
+    };
+    if (outlined) {
+        // Four copies, as the interface's outline effect draws them; y down here.
+        const int dx = outline.dx, dy = -outline.dy;
+        for (const auto& [sx, sy] : {std::pair{dx, dy}, {dx, -dy}, {-dx, dy}, {-dx, -dy}})
+            stamp(sx, sy, outline.color);
+    }
+    engine::Rgba opaque = color;
+    opaque.a = 1.0f;
+    stamp(0, 0, opaque);
+    l.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                  l.w, l.h);
+    if (!l.texture) return false;
+    SDL_UpdateTexture(l.texture, nullptr, pixels_.data(), l.w * 4);
+    SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
+    ++labelsMade_;
+    return true;
+}
+
+TextRenderer::Label* TextRenderer::label(std::string_view text, int px, bool bold,
+                                         engine::Rgba color, const TextOutline& outline,
+                                         int column) {
+    const std::uint32_t rgb = packRgb(color);
+    const std::uint32_t out = outline.color.a > 0.0f ? packRgba(outline.color) : 0;
+    const int dx = out ? outline.dx : 0, dy = out ? outline.dy : 0;
+    const std::uint64_t key = hashOf(text, px, bold, rgb, out, dx, dy, column);
+    auto range = labels_.equal_range(key);
+    for (auto it = range.first; it != range.second; ++it) {
+        Label& l = it->second;
+        if (l.text == text && l.px == px && l.bold == bold && l.rgb == rgb && l.outline == out &&
+            l.dx == dx && l.dy == dy && l.column == column) {
+            l.lastUsed = frame_;
+            return l.texture ? &l : nullptr;
+        }
+    }
+    Face* f = face(px, bold);
+    if (!f) return nullptr;
+    Label l;
+    l.text = std::string(text);
+    l.px = px;
+    l.bold = bold;
+    l.rgb = rgb;
+    l.outline = out;
+    l.dx = dx;
+    l.dy = dy;
+    l.column = column;
+    l.lastUsed = frame_;
+    TextOutline o = outline;
+    if (!out) o.color.a = 0.0f;
+    compose(l, *f, color, o);  // a failure is kept too, so it is not retried every frame
+    Label& kept = labels_.emplace(key, std::move(l))->second;
+    return kept.texture ? &kept : nullptr;
+}
+
 void TextRenderer::drawInRect(std::string_view text, const engine::Rect& rect,
                               const engine::Affine2& toScreen, int targetHeight, float fontSize,
-                              engine::TextAlignment alignment, bool bold, engine::Rgba color) {
+                              engine::TextAlignment alignment, bool bold, engine::Rgba color,
+                              const TextOutline& outline) {
     if (!ready() || text.empty() || fontSize <= 0.0f || color.a <= 0.0f) return;
     const float scale = toScreen.scale();
-    const int px = cachedSize(fontSize * scale);
+    const int px = static_cast<int>(std::lround(fontSize * scale));
     if (px < 3 || px > 1024) return;
-    Face* f = face(px, bold);
-    if (!f) return;
-    const float k = fontSize / static_cast<float>(px);  // rectangle units per glyph pixel
     const int a = static_cast<int>(alignment);
     const int column = a % 3;  // left, centre, right
     const int row = a / 3;     // upper, middle, lower
-    int lines = 1;
-    for (char ch : text) lines += ch == '\n';
-    const float lineH = f->lineSkip * k;
-    const float blockH = lineH * static_cast<float>(lines);
-    float top = row == 0 ? rect.yMax() : row == 1 ? rect.y + (rect.height + blockH) * 0.5f
-                                                  : rect.y + blockH;
-    const std::uint8_t rgba[4] = {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
+    Label* l = label(text, px, bold, color, outline, column);
+    if (!l) return;
+    // Placed in the rectangle's space (units per pixel k), then mapped to the target.
+    const float k = fontSize / static_cast<float>(px);
+    const float tw = static_cast<float>(l->textW) * k, th = static_cast<float>(l->textH) * k;
+    const float left = column == 0 ? rect.x : column == 1 ? rect.x + (rect.width - tw) * 0.5f
+                                                          : rect.xMax() - tw;
+    const float top = row == 0 ? rect.yMax() : row == 1 ? rect.y + (rect.height + th) * 0.5f
+                                                        : rect.y + th;
+    const engine::Vec2 origin = toScreen.apply({left, top});  // the text box's top left, y up
     const float H = static_cast<float>(targetHeight);
-    const bool snap = toScreen.axisAligned();
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view line = text.substr(start, end - start);
-        const float w = lineWidth(*f, line) * k;
-        float x = column == 0 ? rect.x : column == 1 ? rect.x + (rect.width - w) * 0.5f
-                                                     : rect.xMax() - w;
-        float y = top;
-        if (snap) {
-            // Whole target pixels for the line's origin: glyphs land on the pixel grid.
-            const engine::Vec2 o = toScreen.apply({x, y});
-            const engine::Vec2 r{std::round(o.x), std::round(o.y)};
-            x += (r.x - o.x) / toScreen.a;
-            y += (r.y - o.y) / toScreen.d;
+    SDL_SetTextureAlphaMod(l->texture, byte(color.a));
+    if (toScreen.axisAligned() && toScreen.a > 0.0f && toScreen.d > 0.0f) {
+        // Whole pixels when unscaled: the glyphs land on the pixel grid.
+        const float sx = k * toScreen.a, sy = k * toScreen.d;
+        const float x = origin.x - static_cast<float>(l->originX) * sx;
+        const float y = (H - origin.y) - static_cast<float>(l->originY) * sy;
+        if (std::fabs(sx - 1.0f) < 0.02f && std::fabs(sy - 1.0f) < 0.02f) {
+            const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+                               l->w, l->h};
+            SDL_RenderCopy(renderer_, l->texture, nullptr, &dst);
+        } else {
+            const SDL_FRect dst{x, y, static_cast<float>(l->w) * sx, static_cast<float>(l->h) * sy};
+            SDL_RenderCopyF(renderer_, l->texture, nullptr, &dst);
         }
-        for (std::size_t i = 0; i < line.size();) {
-            const Glyph& g = glyph(*f, nextCodepoint(line, i));
-            if (g.page >= 0) {
-                Batch& b = batches_[static_cast<std::size_t>(g.page)];
-                const engine::Vec2 corners[4] = {
-                    toScreen.apply({x, y}), toScreen.apply({x + static_cast<float>(g.w) * k, y}),
-                    toScreen.apply({x + static_cast<float>(g.w) * k, y - static_cast<float>(g.h) * k}),
-                    toScreen.apply({x, y - static_cast<float>(g.h) * k})};
-                const float u0 = static_cast<float>(g.x) / kPageSize;
-                const float v0 = static_cast<float>(g.y) / kPageSize;
-                const float u1 = static_cast<float>(g.x + g.w) / kPageSize;
-                const float v1 = static_cast<float>(g.y + g.h) / kPageSize;
-                const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
-                const int base = static_cast<int>(b.xy.size() / 2);
-                for (int c = 0; c < 4; ++c) {
-                    b.xy.push_back(corners[c].x);
-                    b.xy.push_back(H - corners[c].y);
-                    b.uv.push_back(uv[c * 2]);
-                    b.uv.push_back(uv[c * 2 + 1]);
-                    b.rgba.insert(b.rgba.end(), rgba, rgba + 4);
-                }
-                b.indices.insert(b.indices.end(),
-                                 {base, base + 1, base + 2, base, base + 2, base + 3});
-            }
-            x += g.advance * k;
-        }
-        top -= lineH;
-        start = end + 1;
+        return;
     }
-    flush();
+    // Turned: the picture about its centre.
+    const float w = static_cast<float>(l->w) * k, h = static_cast<float>(l->h) * k;
+    const engine::Vec2 centreLocal{left - static_cast<float>(l->originX) * k + w * 0.5f,
+                                   top + static_cast<float>(l->originY) * k - h * 0.5f};
+    const engine::Vec2 c = toScreen.apply(centreLocal);
+    const float degrees = std::atan2(toScreen.b, toScreen.a) * 57.29578f;
+    const SDL_FRect dst{c.x - w * scale * 0.5f, (H - c.y) - h * scale * 0.5f, w * scale, h * scale};
+    SDL_RenderCopyExF(renderer_, l->texture, nullptr, &dst, -degrees, nullptr, SDL_FLIP_NONE);
 }
 
 int TextRenderer::draw(std::string_view text, float x, float y, int pixelSize, engine::Rgba color,
@@ -259,29 +315,26 @@ int TextRenderer::draw(std::string_view text, float x, float y, int pixelSize, e
     if (!f) return 0;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const float width = lineWidth(*f, text);
+    const float width = static_cast<float>(lineWidth(*f, text));
     float left = x;
     if (align == Align::Centre) left -= width * 0.5f;
     if (align == Align::Right) left -= width;
-    const float lineH = f->lineSkip;
-    // A rectangle one line tall whose top is at y, in target pixels with y up.
-    const engine::Rect r{left, static_cast<float>(h) - y - lineH, width + 1.0f, lineH};
-    drawInRect(text, r, engine::Affine2{}, h, lineH, engine::TextAlignment::UpperLeft, bold, color);
+    const float lineH = static_cast<float>(f->height);
+    const engine::Rect r{left, static_cast<float>(h) - y - lineH, width, lineH};
+    drawInRect(text, r, engine::Affine2{}, h, static_cast<float>(pixelSize), engine::TextAlignment::UpperLeft,
+               bold, color);
     return static_cast<int>(std::lround(width));
 }
 
-void TextRenderer::flush() {
-    for (std::size_t p = 0; p < batches_.size(); ++p) {
-        Batch& b = batches_[p];
-        if (b.indices.empty()) continue;
-        SDL_RenderGeometryRaw(renderer_, pages_[p], b.xy.data(), 2 * sizeof(float),
-                              reinterpret_cast<const SDL_Color*>(b.rgba.data()), 4, b.uv.data(),
-                              2 * sizeof(float), static_cast<int>(b.xy.size() / 2),
-                              b.indices.data(), static_cast<int>(b.indices.size()), sizeof(int));
-        b.xy.clear();
-        b.uv.clear();
-        b.rgba.clear();
-        b.indices.clear();
+void TextRenderer::endFrame() {
+    ++frame_;
+    for (auto it = labels_.begin(); it != labels_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = labels_.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 

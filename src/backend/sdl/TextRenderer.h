@@ -1,8 +1,10 @@
 #pragma once
-// Text through SDL2_ttf from a glyph cache: each glyph of each pixel size is rendered once into
-// an atlas page (a texture), and a label is a batch of textured quads from it, tinted by vertex
-// colour. Nothing is rendered or allocated per label per frame once its glyphs are cached.
-// Sizes are whole pixels of the target, so text is crisp at any drawable size.
+// Text through SDL2_ttf in two caches. Glyphs: each glyph of each pixel size is rendered once,
+// kept as its coverage. Labels: a label's picture (its lines, colour and outline) is composed
+// from those glyphs into one texture when its text, size or colours change, and drawn as one copy
+// each frame after that; a label that did not change costs no rendering and no allocation.
+// Pictures not drawn for a while are let go. Sizes are whole pixels of the target, so text is
+// crisp at any drawable size.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -21,6 +23,13 @@ struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
 namespace backend {
+
+// Copies of a label drawn behind it in another colour, offset by whole pixels.
+struct TextOutline {
+    engine::Rgba color{0.0f, 0.0f, 0.0f, 0.0f};  // alpha 0: none
+    int dx = 0;
+    int dy = 0;  // pixels, y up
+};
 
 class TextRenderer {
   public:
@@ -43,50 +52,66 @@ class TextRenderer {
     // line height in the rectangle's units.
     void drawInRect(std::string_view text, const engine::Rect& rect,
                     const engine::Affine2& toScreen, int targetHeight, float fontSize,
-                    engine::TextAlignment alignment, bool bold, engine::Rgba color);
+                    engine::TextAlignment alignment, bool bold, engine::Rgba color,
+                    const TextOutline& outline = {});
 
     enum class Align { Left, Centre, Right };
     // One line with its top at (x, y) in target pixels, y down. Returns its width.
     int draw(std::string_view text, float x, float y, int pixelSize, engine::Rgba color,
              Align align = Align::Left, bool bold = false);
 
-    // Counts for tests and benchmarks: glyph renders and atlas pages made so far.
+    // Lets go of label pictures not drawn in the last few calls.
+    void endFrame();
+
+    // Counts for tests and benchmarks.
     std::size_t glyphsRendered() const { return glyphsRendered_; }
-    std::size_t pagesMade() const { return pagesMade_; }
+    std::size_t labelTexturesMade() const { return labelsMade_; }
 
   private:
     struct Glyph {
         bool ready = false;
-        int page = -1;  // -1: nothing to draw (a space)
-        int x = 0, y = 0, w = 0, h = 0;
-        float advance = 0.0f;
+        int w = 0, h = 0;
+        int advance = 0;
+        std::vector<std::uint8_t> coverage;  // w x h
     };
-    struct Face;
+    struct Face {
+        TTF_Font* font = nullptr;
+        int lineSkip = 0;
+        int height = 0;
+        std::array<Glyph, 256> latin{};
+        std::unordered_map<std::uint32_t, Glyph> others;
+    };
+    struct Label {
+        std::string text;
+        int px = 0;
+        bool bold = false;
+        std::uint32_t rgb = 0;
+        std::uint32_t outline = 0;
+        int dx = 0, dy = 0;
+        int column = 0;
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        int originX = 0, originY = 0;  // where the text's own box starts in the picture
+        int textW = 0, textH = 0;
+        std::uint64_t lastUsed = 0;
+    };
     Face* face(int pixelSize, bool bold);
     const Glyph& glyph(Face& f, std::uint32_t codepoint);
-    bool place(int w, int h, int& page, int& x, int& y);
-    // Forgets every cached glyph and page (when too many sizes have filled the pages).
-    void resetCache();
-    float lineWidth(Face& f, std::string_view line);
-    void flush();
+    int lineWidth(Face& f, std::string_view line);
+    Label* label(std::string_view text, int px, bool bold, engine::Rgba color,
+                 const TextOutline& outline, int column);
+    bool compose(Label& l, Face& f, engine::Rgba color, const TextOutline& outline);
 
     SDL_Renderer* renderer_;
     std::string path_;
     std::string boldPath_;
     bool ttfInit_ = false;
     std::map<std::pair<int, bool>, std::unique_ptr<Face>> faces_;
-    std::vector<SDL_Texture*> pages_;
-    // Shelf packing into the last page.
-    int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
-    struct Batch {
-        std::vector<float> xy;
-        std::vector<float> uv;
-        std::vector<std::uint8_t> rgba;
-        std::vector<int> indices;
-    };
-    std::vector<Batch> batches_;  // one per page, drawn and emptied by flush()
+    std::unordered_multimap<std::uint64_t, Label> labels_;
+    std::vector<std::uint8_t> pixels_;  // scratch for composing, kept
+    std::uint64_t frame_ = 1;
     std::size_t glyphsRendered_ = 0;
-    std::size_t pagesMade_ = 0;
+    std::size_t labelsMade_ = 0;
 };
 
 }  // namespace backend
