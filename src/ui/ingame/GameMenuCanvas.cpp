@@ -98,13 +98,21 @@ void GameMenuCanvas::start() {
 
 void GameMenuCanvas::update() {
     if (!canvasEnabled()) return;
+    // The play button is hidden and shown again within the frame while paused; it is set once
+    // at the end so that its press and focus survive the frame.
+    bool showPlay = false;
+    step(showPlay);
+    setShown(playButton.get(), showPlay);
+}
+
+void GameMenuCanvas::step(bool& showPlay) {
     const float dt = engine::Engine::get().time().deltaTime;
 
     // 1. The next button goes when paused, or when no victory here has a next level to show.
     const Level* current = SK::currentLevel;
     const bool hasNext = current && WorldsManager::Instance().GetNextLevel(*current);
     if (SK::paused || (!victory && !hasNext)) setShown(nextButton.get(), false);
-    setShown(playButton.get(), false);
+    showPlay = false;
 
     // 2. Show or hide the menu.
     if (!SK::showingCompleteScreen) {
@@ -132,7 +140,7 @@ void GameMenuCanvas::update() {
     // 3. The title.
     if (!SK::countdown) {
         if (SK::paused) {
-            setShown(playButton.get(), true);
+            showPlay = true;
             setTitle("Pause", true);
             return;
         }

@@ -62,6 +62,7 @@ class GameMenuCanvas : public CanvasController {
     static void registerOperations();
 
   private:
+    void step(bool& showPlay);
     void refreshAchievementMarks();
     void clearAchievementMarks();
     void removeScoreAndRecord();
