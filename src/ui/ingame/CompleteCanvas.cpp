@@ -96,7 +96,8 @@ void CompleteCanvas::onShowingCanvas() {
     if (engine::Camera* cam = particleCam.get()) cam->setEnabled(true);
     emit(true);
     Scorekeeping::showingCompleteScreen = true;
-    if (engine::TextLabel* t = message.get()) t->text = LocalizationManager::GetString("GameCompleted");
+    if (engine::TextLabel* t = message.get())
+        t->text = LocalizationManager::GetString("GameCompleted");
     const Totals totals = countProgress();
     if (engine::TextLabel* t = stars.get()) t->text = std::to_string(totals.stars);
     if (engine::TextLabel* t = achievements.get()) t->text = std::to_string(totals.achievements);

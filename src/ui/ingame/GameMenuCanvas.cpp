@@ -154,8 +154,9 @@ void GameMenuCanvas::step(bool& showPlay) {
             } else if (SK::record) {
                 setTitle("NewRecord", false);
             } else {
-                setTitleText(LocalizationManager::GetString("Victory" + std::to_string(gameovers % 3)),
-                             true);
+                setTitleText(
+                    LocalizationManager::GetString("Victory" + std::to_string(gameovers % 3)),
+                    true);
             }
             setShown(newAchievement.get(), SK::newAchievement);
             return;

@@ -25,7 +25,7 @@ void ReloadScene::onStateEnter(engine::Animator&, const engine::AnimatorStateInf
     if (Scorekeeping* keeper = Scorekeeping::Instance()) keeper->reloadAfterTransition();
 }
 
-void GameMenuAnimOutToAnotherScene::onStateExit(engine::Animator&,
-                                                const engine::AnimatorStateInfo&, int) {
+void GameMenuAnimOutToAnotherScene::onStateExit(engine::Animator&, const engine::AnimatorStateInfo&,
+                                                int) {
     if (Scorekeeping* keeper = Scorekeeping::Instance()) keeper->menuAfterTransition();
 }

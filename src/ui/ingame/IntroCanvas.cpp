@@ -24,7 +24,8 @@ void IntroCanvas::start() {
         levelTitle(keeper ? keeper->worldNumber : 1, keeper ? keeper->levelNumber : 1);
     if (engine::TextLabel* t = introText.get()) t->text = text;
     if (engine::TextLabel* t = introTextShadow.get()) t->text = text;
-    if (engine::TextLabel* t = skipText.get()) t->text = LocalizationManager::GetString("TapToSkip");
+    if (engine::TextLabel* t = skipText.get())
+        t->text = LocalizationManager::GetString("TapToSkip");
 }
 
 void IntroCanvas::update() {

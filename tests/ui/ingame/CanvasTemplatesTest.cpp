@@ -14,9 +14,9 @@ namespace {
 
 TEST(CanvasTemplates, EachLoadsAndWakesCleanly) {
     registerGameComponents();
-    for (const char* name : {"AchievementsCanvas", "CountdownCanvas", "GameMenuCanvas", "IntroCanvas",
-                             "PauseCanvas", "ScoreCanvas", "CompleteCanvas", "RecordCanvas",
-                             "AboutCanvas"}) {
+    for (const char* name :
+         {"AchievementsCanvas", "CountdownCanvas", "GameMenuCanvas", "IntroCanvas", "PauseCanvas",
+          "ScoreCanvas", "CompleteCanvas", "RecordCanvas", "AboutCanvas"}) {
         SCOPED_TRACE(name);
         engine::Engine e;
         e.setDataDir(TAMBERLO_SOURCE_DATA);

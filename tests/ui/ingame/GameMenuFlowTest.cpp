@@ -196,7 +196,8 @@ TEST_F(GameMenuFlowTest, PauseStopsAtOnceAndPlayResumesAfterTheCountdown) {
         }
         return !SK::paused;
     });
-    EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", LocalizationManager::GetString("Go")}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"3", "2", "1", LocalizationManager::GetString("Go")}));
     EXPECT_GE(ran + 1, 138);  // counted from the frame of the click
     EXPECT_LE(ran + 1, 139);
     EXPECT_FALSE(FunGridManager::paused);

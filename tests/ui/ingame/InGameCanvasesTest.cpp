@@ -9,17 +9,19 @@
 #include "platform/Animator.h"
 #include "platform/Log.h"
 #include "platform/Selectable.h"
+#include "progression/LocalizationManager.h"
 #include "progression/Savings.h"
 #include "progression/WorldsManager.h"
 #include "sim/FunGridManager.h"
-#include "progression/LocalizationManager.h"
 #include "ui/ingame/AchievementsCanvas.h"
 #include "ui/ingame/AchievementsCurtain.h"
 #include "ui/ingame/CompleteCanvas.h"
 #include "ui/ingame/CountdownCanvas.h"
 #include "ui/ingame/GameMenuCanvas.h"
+#include "ui/ingame/IntroCanvas.h"
 #include "ui/ingame/PauseCanvas.h"
 #include "ui/ingame/RecordDisplay.h"
+#include "ui/ingame/ScoreCanvas.h"
 
 using canvas_test::child;
 using canvas_test::makeCanvas;
@@ -41,7 +43,7 @@ TEST_F(InGameCanvasesTest, CountdownShowsNoDigitForAThirdOfASecondThenThreeTwoOn
     e.frame();
     EXPECT_EQ(countdown->countDownText->text, "");
 
-    SK::countdown = true;  // the play button of the game menu
+    SK::countdown = true;            // the play button of the game menu
     std::vector<std::string> shown;  // the texts in the order they appeared
     int frames = 0;
     int firstDigitFrame = 0;
@@ -137,7 +139,7 @@ TEST_F(InGameCanvasesTest, CompletionCountsStarsOnlyForRecordsOfTwoThreeAndFourH
         int record;
         int stars;
     };
-    const Case cases[] = {{0, 0}, {99, 0}, {100, 0}, {150, 0}, {200, 1},
+    const Case cases[] = {{0, 0},   {99, 0},  {100, 0}, {150, 0}, {200, 1},
                           {250, 0}, {300, 2}, {400, 3}, {500, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);
@@ -189,8 +191,8 @@ MenuParts makeMenu() {
     m->achievementsButtonA1 = child<engine::Image>(m, "A1");
     m->achievementsButtonA2 = child<engine::Image>(m, "A2");
     m->achievementsButtonA3 = child<engine::Image>(m, "A3");
-    for (engine::Image* mark :
-         {m->achievementsButtonA1.get(), m->achievementsButtonA2.get(), m->achievementsButtonA3.get()})
+    for (engine::Image* mark : {m->achievementsButtonA1.get(), m->achievementsButtonA2.get(),
+                                m->achievementsButtonA3.get()})
         mark->setEnabled(false);  // as the scene places them
     m->newAchievementImage = child<engine::Image>(m, "Medal");
     parts.achievementHolder = m->newAchievementImage->gameObject();
@@ -303,10 +305,9 @@ TEST_F(InGameCanvasesTest, AchievementsPanelTintsWhatIsSavedAndGreysTheRest) {
     EXPECT_FALSE(panel->canvasEnabled());
     panel->showCanvas(true);
     EXPECT_TRUE(panel->canvasEnabled());
-    EXPECT_EQ(panel->achievementSuperTitleText->text, LocalizationManager::GetString("World1") +
-                                                          " " +
-                                                          LocalizationManager::GetString("Level") +
-                                                          " 2");
+    EXPECT_EQ(panel->achievementSuperTitleText->text,
+              LocalizationManager::GetString("World1") + " " +
+                  LocalizationManager::GetString("Level") + " 2");
     const auto& rules = WorldsManager::Instance().GetLevelInWorld(1, 2)->levelAchievements;
     const engine::Rgba tint{0.9f, 0.5f, 0.1f, 1};
     for (int i = 0; i < 3; ++i) {
@@ -332,4 +333,81 @@ TEST_F(InGameCanvasesTest, CurtainFadesTheAchievementsNotYetMet) {
     EXPECT_FLOAT_EQ(curtain->firstContainer->alpha, 1.0f);
     EXPECT_FLOAT_EQ(curtain->secondContainer->alpha, 0.3f);
     EXPECT_FLOAT_EQ(curtain->thirdContainer->alpha, 1.0f);
+}
+
+namespace {
+engine::Animator* animatorWith(engine::Component* parent, const std::string& name,
+                               const std::string& parameters) {
+    std::string error;
+    auto* a = engine::createObject(name, &parent->transform())->addComponent<engine::Animator>();
+    a->setController(engine::AnimatorController::parse(
+        R"({"parameters": [)" + parameters +
+            R"(], "layers": [{"name": "Base", "states": [{"name": "idle"}]}]})",
+        name + ".json", error));
+    EXPECT_EQ(error, "");
+    return a;
+}
+}  // namespace
+
+TEST_F(InGameCanvasesTest, ScoreDrivesItsAnimationsUntilTheMenuLeads) {
+    canvas_test::startLevel(e, 1, 2);
+    auto* score = makeCanvas<ScoreCanvas>("Score");
+    score->scoreText = child<engine::TextLabel>(score, "Text");
+    score->percent =
+        animatorWith(score, "Percent",
+                     R"({"name": "score", "type": "int"}, {"name": "stars", "type": "int"},
+                                     {"name": "dead", "type": "bool"}, {"name": "victory", "type": "bool"})");
+    score->newRecord = animatorWith(score, "NewRecord",
+                                    R"({"name": "NewRecord", "type": "bool", "default": true},
+                                       {"name": "Score", "type": "int"})");
+    engine::Animator* stars[3];
+    for (int i = 0; i < 3; ++i)
+        stars[i] =
+            animatorWith(score, "Star" + std::to_string(i), R"({"name": "star", "type": "bool"})");
+    score->star1 = stars[0];
+    score->star2 = stars[1];
+    score->star3 = stars[2];
+    score->showCanvas(false);
+
+    SK::setPercent(36.5f);  // rounded half to even: 36
+    SK::stars = 2;
+    e.frame();
+    EXPECT_EQ(score->scoreText->text, "36%");
+    EXPECT_EQ(score->percent->getInteger("score"), 36);
+    EXPECT_EQ(score->percent->getInteger("stars"), 2);
+    EXPECT_EQ(score->newRecord->getInteger("Score"), 38);
+    EXPECT_TRUE(stars[0]->getBool("star"));
+    EXPECT_TRUE(stars[1]->getBool("star"));
+    EXPECT_FALSE(stars[2]->getBool("star"));
+
+    SK::gameOver();
+    e.frame();
+    EXPECT_TRUE(score->percent->getBool("dead"));
+    EXPECT_FALSE(stars[0]->getBool("star"));  // a death takes the stars away
+
+    SK::readyToRestart = true;  // a menu button leads out of the scene
+    e.frame();
+    EXPECT_EQ(score->percent->getInteger("score"), 0);
+    EXPECT_EQ(score->percent->getInteger("stars"), 0);
+    EXPECT_FALSE(score->newRecord->getBool("NewRecord"));
+}
+
+TEST_F(InGameCanvasesTest, IntroNamesTheLevelAndFollowsTheCameraIntro) {
+    canvas_test::startLevel(e, 2, 5);
+    auto* intro = makeCanvas<IntroCanvas>("Intro");
+    intro->introText = child<engine::TextLabel>(intro, "Text");
+    intro->introTextShadow = child<engine::TextLabel>(intro, "Shadow");
+    intro->skipText = child<engine::TextLabel>(intro, "Skip");
+    intro->animator = animatorWith(intro, "Anim", R"({"name": "intro", "type": "bool"})");
+    SK::introPlaying = true;
+    e.frame();
+    const std::string title = LocalizationManager::GetString("World2") + " " +
+                              LocalizationManager::GetString("Level") + " 5";
+    EXPECT_EQ(intro->introText->text, title);
+    EXPECT_EQ(intro->introTextShadow->text, title);
+    EXPECT_EQ(intro->skipText->text, LocalizationManager::GetString("TapToSkip"));
+    EXPECT_TRUE(intro->animator->getBool("intro"));
+    SK::introPlaying = false;
+    e.frame();
+    EXPECT_FALSE(intro->animator->getBool("intro"));
 }

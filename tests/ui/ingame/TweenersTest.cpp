@@ -42,7 +42,8 @@ TEST(TweenerEasing, FormulasAtTheirKeyPointsAndPastTheEnd) {
         EXPECT_FLOAT_EQ(NewUITweener::easeFormula(0.5f, c.easing), c.half);
         EXPECT_FLOAT_EQ(NewUITweener::easeFormula(0.75f, c.easing), c.threeQuarters);
         EXPECT_FLOAT_EQ(NewUITweener::easeFormula(0.0f, c.easing), 0.0f);
-        for (float t : {1.0f, 1.5f, 40.0f}) EXPECT_FLOAT_EQ(NewUITweener::easeFormula(t, c.easing), 1.0f);
+        for (float t : {1.0f, 1.5f, 40.0f})
+            EXPECT_FLOAT_EQ(NewUITweener::easeFormula(t, c.easing), 1.0f);
         EXPECT_FLOAT_EQ(NewUITweener::easeFormula(-3.0f, c.easing), 0.0f);
     }
     // Without clamping the formulas go on.
@@ -151,8 +152,8 @@ TEST_F(TweenerTest, ACustomCurveThatOvershootsCarriesThePositionPastItsEnd) {
     auto* tw = panel->addComponent<AnchoredPositionTweener>();
     tw->revealTime = 1.0f;
     tw->hidePosition = {100.0f, 0.0f};
-    tw->customShowCurve = engine::KeyedCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 1.5f, 0.0f, 0.0f},
-                                              {1.0f, 1.0f, 0.0f, 0.0f}});
+    tw->customShowCurve = engine::KeyedCurve(
+        {{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 1.5f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
     e.frame();
     cc->showCanvas(true);
     run(0.5f);
