@@ -50,8 +50,11 @@ void CompleteCanvas::awake() {
 }
 
 void CompleteCanvas::onDestroy() {
-    if (engine::findObjectsOfType<CompleteCanvas>(true).size() <= 1)
-        Scorekeeping::showCompleteCanvas = nullptr;
+    // The hook stays while another completion canvas (the next scene's) is there to answer it.
+    if (engine::Engine::exists())
+        for (CompleteCanvas* other : engine::findObjectsOfType<CompleteCanvas>(true))
+            if (other != this) return;
+    Scorekeeping::showCompleteCanvas = nullptr;
 }
 
 void CompleteCanvas::start() {
