@@ -68,7 +68,9 @@ bool KeyedCurve::fromJson(const nlohmann::json& j, KeyedCurve& out, std::string&
     std::vector<bool> given(j.size(), false);
     for (std::size_t i = 0; i < j.size(); ++i) {
         const nlohmann::json& k = j[i];
-        where = "/" + std::to_string(i);
+        // Appended piece by piece: GCC 12 warns falsely of overlap on "/" + string.
+        where.assign(1, '/');
+        where += std::to_string(i);
         CurveKey& key = keys[i];
         if (k.is_array()) {
             if (k.size() != 2 && k.size() != 4) {
@@ -79,7 +81,8 @@ bool KeyedCurve::fromJson(const nlohmann::json& j, KeyedCurve& out, std::string&
                 float* slot[] = {&key.time, &key.value, &key.inTangent, &key.outTangent};
                 const bool ok = n < 2 ? finiteNumber(k[n], *slot[n]) : slope(k[n], *slot[n]);
                 if (!ok) {
-                    where += "/" + std::to_string(n);
+                    where += '/';
+                    where += std::to_string(n);
                     error = "expected a number";
                     return false;
                 }
@@ -92,7 +95,8 @@ bool KeyedCurve::fromJson(const nlohmann::json& j, KeyedCurve& out, std::string&
                 bool known = false;
                 for (const char* n : names) known = known || name == n;
                 if (!known) {
-                    where += "/" + jsonPointerSegment(name);
+                    where += '/';
+                    where += jsonPointerSegment(name);
                     error = "unknown key of a curve key";
                     return false;
                 }
@@ -101,13 +105,16 @@ bool KeyedCurve::fromJson(const nlohmann::json& j, KeyedCurve& out, std::string&
                 auto it = k.find(names[n]);
                 if (it == k.end()) {
                     if (n < 2) {
-                        error = std::string("missing \"") + names[n] + "\"";
+                        error = "missing \"";
+                        error += names[n];
+                        error += '"';
                         return false;
                     }
                     continue;
                 }
                 if (!(n < 2 ? finiteNumber(*it, *slot[n]) : slope(*it, *slot[n]))) {
-                    where += std::string("/") + names[n];
+                    where += '/';
+                    where += names[n];
                     error = "expected a number";
                     return false;
                 }
