@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "../runners/RunnerScene.h"
 #include "platform/ComponentRegistry.h"
@@ -28,8 +29,10 @@ class Clicker : public engine::Component {
   public:
     int clicks = 0;
     int total = 0;
+    std::vector<bool> switched;
     void click() { ++clicks; }
     void add(int n) { total += n; }
+    void setOn(bool on) { switched.push_back(on); }
 };
 
 void registerInterfaceTestTypes() {
@@ -37,6 +40,7 @@ void registerInterfaceTestTypes() {
     engine::componentRegistry().add<Clicker>("Clicker");
     engine::registerOperation<Clicker>("click", &Clicker::click);
     engine::registerOperation<Clicker>("add", &Clicker::add);
+    engine::registerOperation<Clicker>("setOn", &Clicker::setOn);
 }
 
 GameObject* canvasObject(const std::string& name, int sortOrder) {
@@ -195,6 +199,24 @@ TEST_F(Interface, ClickNeedsPressAndReleaseOnTheSameButton) {
     c->addComponent<engine::CanvasGroup>()->interactable = false;
     tap({300, 300});
     EXPECT_EQ(clicksA, 1);
+    EXPECT_EQ(a->getComponent<Button>()->currentState(), engine::Selectable::State::Disabled);
+}
+
+TEST_F(Interface, TheMouseOverAButtonShowsItsHighlightedTint) {
+    screen(1920, 1080);
+    GameObject* c = canvasObject("C", 0);
+    Image* a = imageBox(c, "A", {300, 300}, {200, 200});
+    Button* b = a->gameObject()->addComponent<Button>();
+    b->highlightedColor = {0.5f, 0.5f, 0.5f, 1.0f};
+    frame();
+    EXPECT_EQ(b->currentState(), engine::Selectable::State::Normal);
+    for (int i = 0; i < 10; ++i)  // the fade lasts 0.1 s
+        frameWith([](engine::Input& in) { in.mouseMove({300, 300}); });
+    EXPECT_EQ(b->currentState(), engine::Selectable::State::Highlighted);
+    EXPECT_NEAR(a->tint.r, 0.5f, 1e-5f);
+    for (int i = 0; i < 10; ++i) frameWith([](engine::Input& in) { in.mouseMove({900, 900}); });
+    EXPECT_EQ(b->currentState(), engine::Selectable::State::Normal);
+    EXPECT_NEAR(a->tint.r, 1.0f, 1e-5f);
 }
 
 TEST_F(Interface, ADragInAScrollViewScrollsAndClicksNothing) {
@@ -276,7 +298,14 @@ TEST_F(Interface, DataBindsClicksToRegisteredOperations) {
          {"type": "Image"},
          {"type": "Button", "onClick": [
            {"target": "Menu", "component": "Clicker", "operation": "click"},
-           {"target": "Menu:Clicker", "operation": "add", "argument": 5}]}]}]}]})");
+           {"target": "Menu:Clicker", "operation": "add", "argument": 5}]}]},
+        {"name": "T", "components": [
+         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+          "anchoredPosition": [300, 0], "sizeDelta": [200, 200]},
+         {"type": "Image"},
+         {"type": "Toggle", "isOn": false, "onValueChanged": [
+           {"target": "Menu", "component": "Clicker", "operation": "setOn"},
+           {"target": "Menu", "component": "Clicker", "operation": "setOn", "argument": true}]}]}]}]})");
     engine::BuiltObjects built;
     std::string error;
     ASSERT_TRUE(engine::buildSceneJson(scene, "mem.json", "", built, error)) << error;
@@ -286,6 +315,11 @@ TEST_F(Interface, DataBindsClicksToRegisteredOperations) {
     EXPECT_EQ(menu->clicks, 1);
     EXPECT_EQ(menu->total, 5);
     EXPECT_EQ(engine::eventSystem().lastClickedPath(), "C/B");
+    // A toggle gives its new state to an operation the data gives no value.
+    tap({400, 100});
+    tap({400, 100});
+    EXPECT_EQ(menu->switched, (std::vector<bool>{true, true, false, true}));
+    EXPECT_FALSE(engine_.find("C/T")->getComponent<engine::Toggle>()->isOn);
 }
 
 TEST_F(Interface, BadBindingsAreRefusedWithTheFileAndPath) {
