@@ -297,6 +297,22 @@ TEST_F(MainMenu, ChosenLevelLoadsAfterTheCircleAndAMissingOneLeavesTheMenu) {
     EXPECT_TRUE(canvasOn("LevelSelect"));
 }
 
+TEST_F(MainMenu, EndlessGoesThroughTheCircleToo) {
+    open();
+    tap("MainPage/EndlessButton");
+    EXPECT_TRUE(object("Sirkel")->getComponent<engine::Animator>()->isInState("covering"));
+    frames(40);
+    EXPECT_TRUE(engine::log().contains("loadLevelToLoad Endless"));
+    bool requested = false;
+    for (const auto& r : engine->sceneRequests()) requested = requested || r.scene == "Endless";
+    EXPECT_TRUE(requested);
+    // Until that scene is built, the menu stays and shows itself again.
+    frames(40);
+    ASSERT_NE(engine->find("NewUIMenu"), nullptr);
+    EXPECT_TRUE(object("Sirkel")->getComponent<engine::Animator>()->isInState("open"));
+    EXPECT_TRUE(canvasOn("MainPage"));
+}
+
 TEST_F(MainMenu, ComesBackToTheLevelListOfTheWorldLeft) {
     NewUIMenuController::menuState = State::LevelSelect;
     PrefsManager::menuStartingPoint = "W2";
