@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/EventSystem.h"
 #include "platform/Fields.h"
 #include "platform/GameObject.h"
 #include "platform/Operations.h"
@@ -47,4 +48,12 @@ void MenuStartPage::start() {
         mainPage->showCanvas(false);
         mainPage->showAnimation();
     }
+}
+
+void MenuStartPage::update() {
+    // The page that held the focus was closed by a key: the new page's first button takes it.
+    engine::EventSystem& events = engine::eventSystem();
+    if (focusWasVisible && !events.selected() && !events.focusable().empty())
+        events.setSelected(events.focusable().front(), true);
+    focusWasVisible = events.focusVisible();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Which page the menu opens on, and which world's swords the level list holds. A level left for
 // the menu comes back to the level list of its own world ("W" + world in
-// PrefsManager::menuStartingPoint); every other start opens the main page.
+// PrefsManager::menuStartingPoint); every other start opens the main page. A player on the
+// keyboard or a controller keeps a visible focus from one page to the next.
 #include "platform/Component.h"
 #include "platform/Object.h"
 
@@ -22,9 +23,13 @@ class MenuStartPage : public engine::Component {
 
     void describe(engine::FieldVisitor& v) override;
     void start() override;
+    void update() override;
 
     // Fills the level list with world w's swords (1 or 2).
     void showWorld(int w);
 
     static void registerOperations();
+
+  private:
+    bool focusWasVisible = false;
 };

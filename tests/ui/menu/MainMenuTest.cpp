@@ -348,6 +348,12 @@ TEST_F(MainMenu, KeyboardMovesThroughThePagesAndEscapeGoesBack) {
     key(engine::Key::Return);
     frames(1);
     EXPECT_TRUE(canvasOn("WorldSelect")) << engine::eventSystem().lastClickedPath();
+    // The focus follows onto the new page, still shown.
+    ASSERT_NE(engine::eventSystem().selected(), nullptr);
+    EXPECT_TRUE(engine::eventSystem().focusVisible());
+    EXPECT_EQ(engine::eventSystem().selected()->gameObject()->name, "World1");
+    key(engine::Key::RightArrow);
+    EXPECT_EQ(engine::eventSystem().selected()->gameObject()->name, "World2");
     key(engine::Key::Escape);
     frames(1);
     EXPECT_TRUE(canvasOn("MainPage"));
