@@ -70,9 +70,16 @@ struct LevelPicture {
         if (surface) SDL_FreeSurface(surface);
         sim.reset();
     }
+    long long animationAllocations = 0;
+    long long layoutAllocations = 0;
     void interfaceFrame() {
+        const long long a0 = benchalloc::count.load();
         for (engine::Animator* a : animators) a->step(1.0f / 60.0f);
+        const long long a1 = benchalloc::count.load();
         engine::layoutInterface({static_cast<float>(kWidth), static_cast<float>(kHeight)});
+        const long long a2 = benchalloc::count.load();
+        animationAllocations += a1 - a0;
+        layoutAllocations += a2 - a1;
         frame->renderInterface(kWidth, kHeight);
     }
 };
@@ -110,6 +117,7 @@ void BM_InterfaceFrame(benchmark::State& state) {
         return;
     }
     for (int i = 0; i < 3; ++i) p.interfaceFrame();  // glyphs cached, buffers grown
+    p.animationAllocations = p.layoutAllocations = 0;
     long long drawingAllocations = 0;
     const long long before = benchalloc::count.load();
     for (auto _ : state) {
@@ -128,6 +136,10 @@ void BM_InterfaceFrame(benchmark::State& state) {
     state.counters["labels"] = p.frame->interfaceStats().labels;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["animation_allocs"] = benchmark::Counter(
+        static_cast<double>(p.animationAllocations), benchmark::Counter::kAvgIterations);
+    state.counters["layout_allocs"] = benchmark::Counter(static_cast<double>(p.layoutAllocations),
+                                                         benchmark::Counter::kAvgIterations);
     state.counters["drawing_allocs"] = benchmark::Counter(static_cast<double>(drawingAllocations),
                                                           benchmark::Counter::kAvgIterations);
 }

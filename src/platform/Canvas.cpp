@@ -185,8 +185,10 @@ void layoutInterface(Vec2 screen) {
         if (p && p->gameObject()->getComponentInParent<Canvas>()) continue;
         roots.push_back(c);
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // Stable, by insertion: a handful of canvases, and std::stable_sort would allocate.
+    for (std::size_t i = 1; i < roots.size(); ++i)
+        for (std::size_t j = i; j > 0 && roots[j]->sortOrder < roots[j - 1]->sortOrder; --j)
+            std::swap(roots[j], roots[j - 1]);
 
     for (Canvas* c : roots) {
         const float scale = c->scaleFor(screen);
