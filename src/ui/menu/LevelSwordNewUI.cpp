@@ -72,6 +72,12 @@ void LevelSwordNewUI::onEnable() {
     cc = getComponentInParent<CanvasController>();
     rectTransform = getComponent<engine::RectTransform>();
     initSword();
+    // A list put on screen again waits below, as a hidden one does, so that it rises into view.
+    showtime = 0.0f;
+    if (rectTransform)
+        rectTransform->anchoredPosition.y = startPosition - 40.0f * static_cast<float>(levelNo);
+    if (engine::RectTransform* blade = sword ? sword->getComponent<engine::RectTransform>() : nullptr)
+        blade->anchoredPosition = {0.0f, offset};
 }
 
 void LevelSwordNewUI::initSword() {
