@@ -10,6 +10,7 @@
 #include "platform/Input.h"
 #include "platform/Interface.h"
 #include "platform/PlatformComponents.h"
+#include "platform/Rendering.h"
 #include "platform/SceneLoader.h"
 #include "runners/InputControl.h"
 
@@ -445,6 +446,40 @@ TEST_F(Interface, EscapePressesTheTopmostCancelButtonThatCanBePressed) {
     menuCanvas->getComponent<Canvas>()->setEnabled(false);
     EXPECT_EQ(escape(), engine::CancelResult::NoneNamed);
     EXPECT_EQ(pressed, "playpause");
+}
+
+}  // namespace
+
+namespace {
+
+// A tall or narrow screen shows the world in a 4:3 band across its middle, and the camera maps
+// points into that band; the interface keeps the whole screen.
+TEST(WorldView, TallScreensShowTheWorldInABandOfTheNarrowestAspect) {
+    const struct {
+        int w, h;
+        engine::Rect band;
+    } cases[] = {
+        {1280, 720, {0, 0, 1280, 720}},
+        {1024, 768, {0, 0, 1024, 768}},   // exactly 4:3
+        {720, 1280, {0, 370, 720, 540}},  // a phone held upright
+        {1000, 1000, {0, 125, 1000, 750}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_EQ(engine::Input::worldViewFor(c.w, c.h), c.band);
+    }
+    engine::Engine e;
+    engine::input().setScreen(720, 1280, 96.0f);
+    GameObject* cam = engine::createObject("Camera");
+    cam->transform().localPosition = {0, 0, -100};
+    auto* camera = cam->addComponent<engine::Camera>();
+    EXPECT_NEAR(camera->aspect(), 4.0f / 3.0f, 1e-6f);
+    const engine::Vec3 centre = camera->worldToScreenPoint({0, 0, 0});
+    EXPECT_NEAR(centre.x, 360.0f, 1e-3f);
+    EXPECT_NEAR(centre.y, 640.0f, 1e-3f);
+    const engine::Vec3 back = camera->screenToWorldPoint({360.0f, 370.0f, 100.0f});  // band's foot
+    EXPECT_NEAR(back.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(back.y, -100.0f * std::tan(camera->fieldOfView * 0.5f * engine::kDeg2Rad), 1e-2f);
 }
 
 }  // namespace
