@@ -24,6 +24,7 @@
 #include "progression/Savings.h"
 #include "progression/Scorekeeping.h"
 #include "ui/ingame/GameMenuCanvas.h"
+#include "ui/ingame/PauseCanvas.h"
 #include "ui/menu/LevelSwordNewUI.h"
 #include "ui/menu/NewUIMenuController.h"
 
@@ -36,6 +37,7 @@ using State = NewUIMenuController::MenuState;
 class MainMenu : public ::testing::Test {
   protected:
     std::unique_ptr<engine::Engine> engine;
+    Vec2 lastTap{};
 
     static void SetUpTestSuite() { registerGameComponents(); }
 
@@ -77,13 +79,14 @@ class MainMenu : public ::testing::Test {
         return o;
     }
     // A tap on the middle of the object's rectangle, where a player would put a finger.
-    void tap(const std::string& path) {
-        engine::GameObject* o = object(path);
+    void tap(const std::string& path) { tap(object(path), path); }
+    void tap(engine::GameObject* o, const std::string& path) {
         if (!o) return;
         auto* rect = o->getComponent<engine::RectTransform>();
         ASSERT_NE(rect, nullptr) << path;
         ASSERT_TRUE(o->activeInHierarchy()) << path << " is not on screen";
         const Vec2 at = rect->screenBounds().center();
+        lastTap = at;
         frameWith([&](engine::Input& in) { in.touch(3, at, TouchPhase::Began); });
         frameWith([&](engine::Input& in) { in.touch(3, at, TouchPhase::Ended); });
         frames(1);
@@ -383,14 +386,24 @@ TEST_F(MainMenu, ALevelLeftForTheMenuReopensItsWorldsList) {
     }
     ASSERT_EQ(engine->find("NewUIMenu"), nullptr) << logged;
     frames(5);
-    // The level's own game menu, paused into view; its menu button, once it answers, plays the
-    // leaving animation, whose end loads the menu.
+    // The level's own pause button, then its game menu's menu button once the menu answers; the
+    // end of the menu's leaving animation loads the menu.
+    auto* pause = engine::findObjectOfType<PauseCanvas>();
+    ASSERT_NE(pause, nullptr);
+    // A tap on the track skips the camera intro the menu asked for; the pause button then shows.
+    EXPECT_TRUE(Scorekeeping::introPlaying);
+    frameWith([](engine::Input& in) { in.touch(4, {320, 360}, TouchPhase::Began); });
+    frameWith([](engine::Input& in) { in.touch(4, {320, 360}, TouchPhase::Ended); });
+    for (int i = 0; i < 300 && Scorekeeping::introPlaying; ++i) frames(1);
+    frames(60);
+    tap(pause->gameObject()->transform().find("PauseButton")->gameObject(), "PauseButton");
+    EXPECT_TRUE(Scorekeeping::paused);
     auto* gameMenu = engine::findObjectOfType<GameMenuCanvas>();
     ASSERT_NE(gameMenu, nullptr);
-    Scorekeeping::pause();
     for (int i = 0; i < 300 && !gameMenu->clickready; ++i) frames(1);
     ASSERT_TRUE(gameMenu->clickready);
-    gameMenu->menuClick();
+    ASSERT_NE(gameMenu->menuButton, nullptr);
+    tap(gameMenu->menuButton->gameObject(), "menu button");
     EXPECT_EQ(PrefsManager::menuStartingPoint, "W1");
     for (int i = 0; i < 300 && !engine->find("NewUIMenu"); ++i) frames(1);
     frames(2);

@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game/Game.h"
+#include "platform/Canvas.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -32,9 +34,10 @@ class StartupChain : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    engine::SimOptions launch(int frames, const std::string& taps = "") {
+    engine::SimOptions launch(int frames, const std::string& taps = "",
+                              const std::string& scene = "StartupSettings") {
         engine::SimOptions o;
-        o.scene = "StartupSettings";
+        o.scene = scene;
         o.dataDir = TAMBERLO_SOURCE_DATA;
         o.frames = frames;
         o.prefsPath = (dir / "prefs.json").string();
@@ -89,6 +92,32 @@ TEST_F(StartupChain, FirstLaunchTeachesThenTheMenuChoosesALevel) {
     EXPECT_NE(again.engine().find("NewUIMenu"), nullptr);
     EXPECT_EQ(again.engine().find("TutorialCanvas"), nullptr);
     EXPECT_EQ(NewUIMenuController::menuState, State::MainMenu);
+}
+
+TEST_F(StartupChain, TheGameMenusMenuButtonComesBackToTheLevelList) {
+    engine::Simulation sim(launch(700, "MenuNewUI-LA1-and-back-to-the-list.taps", "MenuNewUI"));
+    std::string error;
+    ASSERT_TRUE(sim.load(error)) << error;
+    std::string startingPoint = "<not asked>";
+    sim.addFrameHook([&](engine::Engine& e) {
+        if (e.sceneRequests().size() == 2 && startingPoint == "<not asked>")
+            startingPoint = PrefsManager::menuStartingPoint;
+    });
+    sim.run();
+    const std::vector<std::string> scenes{"MenuNewUI", "LA1", "MenuNewUI"};
+    EXPECT_EQ(sim.engine().scenesEntered(), scenes);
+    ASSERT_EQ(sim.engine().sceneRequests().size(), 2u);
+    EXPECT_EQ(sim.engine().sceneRequests()[1].button, "GameMenuCanvas/Menu/Buttons/MainMenu");
+    EXPECT_EQ(startingPoint, "W1");
+    EXPECT_EQ(NewUIMenuController::menuState, State::LevelSelect);
+    EXPECT_NE(sim.engine().find("LevelSelect/List/Content/World1/Level1"), nullptr);
+    auto canvasOn = [&](const char* page) {
+        engine::GameObject* o = sim.engine().find(page);
+        auto* c = o ? o->getComponent<engine::Canvas>() : nullptr;
+        return c && c->isActiveAndEnabled();
+    };
+    EXPECT_TRUE(canvasOn("LevelSelect"));
+    EXPECT_FALSE(canvasOn("MainPage"));
 }
 
 }  // namespace
