@@ -6,6 +6,8 @@
 #include "platform/Fields.h"
 #include "platform/GameObject.h"
 #include "platform/Operations.h"
+#include "platform/RectTransform.h"
+#include "platform/ScrollView.h"
 #include "platform/TextLabel.h"
 #include "progression/LocalizationManager.h"
 #include "progression/PrefsManager.h"
@@ -19,6 +21,7 @@ void MenuStartPage::describe(engine::FieldVisitor& v) {
     v.field("world1List", world1List);
     v.field("world2List", world2List);
     v.field("worldTitle", worldTitle);
+    v.field("levelList", levelList);
     v.field("world", world);
 }
 
@@ -56,4 +59,29 @@ void MenuStartPage::update() {
     if (focusWasVisible && !events.selected() && !events.focusable().empty())
         events.setSelected(events.focusable().front(), true);
     focusWasVisible = events.focusVisible();
+    keepFocusInView();
+}
+
+void MenuStartPage::keepFocusInView() {
+    engine::EventSystem& events = engine::eventSystem();
+    engine::ScrollView* list = levelList.get();
+    engine::Selectable* focused = events.selected();
+    if (!list || !list->content || !focused || !events.focusVisible()) return;
+    engine::RectTransform* content = list->content.get();
+    bool inList = false;
+    for (engine::Transform* t = focused->transform().parent(); t && !inList; t = t->parent())
+        inList = t->gameObject() == content->gameObject();
+    auto* item = focused->getComponent<engine::RectTransform>();
+    engine::RectTransform* view =
+        list->viewport ? list->viewport.get() : list->getComponent<engine::RectTransform>();
+    if (!inList || !item || !view || !item->laidOut() || !view->laidOut()) return;
+    const engine::Rect at = item->screenBounds();
+    const engine::Rect shown = view->screenBounds();
+    float dx = 0.0f;  // pixels
+    if (at.x < shown.x) dx = shown.x - at.x;
+    else if (at.xMax() > shown.xMax()) dx = shown.xMax() - at.xMax();
+    const float pixelsPerUnit = content->localToScreen().scale();
+    if (dx == 0.0f || pixelsPerUnit <= 0.0f) return;
+    list->stopMovement();
+    content->anchoredPosition.x += dx / pixelsPerUnit;
 }

@@ -8,6 +8,7 @@
 
 namespace engine {
 class GameObject;
+class ScrollView;
 class TextLabel;
 }  // namespace engine
 class CanvasController;
@@ -19,6 +20,7 @@ class MenuStartPage : public engine::Component {
     engine::Ref<engine::GameObject> world1List;
     engine::Ref<engine::GameObject> world2List;
     engine::Ref<engine::TextLabel> worldTitle;
+    engine::Ref<engine::ScrollView> levelList;  // scrolled to keep the focused sword in view
     int world = 1;  // the world the level list shows
 
     void describe(engine::FieldVisitor& v) override;
@@ -31,5 +33,6 @@ class MenuStartPage : public engine::Component {
     static void registerOperations();
 
   private:
+    void keepFocusInView();
     bool focusWasVisible = false;
 };

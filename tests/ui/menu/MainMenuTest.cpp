@@ -300,6 +300,32 @@ TEST_F(MainMenu, ChosenLevelLoadsAfterTheCircleAndAMissingOneLeavesTheMenu) {
     EXPECT_TRUE(canvasOn("LevelSelect"));
 }
 
+TEST_F(MainMenu, OnANarrowScreenTheListScrollsToTheFocusedSword) {
+    engine::input().setScreen(1024, 768, 96.0f);
+    open();
+    toLevelList(1);
+    auto bounds = [&](const std::string& path) {
+        return object(path)->getComponent<engine::RectTransform>()->screenBounds();
+    };
+    const engine::Rect view = bounds("LevelSelect/List");
+    engine::GameObject* last = object("LevelSelect/List/Content/World1/Level8");
+    ASSERT_GT(bounds("LevelSelect/List/Content/World1/Level8").xMax(), view.xMax())
+        << "the list fits; nothing to scroll";
+    // Right arrows walk the focus along the swords; the list follows it.
+    auto focusedSword = [] {
+        engine::Selectable* s = engine::eventSystem().selected();
+        return s ? s->transform().parent()->gameObject() : nullptr;
+    };
+    key(engine::Key::DownArrow);
+    for (int i = 0; i < 24 && focusedSword() != last; ++i) key(engine::Key::RightArrow);
+    ASSERT_EQ(focusedSword(), last);
+    frames(3);
+    const engine::Rect at =
+        engine::eventSystem().selected()->getComponent<engine::RectTransform>()->screenBounds();
+    EXPECT_LE(at.xMax(), view.xMax() + 0.5f);
+    EXPECT_GE(at.x, view.x - 0.5f);
+}
+
 TEST_F(MainMenu, EndlessGoesThroughTheCircleToo) {
     open();
     tap("MainPage/EndlessButton");
