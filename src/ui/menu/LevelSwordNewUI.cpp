@@ -76,7 +76,8 @@ void LevelSwordNewUI::onEnable() {
     showtime = 0.0f;
     if (rectTransform)
         rectTransform->anchoredPosition.y = startPosition - 40.0f * static_cast<float>(levelNo);
-    if (engine::RectTransform* blade = sword ? sword->getComponent<engine::RectTransform>() : nullptr)
+    if (engine::RectTransform* blade =
+            sword ? sword->getComponent<engine::RectTransform>() : nullptr)
         blade->anchoredPosition = {0.0f, offset};
 }
 

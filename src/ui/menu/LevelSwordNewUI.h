@@ -22,9 +22,9 @@ class NewUIMenuController;
 class LevelSwordNewUI : public engine::Component {
   public:
     int levelNo = 1;
-    int worldIndex = 0;  // world number - 1
+    int worldIndex = 0;                        // world number - 1
     std::vector<engine::Rgba> worldTintColor;  // by worldIndex
-    engine::Ref<engine::Image> sword;  // the blade
+    engine::Ref<engine::Image> sword;          // the blade
     engine::Ref<engine::Button> startButton;
     engine::Ref<engine::Image> starBanner;
     engine::Ref<engine::Image> star1;

@@ -33,7 +33,8 @@ void MenuStartPage::showWorld(int w) {
     world = w == 2 ? 2 : 1;
     if (world1List) world1List->setActive(world == 1);
     if (world2List) world2List->setActive(world == 2);
-    if (worldTitle) worldTitle->text = LocalizationManager::GetString("World" + std::to_string(world));
+    if (worldTitle)
+        worldTitle->text = LocalizationManager::GetString("World" + std::to_string(world));
 }
 
 void MenuStartPage::start() {
@@ -78,8 +79,10 @@ void MenuStartPage::keepFocusInView() {
     const engine::Rect at = item->screenBounds();
     const engine::Rect shown = view->screenBounds();
     float dx = 0.0f;  // pixels
-    if (at.x < shown.x) dx = shown.x - at.x;
-    else if (at.xMax() > shown.xMax()) dx = shown.xMax() - at.xMax();
+    if (at.x < shown.x)
+        dx = shown.x - at.x;
+    else if (at.xMax() > shown.xMax())
+        dx = shown.xMax() - at.xMax();
     const float pixelsPerUnit = content->localToScreen().scale();
     if (dx == 0.0f || pixelsPerUnit <= 0.0f) return;
     list->stopMovement();

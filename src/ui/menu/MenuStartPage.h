@@ -21,7 +21,7 @@ class MenuStartPage : public engine::Component {
     engine::Ref<engine::GameObject> world2List;
     engine::Ref<engine::TextLabel> worldTitle;
     engine::Ref<engine::ScrollView> levelList;  // scrolled to keep the focused sword in view
-    int world = 1;  // the world the level list shows
+    int world = 1;                              // the world the level list shows
 
     void describe(engine::FieldVisitor& v) override;
     void start() override;

@@ -25,8 +25,8 @@ class WorldSelectCanvas : public CanvasController {
 
     // What one world's tile shows.
     struct Summary {
-        std::int32_t percent = 0;  // 0..100
-        std::int32_t stars = 0;    // of 24
+        std::int32_t percent = 0;       // 0..100
+        std::int32_t stars = 0;         // of 24
         std::int32_t achievements = 0;  // of 24
     };
     static Summary summarize(int worldNumber);

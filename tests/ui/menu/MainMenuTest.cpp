@@ -143,7 +143,11 @@ TEST_F(MainMenu, WorldTilesSumTheStoredRecords) {
         {"a sum of 12 is one and a half", {12}, 0, "2%", "0/24", "0/24"},
         {"99 counts as 99: 12.5 rounds to even", {99, 1}, 0, "12%", "0/24", "0/24"},
         {"won levels count 100 each; stars only for exact records",
-         {100, 200, 300, 400, 250, 100, 100, 100}, 3, "100%", "6/24", "3/24"},
+         {100, 200, 300, 400, 250, 100, 100, 100},
+         3,
+         "100%",
+         "6/24",
+         "3/24"},
         {"an unfinished level's saved achievements count", {30}, 2, "4%", "0/24", "2/24"},
     };
     for (const auto& c : cases) {
@@ -175,8 +179,8 @@ TEST_F(MainMenu, BladesRiseWithRecordStarsAndAchievements) {
         const char* percent;  // "" when the star banner shows instead
         int stars;
     } cases[] = {
-        {-1, 0, 10.0f, "0%", 0},   {99, 0, 89.2f, "99%", 0},  {100, 0, 90.0f, "", 0},
-        {99, 3, 134.2f, "99%", 0}, {400, 3, 180.0f, "", 3},   {200, 1, 120.0f, "", 1},
+        {-1, 0, 10.0f, "0%", 0},   {99, 0, 89.2f, "99%", 0}, {100, 0, 90.0f, "", 0},
+        {99, 3, 134.2f, "99%", 0}, {400, 3, 180.0f, "", 3},  {200, 1, 120.0f, "", 1},
         {300, 0, 120.0f, "", 2},   {250, 0, 105.0f, "", 1},
     };
     int level = 1;
@@ -408,7 +412,11 @@ TEST_F(MainMenu, ALevelLeftForTheMenuReopensItsWorldsList) {
     ASSERT_NE(engine->find("Level"), nullptr) << "LA1 did not load:\n" << logged;
     if (engine->find("NewUIMenu")) {
         for (const auto& o : engine->objects())
-            if (o->name == "NewUIMenu") logged += "Menu under " + (o->transform().parent() ? o->transform().parent()->gameObject()->name : std::string("root")) + "\n";
+            if (o->name == "NewUIMenu")
+                logged += "Menu under " +
+                          (o->transform().parent() ? o->transform().parent()->gameObject()->name
+                                                   : std::string("root")) +
+                          "\n";
     }
     ASSERT_EQ(engine->find("NewUIMenu"), nullptr) << logged;
     frames(5);
