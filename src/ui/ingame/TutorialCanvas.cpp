@@ -39,12 +39,15 @@ void TutorialCanvas::update() {
         setText("YouGotIt");
         if (Scorekeeping::percent >= 100.0f && fadeanim) fadeanim->setBool("fadeout", true);
     } else if (Scorekeeping::firstInstruction) {
+        instructionSeen = true;
         if (rightThumb) rightThumb->setBool("show", true);
         setText("TapRight");
     } else if (Scorekeeping::secondInstruction) {
+        instructionSeen = true;
         if (leftThumb) leftThumb->setBool("show", true);
         setText("TapLeft");
-    } else if (Scorekeeping::firstInstructionShown || Scorekeeping::secondInstructionShown) {
+    } else if (instructionSeen &&
+               (Scorekeeping::firstInstructionShown || Scorekeeping::secondInstructionShown)) {
         setText("");
     }
 }

@@ -24,6 +24,9 @@ class TutorialCanvas : public engine::Component {
 
   private:
     void setText(const char* key);
+    // An instruction stopped the track in this attempt. Attempts that skip the instructions start
+    // with both marked shown; their greeting stays rather than being wiped on the first frame.
+    bool instructionSeen = false;
 };
 
 // A prompt of the tutorial's track shown while the leading runner is between two x positions, and

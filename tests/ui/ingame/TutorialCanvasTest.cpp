@@ -69,6 +69,15 @@ TEST(TutorialPrompts, GreetingFollowsTheAttemptCount) {
     }
 }
 
+TEST(TutorialPrompts, AnAttemptWithoutInstructionsKeepsItsGreeting) {
+    Prompts p;
+    Scorekeeping::tutorialCount = 1;
+    // As the scorekeeper leaves an attempt that skips the instructions.
+    Scorekeeping::firstInstructionShown = Scorekeeping::secondInstructionShown = true;
+    p.engine.runFrames(30);
+    EXPECT_EQ(p.text->text, "Try once more");
+}
+
 TEST(TutorialPrompts, ThumbsShowWhileTheTrackWaitsAndTheEndWhitensOut) {
     Prompts p;
     p.engine.frame();
