@@ -18,7 +18,9 @@ int main(int argc, char** argv) {
     CLI::App app{
         "Tamberlo: two ninjas, one tap each. Right half of the screen (or the right "
         "arrow, or the right shoulder button) jumps the front runner, left half the "
-        "rear one; Escape pauses, F11 toggles full screen."};
+        "rear one. Escape (or Start) presses the pause button in a level and the back button "
+        "on a menu page, and quits from the main menu; where buttons are shown, the arrows or "
+        "Tab move between them and Enter, Space or A press one. F11 toggles full screen."};
     app.failure_message(CLI::FailureMessage::help);
     backend::DesktopOptions options;
     options.scene = kStartScene;

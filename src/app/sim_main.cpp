@@ -15,7 +15,11 @@ int main(int argc, char** argv) {
     CLI::App app{"Runs a Tamberlo scene without a window and prints the outcome as one JSON line."};
     app.failure_message(CLI::FailureMessage::help);
     engine::SimOptions options;
-    app.add_option("--scene", options.scene, "Scene to run: DIR/scenes/NAME.json")->required();
+    std::string sceneArgument;
+    app.add_option("--scene", sceneArgument,
+                   "Scene to run: a NAME of the data folder (DIR/scenes/NAME.json), or the path "
+                   "of a scene file (a file in a scenes/ folder brings its data folder along)")
+        ->required();
     app.add_option("--data", options.dataDir, "Data folder (default: the program's own data/)")
         ->check(CLI::ExistingDirectory);
     auto* frames = app.add_option("--frames", options.frames,
@@ -33,7 +37,8 @@ int main(int argc, char** argv) {
     app.add_option("--prefs", options.prefsPath, "Preference file (default: the user's store)");
     app.add_option("--taps", options.tapsPath,
                    "Touch events, one \"frame fingerId x y phase\" per line (first frame: 1; "
-                   "phase: began, moved, stationary, ended or canceled)");
+                   "phase: began, moved, stationary, ended or canceled). A touch that begins on "
+                   "an interface button presses it, as on a phone, and never reaches the runners");
     app.add_flag("--log", options.echoLog, "Print the log lines to standard error");
     bool untilEnd = false;
     app.add_flag("--until-end", untilEnd,
@@ -43,9 +48,11 @@ int main(int argc, char** argv) {
     std::pair<int, int> size{1280, 720};
 #ifdef TAMBERLO_HAVE_SDL
     app.add_option("--screenshot", screenshot,
-                   "Save the frame the run ends on as a PNG (software drawing, no display)");
+                   "Save the frame the run ends on, canvases included, as a PNG (software drawing, no display)");
 #endif
-    app.add_option("--size", size, "Screen size in pixels the camera sees, as W H or WxH")
+    app.add_option("--size", size,
+                   "Screen size in pixels, as W H or WxH: the canvases are laid out on it and the "
+                   "taps land on it (default 1280x720)")
         ->delimiter('x')
         ->check(CLI::Validator(
             [](std::string& s) {
@@ -62,6 +69,11 @@ int main(int argc, char** argv) {
     }
     if (untilEnd && frames->count() == 0) options.frames = 30 * 60 * 60;
 
+    std::string sceneError;
+    if (!engine::resolveSceneArgument(sceneArgument, options, sceneError)) {
+        std::cerr << "tamberlo-sim: " << sceneError << '\n';
+        return 2;
+    }
     if (options.dataDir.empty()) options.dataDir = engine::findDataDir(engine::programDir(argv[0]));
     if (options.dataDir.empty()) {
         std::cerr

@@ -10,6 +10,8 @@
 #include "progression/ProgressionComponents.h"
 #include "runners/RunnerComponents.h"
 #include "sim/SimComponents.h"
+#include "ui/ingame/InGameComponents.h"
+#include "ui/menu/MenuComponents.h"
 
 void registerGameComponents() {
     static std::once_flag once;
@@ -22,5 +24,7 @@ void registerGameComponents() {
         registerLevelComponents(registry);
         registerPresentationComponents(registry);
         registerEffectComponents(registry);
+        registerInGameComponents(registry);
+        registerMenuComponents(registry);
     });
 }

@@ -1,5 +1,7 @@
-#include "platform/Files.h"
 #include "platform/Animator.h"
+
+#include "platform/AnimationClip.h"
+#include "platform/Files.h"
 
 #include <cmath>
 #include <cstdint>
@@ -240,7 +242,8 @@ class ControllerReader {
     }
 
     bool state(const json& j, const std::string& where, AnimatorLayerDef& layer) {
-        if (!onlyKeys(j, where, {"name", "length", "loop", "speed", "behaviours"})) return false;
+        if (!onlyKeys(j, where, {"name", "length", "loop", "speed", "behaviours", "clip"}))
+            return false;
         AnimatorStateDef s;
         if (!string(j, "name", where, s.name, true)) return false;
         if (s.name == "any")
@@ -265,8 +268,29 @@ class ControllerReader {
                 s.behaviours.push_back(b.get<std::string>());
             }
         }
+        if (auto clip = j.find("clip"); clip != j.end()) {
+            std::string why;
+            if (clip->is_string()) {
+                const std::string& name = clip->get_ref<const std::string&>();
+                s.clip = AnimationClip::load(clipsDir(), name, why);
+                if (!s.clip) return fail(where + "/clip", why);
+            } else {
+                s.clip = AnimationClip::parse(*clip, where + "/clip", why);
+                if (!s.clip) {
+                    error_ = source_ + ": " + why;
+                    return false;
+                }
+            }
+        }
         layer.states.push_back(std::move(s));
         return true;
+    }
+
+    // Named clips live beside the controller file.
+    std::string clipsDir() const {
+        const auto slash = source_.find_last_of('/');
+        return (slash == std::string::npos ? std::string(".") : source_.substr(0, slash)) +
+               "/clips";
     }
 
     bool layer(const json& j, const std::string& where, const AnimatorController& c,
@@ -378,6 +402,9 @@ std::string ownerName(const Component& c) {
 }
 }  // namespace
 
+Animator::Animator() = default;
+Animator::~Animator() = default;
+
 void Animator::describe(FieldVisitor& v) {
     Component::describe(v);
     v.field("controller", controller);
@@ -419,7 +446,11 @@ void Animator::setController(std::shared_ptr<const AnimatorController> data) {
     layers_.clear();
     behaviours_.clear();
     warned_.clear();
+    clips_.reset();
     if (!data_) return;
+    for (const auto& layer : data_->layers)
+        for (const auto& state : layer.states)
+            if (state.clip && !clips_) clips_ = std::make_unique<ClipPlayer>();
     for (const auto& p : data_->parameters) values_.push_back(p.defaultValue);
     layers_.resize(data_->layers.size());
     behaviours_.resize(data_->layers.size());
@@ -726,6 +757,22 @@ void Animator::step(float deltaTime) {
     if (!data_) return;
     const float scaled = deltaTime * speed;
     for (int layer = 0; layer < layerCount(); ++layer) stepLayer(layer, scaled);
+    if (clips_) clips_->apply(*this);
+}
+
+Animator::LayerPlayback Animator::playback(int layer) const {
+    LayerPlayback p;
+    if (layer < 0 || layer >= layerCount()) return p;
+    const Layer& l = layers_[static_cast<std::size_t>(layer)];
+    p.current = l.current;
+    p.time = l.time;
+    if (l.next >= 0) {
+        p.next = l.next;
+        p.nextTime = l.nextTime;
+        p.weight = l.duration > 0.0f ? clamp01(l.elapsed / l.duration) : 1.0f;
+        p.nextId = l.nextId;
+    }
+    return p;
 }
 
 void Animator::stepLayer(int layer, float scaledDelta) {

@@ -27,6 +27,10 @@
 // tests. A looping state reaches an exit time below 1 once per loop; a state that does not loop
 // holds its end, so its exit time stays reached. With a duration the old state stays current
 // (and keeps playing) until the duration has passed; the new one is entered at once.
+//
+// A state may carry a "clip" (AnimationClip.h): an object written in place, or the name of
+// animators/clips/NAME.json beside the controller. After each step the clips of the states
+// playing are written into the properties they key.
 #include <functional>
 #include <limits>
 #include <map>
@@ -41,6 +45,8 @@
 namespace engine {
 
 class Animator;
+struct AnimationClip;
+class ClipPlayer;
 
 struct AnimatorStateInfo {
     std::string name;             // "" when the layer has no state
@@ -120,6 +126,7 @@ struct AnimatorStateDef {
     float speed = 1.0f;
     std::vector<std::string> behaviours;
     std::vector<AnimatorTransition> transitions;  // from this state
+    std::shared_ptr<const AnimationClip> clip = nullptr;  // keyed properties (AnimationClip.h), or none
 };
 
 struct AnimatorLayerDef {
@@ -154,6 +161,9 @@ class AnimatorController {
 
 class Animator : public Component {
   public:
+    Animator();
+    ~Animator() override;
+
     std::string controller;  // name of data/animators/NAME.json
     float speed = 1.0f;      // playback speed of every layer
 
@@ -194,6 +204,17 @@ class Animator : public Component {
     // The state a transition with a duration goes to, while it lasts; an empty info otherwise.
     AnimatorStateInfo nextStateInfo(int layer = 0) const;
     bool isInTransition(int layer = 0) const;
+    // Where a layer is, for the clips: the current state and its raw normalised time, and while a
+    // transition with a duration lasts its target, time and weight (0..1 through the duration).
+    struct LayerPlayback {
+        int current = -1;
+        float time = 0.0f;
+        int next = -1;
+        float nextTime = 0.0f;
+        float weight = 0.0f;
+        std::uint64_t nextId = 0;  // tells one run of a transition from the next
+    };
+    LayerPlayback playback(int layer) const;
     bool isInState(std::string_view stateName, int layer = 0) const;
 
     // Attaches a behaviour from code; nullptr (and a warning) when the state does not exist.
@@ -253,6 +274,7 @@ class Animator : public Component {
     // [layer][state] -> behaviours
     std::vector<std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>>> behaviours_;
     std::uint64_t nextInstanceId_ = 1;
+    std::unique_ptr<ClipPlayer> clips_;  // when any state carries a clip
     int callbackDepth_ = 0;
     mutable std::set<std::string> warned_;
 };

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/Canvas.h"
+#include "platform/EventSystem.h"
 #include "platform/Log.h"
 #include "platform/Reset.h"
 
@@ -123,11 +125,15 @@ void Engine::step(double unscaledDelta) {
     time_.time = static_cast<float>(clockScaled_);
 
     if (inputHook) inputHook();                                                      // 2
+    eventSystem().process();  // 2b: the interface takes its touches and keys first
     runPendingStarts();                                                              // 3
     forEachActive(Component::UpdateHook, [](Component& c) { c.update(); });          // 4
     coroutines_.resumeFramePhase();                                                  // 5
     forEachActive(Component::LateUpdateHook, [](Component& c) { c.lateUpdate(); });  // 6
-    if (drawHook) drawHook();                                                        // 7
+    if (drawHook) {                                                                  // 7
+        if (!Canvas::all().empty()) layoutInterface();
+        drawHook();
+    }
     coroutines_.resumeEndOfFramePhase();                                             // 8
     runDelayedDestroys();                                                            // 9
     collectDestroyed();

@@ -3,12 +3,13 @@
 //
 // One frame, in this order:
 //   1. the fixed steps that are due (each: pending start(), then every enabled fixedUpdate()),
-//   2. input for the frame (the front end's hook),
+//   2. input for the frame (the front end's hook), then the interface's share of it (layout,
+//      pointer and key routing: EventSystem.h),
 //   3. start() for components not yet started,
 //   4. update(),
 //   5. sequences waiting for seconds, the next frame or a condition,
 //   6. lateUpdate(),
-//   7. drawing (the front end's hook),
+//   7. drawing (the front end's hook), after a layout pass of the canvases,
 //   8. sequences waiting for the end of the frame,
 //   9. deferred destruction,
 //  10. a pending scene load.
@@ -144,6 +145,17 @@ class Engine {
     // after building). Roots the file marks "keep" are kept across loads.
     void activateBuiltScene(const std::string& name, BuiltObjects built, LoadSceneMode mode);
 
+    // What the run went through, for reports: every scene activated, in order, and every load
+    // asked for (loadScene, loadSceneAsync) with the button clicked last before it since the
+    // scene in force was activated ("" when none).
+    struct SceneRequest {
+        std::string scene;
+        std::string button;
+        std::uint64_t frame = 0;
+    };
+    const std::vector<std::string>& scenesEntered() const { return scenesEntered_; }
+    const std::vector<SceneRequest>& sceneRequests() const { return sceneRequests_; }
+
   private:
     static inline Engine* current_ = nullptr;
     friend class GameObject;
@@ -218,6 +230,9 @@ class Engine {
     };
     std::vector<PendingLoad> pendingLoads_;
     std::vector<std::string> pendingUnloads_;
+    std::vector<std::string> scenesEntered_;
+    std::vector<SceneRequest> sceneRequests_;
+    void noteRequest(const std::string& name);
     friend class SceneLoader;
 };
 

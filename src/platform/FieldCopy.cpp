@@ -6,6 +6,7 @@
 
 #include "platform/Component.h"
 #include "platform/Fields.h"
+#include "platform/KeyedCurve.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ namespace {
 
 enum class Kind {
     Bool, Int, Float, String, Vec2, Vec3, Rgba, Color32, Template, Ints, Floats, Strings, Vec2s,
-    Vec3s, Rgbas, Templates, Ref, RefList
+    Vec3s, Rgbas, Templates, Ref, RefList, Calls, Curve
 };
 
 }  // namespace
@@ -73,6 +74,12 @@ protected:
         for (std::size_t i = 0; i < n; ++i) e.list.push_back(slot.get(i));
         entries.push_back(std::move(e));
     }
+    void visit(const char*, std::vector<OperationCall>& v) override {
+        Entry e{Kind::Calls, &v, nullptr, {}};
+        for (const OperationCall& c : v) e.list.push_back(c.target.get());
+        entries.push_back(std::move(e));
+    }
+    void visit(const char*, KeyedCurve& v) override { add(Kind::Curve, &v); }
 };
 
 // Walks the destination: takes each value from the matching source field.
@@ -123,6 +130,14 @@ protected:
         slot.resize(e->list.size());
         for (std::size_t i = 0; i < e->list.size(); ++i) slot.set(i, map_(e->list[i]));
     }
+    void visit(const char*, std::vector<OperationCall>& v) override {
+        const Entry* e = expect(Kind::Calls);
+        if (!e) return;
+        v = *static_cast<const std::vector<OperationCall>*>(e->address);
+        for (std::size_t i = 0; i < v.size(); ++i)
+            v[i].target = Ref<Component>(dynamic_cast<Component*>(map_(e->list[i])));
+    }
+    void visit(const char*, KeyedCurve& v) override { take(Kind::Curve, v); }
 
 private:
     const std::vector<Entry>& from_;

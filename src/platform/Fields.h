@@ -27,6 +27,29 @@ struct TemplateRef {
     bool operator==(const TemplateRef&) const = default;
 };
 
+// The value data gives an operation it calls (a button's click, a toggle's change).
+struct OperationArgument {
+    enum class Kind { None, Bool, Int, Float, String };
+    Kind kind = Kind::None;
+    bool flag = false;
+    int integer = 0;
+    float number = 0.0f;
+    std::string text;
+    bool operator==(const OperationArgument&) const = default;
+};
+
+struct Operation;
+class KeyedCurve;
+
+// One call bound in data: an operation, registered by name for a component type (Operations.h),
+// on a component found by path when the file is loaded. Nothing is looked up by name at call time.
+struct OperationCall {
+    Ref<Component> target;
+    std::string operation;
+    OperationArgument argument;
+    const Operation* resolved = nullptr;  // set by the loader (or bindOperation) once target is
+};
+
 // A typed reference slot: what it accepts, how to read and set it.
 struct RefSlot {
     bool isComponent = false;              // false: a GameObject
@@ -104,6 +127,10 @@ class FieldVisitor {
     virtual void visit(const char* name, std::vector<TemplateRef>& v) = 0;
     virtual void visitRef(const char* name, const RefSlot& slot) = 0;
     virtual void visitRefList(const char* name, const RefListSlot& slot) = 0;
+    // Calls bound in data. Visitors that have no use for them may leave them alone.
+    virtual void visit(const char* /*name*/, std::vector<OperationCall>& /*calls*/) {}
+    // Curves (KeyedCurve.h), likewise.
+    virtual void visit(const char* /*name*/, KeyedCurve& /*curve*/) {}
 
   private:
     template <class U>

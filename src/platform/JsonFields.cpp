@@ -7,6 +7,8 @@
 
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
+#include "platform/KeyedCurve.h"
+#include "platform/Operations.h"
 
 namespace engine {
 
@@ -388,6 +390,123 @@ void JsonFieldReader::visitRefList(const char* name, const RefListSlot& slot) {
     refs_.push_back(std::move(r));
 }
 
+void JsonFieldReader::visit(const char* name, std::vector<OperationCall>& calls) {
+    const json* j = take(name);
+    if (!j) return;
+    const std::string at = pathOf(name);
+    if (!j->is_array()) {
+        fail(at, std::string("expected an array of calls, found ") + kindOf(*j));
+        return;
+    }
+    std::vector<OperationCall> read(j->size());
+    std::vector<std::string> targets(j->size());
+    std::vector<std::string> types(j->size());
+    for (std::size_t i = 0; i < j->size(); ++i) {
+        const json& c = (*j)[i];
+        const std::string here = at + "/" + std::to_string(i);
+        if (!c.is_object()) {
+            fail(here, std::string("expected a call {\"target\", \"component\", \"operation\"}, "
+                                   "found ") + kindOf(c));
+            return;
+        }
+        for (const auto& [key, _] : c.items()) {
+            if (key != "target" && key != "component" && key != "operation" && key != "argument") {
+                fail(here + "/" + jsonPointerSegment(key), "unknown key of a call");
+                return;
+            }
+        }
+        auto str = [&](const char* key, std::string& out, bool required) {
+            auto it = c.find(key);
+            if (it == c.end()) return !required || fail(here, std::string("missing \"") + key + "\"");
+            if (!it->is_string() || it->get_ref<const std::string&>().empty())
+                return fail(here + "/" + key, "expected a non-empty string, found " +
+                                                  std::string(kindOf(*it)));
+            out = it->get<std::string>();
+            return true;
+        };
+        if (!str("target", targets[i], true) || !str("component", types[i], false) ||
+            !str("operation", read[i].operation, true))
+            return;
+        if (types[i].empty()) {
+            const auto colon = targets[i].rfind(':');
+            if (colon == std::string::npos) {
+                fail(here, "missing \"component\" (or a target \"PATH:Type\")");
+                return;
+            }
+            types[i] = targets[i].substr(colon + 1);
+        } else {
+            targets[i] += ":" + types[i];
+        }
+        if (!operationRegistry().hasName(read[i].operation)) {
+            fail(here + "/operation",
+                 "unknown operation \"" + read[i].operation + "\" of " + types[i]);
+            return;
+        }
+        if (auto it = c.find("argument"); it != c.end()) {
+            OperationArgument& a = read[i].argument;
+            if (it->is_boolean()) {
+                a.kind = OperationArgument::Kind::Bool;
+                a.flag = it->get<bool>();
+            } else if (it->is_number_integer() || it->is_number_unsigned()) {
+                if (!readInt(*it, a.integer)) {
+                    fail(here + "/argument", intProblem(*it));
+                    return;
+                }
+                a.kind = OperationArgument::Kind::Int;
+            } else if (it->is_number_float()) {
+                if (!readFloat(*it, a.number)) {
+                    fail(here + "/argument", floatProblem(*it));
+                    return;
+                }
+                a.kind = OperationArgument::Kind::Float;
+            } else if (it->is_string()) {
+                a.kind = OperationArgument::Kind::String;
+                a.text = it->get<std::string>();
+            } else {
+                fail(here + "/argument", std::string("expected a bool, number or string, found ") +
+                                             kindOf(*it));
+                return;
+            }
+        }
+    }
+    calls = std::move(read);
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const std::string here = at + "/" + std::to_string(i);
+        // By vector and index: an override read later may replace the list.
+        PendingRef r;
+        r.slot.isComponent = true;
+        r.slot.typeName = "component";
+        r.slot.accepts = [](Object* o) { return dynamic_cast<Component*>(o) != nullptr; };
+        r.slot.set = [&calls, i](Object* o) {
+            if (i < calls.size()) calls[i].target = Ref<Component>(dynamic_cast<Component*>(o));
+        };
+        r.slot.get = [&calls, i]() -> Object* {
+            return i < calls.size() ? calls[i].target.get() : nullptr;
+        };
+        r.value = targets[i];
+        r.jsonPath = here + "/target";
+        refs_.push_back(std::move(r));
+        checks_.push_back({here + "/operation", [&calls, i, type = types[i]]() -> std::string {
+                               if (i >= calls.size()) return {};
+                               std::string why;
+                               if (bindOperation(calls[i], &why)) return {};
+                               return why + " of " + type;
+                           }});
+    }
+}
+
+void JsonFieldReader::visit(const char* name, KeyedCurve& curve) {
+    const json* j = take(name);
+    if (!j) return;
+    std::string where, why;
+    KeyedCurve read;
+    if (!KeyedCurve::fromJson(*j, read, where, why)) {
+        fail(pathOf(name) + where, why);
+        return;
+    }
+    curve = std::move(read);
+}
+
 // Writer ----------------------------------------------------------------------------------------
 
 JsonFieldWriter::JsonFieldWriter(RefEncoder encoder) : encoder_(std::move(encoder)) {}
@@ -479,6 +598,37 @@ void JsonFieldWriter::visitRefList(const char* name, const RefListSlot& slot) {
     json out = json::array();
     for (std::size_t i = 0; i < slot.size(); ++i) out.push_back(encode(slot.get(i)));
     out_[name] = std::move(out);
+}
+
+void JsonFieldWriter::visit(const char* name, std::vector<OperationCall>& calls) {
+    json out = json::array();
+    for (const OperationCall& c : calls) {
+        json j = json::object();
+        j["target"] = encode(c.target.get());
+        j["operation"] = c.operation;
+        switch (c.argument.kind) {
+            case OperationArgument::Kind::None:
+                break;
+            case OperationArgument::Kind::Bool:
+                j["argument"] = c.argument.flag;
+                break;
+            case OperationArgument::Kind::Int:
+                j["argument"] = c.argument.integer;
+                break;
+            case OperationArgument::Kind::Float:
+                j["argument"] = jsonNumber(c.argument.number);
+                break;
+            case OperationArgument::Kind::String:
+                j["argument"] = c.argument.text;
+                break;
+        }
+        out.push_back(std::move(j));
+    }
+    out_[name] = std::move(out);
+}
+
+void JsonFieldWriter::visit(const char* name, KeyedCurve& curve) {
+    out_[name] = curve.toJson();
 }
 
 // Paths -----------------------------------------------------------------------------------------

@@ -2,6 +2,9 @@
 // JSON through a component's one field description: a reader that writes JSON values into the
 // fields (scene loading, templates, copies) and a writer that dumps them (saving, inspecting).
 //
+// Calls bound in data (Operations.h): an array of
+//   { "target": PATH, "component": TYPE, "operation": NAME, "argument": VALUE }.
+// A curve (KeyedCurve.h) as its array of keys.
 // Values: bool, int (an integral number), float (any number), string; Vec2 [x, y]; Vec3 [x, y]
 // or [x, y, z]; Rgba [r, g, b] or [r, g, b, a] in 0..1 or "#rrggbb" / "#rrggbbaa"; Color32 the
 // same with 0..255 integers; a template by name; lists as arrays of those; enumerations as their
@@ -30,6 +33,12 @@ class JsonFieldReader : public FieldVisitor {
         nlohmann::json value;
         std::string jsonPath;
     };
+    // A test to run once every reference is resolved: "" when it holds, else what is wrong at
+    // jsonPath (an operation the bound target does not have).
+    struct PendingCheck {
+        std::string jsonPath;
+        std::function<std::string()> check;
+    };
     // True when the template exists and can be read; else false with the reason.
     using TemplateCheck = std::function<bool(const std::string& name, std::string& why)>;
 
@@ -44,6 +53,7 @@ class JsonFieldReader : public FieldVisitor {
     // Keys of the object no field took, except those listed (the loader's own keys).
     std::vector<std::string> unusedKeys(const std::vector<std::string>& reserved) const;
     std::vector<PendingRef>& refs() { return refs_; }
+    std::vector<PendingCheck>& checks() { return checks_; }
 
   protected:
     void visit(const char* name, bool& v) override;
@@ -64,6 +74,8 @@ class JsonFieldReader : public FieldVisitor {
     void visit(const char* name, std::vector<TemplateRef>& v) override;
     void visitRef(const char* name, const RefSlot& slot) override;
     void visitRefList(const char* name, const RefListSlot& slot) override;
+    void visit(const char* name, std::vector<OperationCall>& calls) override;
+    void visit(const char* name, KeyedCurve& curve) override;
 
   private:
     // The value for the field, or nullptr when the JSON does not give it (or a fault was found).
@@ -80,6 +92,7 @@ class JsonFieldReader : public FieldVisitor {
     bool refsAsIndices_;
     std::vector<std::string> used_;
     std::vector<PendingRef> refs_;
+    std::vector<PendingCheck> checks_;
     std::string error_;
 };
 
@@ -112,6 +125,8 @@ class JsonFieldWriter : public FieldVisitor {
     void visit(const char* name, std::vector<TemplateRef>& v) override;
     void visitRef(const char* name, const RefSlot& slot) override;
     void visitRefList(const char* name, const RefListSlot& slot) override;
+    void visit(const char* name, std::vector<OperationCall>& calls) override;
+    void visit(const char* name, KeyedCurve& curve) override;
 
   private:
     nlohmann::json encode(Object* target) const;

@@ -113,6 +113,21 @@ struct Rect {
     float height = 0.0f;
     constexpr float xMax() const { return x + width; }
     constexpr float yMax() const { return y + height; }
+    constexpr Vec2 min() const { return {x, y}; }
+    constexpr Vec2 max() const { return {x + width, y + height}; }
+    constexpr Vec2 size() const { return {width, height}; }
+    constexpr Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    constexpr bool contains(Vec2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
+    static constexpr Rect fromMinMax(Vec2 lo, Vec2 hi) { return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}; }
+    // The overlap; empty (zero size) when there is none.
+    constexpr Rect intersect(const Rect& o) const {
+        const float lx = x > o.x ? x : o.x, ly = y > o.y ? y : o.y;
+        const float hx = xMax() < o.xMax() ? xMax() : o.xMax();
+        const float hy = yMax() < o.yMax() ? yMax() : o.yMax();
+        return {lx, ly, hx > lx ? hx - lx : 0.0f, hy > ly ? hy - ly : 0.0f};
+    }
     constexpr bool operator==(const Rect&) const = default;
 };
 

@@ -157,11 +157,12 @@ void Camera::describe(FieldVisitor& v) {
     v.field("depth", depth);
 }
 
+// The camera sees the world's band of the screen (Input::worldView), not the whole screen.
 int Camera::pixelWidth() const {
-    return input().screenWidth();
+    return static_cast<int>(input().worldView().width);
 }
 int Camera::pixelHeight() const {
-    return input().screenHeight();
+    return static_cast<int>(input().worldView().height);
 }
 
 float Camera::aspect() const {
@@ -175,8 +176,9 @@ Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
     // Half the visible height at depth z is z * tan(fov / 2).
     const float halfHeight = screen.z * std::tan(fieldOfView * 0.5f * kDeg2Rad);
     const float halfWidth = halfHeight * aspect();
-    const Vec2 local{(screen.x / w * 2.0f - 1.0f) * halfWidth,
-                     (screen.y / h * 2.0f - 1.0f) * halfHeight};
+    const Rect view = input().worldView();
+    const Vec2 local{((screen.x - view.x) / w * 2.0f - 1.0f) * halfWidth,
+                     ((screen.y - view.y) / h * 2.0f - 1.0f) * halfHeight};
     const Vec2 r = rotateDegrees(local, transform().rotation());
     const Vec3 p = transform().position();
     return {p.x + r.x, p.y + r.y, p.z + screen.z};
@@ -193,7 +195,8 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
     if (std::fabs(halfHeight) < 1e-12f) return {w * 0.5f, h * 0.5f, depthZ};
     const float nx = local.x / (halfHeight * aspect());
     const float ny = local.y / halfHeight;
-    return {(nx + 1.0f) * 0.5f * w, (ny + 1.0f) * 0.5f * h, depthZ};
+    const Rect view = input().worldView();
+    return {(nx + 1.0f) * 0.5f * w + view.x, (ny + 1.0f) * 0.5f * h + view.y, depthZ};
 }
 
 Camera* Camera::main() {

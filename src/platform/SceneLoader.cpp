@@ -302,6 +302,7 @@ class Builder {
         }
         c.setEnabled(enabled);
         for (auto& r : reader.refs()) pending_.push_back({std::move(r), ctx});
+        for (auto& k : reader.checks()) checks_.push_back({std::move(k), ctx});
         return true;
     }
 
@@ -484,6 +485,11 @@ class Builder {
             for (std::size_t i = 0; i < targets.size(); ++i) r.list.set(i, targets[i]);
         }
         pending_.clear();
+        // Bound operations need their targets: checked once every reference is in place.
+        for (auto& k : checks_)
+            if (std::string why = k.check.check(); !why.empty())
+                return fail(k.ctx, k.check.jsonPath, why);
+        checks_.clear();
         return true;
     }
 
@@ -493,6 +499,11 @@ class Builder {
     std::map<const GameObject*, bool> keep_;
     std::vector<GameObject*> kept_;
     std::vector<Pending> pending_;
+    struct Check {
+        JsonFieldReader::PendingCheck check;
+        std::size_t ctx;
+    };
+    std::vector<Check> checks_;
     std::vector<std::string> stack_;  // templates being built, for cycles
     std::string error_;
 };

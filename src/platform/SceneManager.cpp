@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/EventSystem.h"
 #include "platform/Log.h"
 #include "platform/Reset.h"
 #include "platform/SceneLoader.h"
@@ -22,12 +23,19 @@ std::vector<HeldLoad>& heldLoads() {
 ResetHook heldReset([] { heldLoads().clear(); });
 }  // namespace
 
+void Engine::noteRequest(const std::string& name) {
+    const EventSystem& events = eventSystem();
+    sceneRequests_.push_back({name, events.lastClickedPath(), time_.frameCount});
+}
+
 void Engine::loadScene(const std::string& name, LoadSceneMode mode) {
+    noteRequest(name);
     pendingLoads_.push_back({name, mode, nullptr});
 }
 
 std::shared_ptr<AsyncSceneLoad> Engine::loadSceneAsync(const std::string& name,
                                                        LoadSceneMode mode) {
+    noteRequest(name);
     auto op = std::make_shared<AsyncSceneLoad>();
     op->sceneName = name;
     op->mode = mode;
@@ -81,6 +89,9 @@ void Engine::activateBuiltScene(const std::string& name, BuiltObjects built, Loa
     } else {
         target = createScene(name);
     }
+    scenesEntered_.push_back(name);
+    // A click in the scene left behind asked for nothing in this one.
+    eventSystem().forgetClick();
     std::vector<GameObject*> kept = std::move(built.kept);
     adopt(std::move(built.objects), target);
     for (GameObject* o : kept)

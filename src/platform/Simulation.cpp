@@ -102,6 +102,31 @@ bool loadTaps(const std::string& path, std::vector<TapEvent>& out, std::string& 
 
 // Data folder -------------------------------------------------------------------------------------
 
+bool resolveSceneArgument(const std::string& argument, SimOptions& options, std::string& error) {
+    const bool isPath = argument.ends_with(".json") || argument.find('/') != std::string::npos;
+    if (!isPath) {
+        options.scene = argument;
+        return true;
+    }
+    std::error_code ec;
+    const fs::path path(argument);
+    if (!fs::is_regular_file(path, ec)) {
+        error = argument + ": " +
+                (fs::exists(path, ec) ? "not a regular file" : "no such scene file");
+        return false;
+    }
+    options.scene = path.stem().string();
+    const fs::path folder = fs::absolute(path, ec).parent_path();
+    if (options.dataDir.empty() && folder.filename() == "scenes")
+        options.dataDir = folder.parent_path().lexically_normal().string();
+    // A file in the data folder's own scenes/ loads as that scene, so reloads find it.
+    if (!options.dataDir.empty() &&
+        fs::equivalent(folder, fs::path(options.dataDir) / "scenes", ec) && !ec)
+        return true;
+    options.scenePath = argument;
+    return true;
+}
+
 std::string programDir(const char* argv0) {
     std::error_code ec;
     auto self = fs::read_symlink("/proc/self/exe", ec);
@@ -146,7 +171,18 @@ bool Simulation::load(std::string& error) {
     }
     // Built before the preference store is opened, so a broken scene leaves the disk alone.
     BuiltObjects built;
-    if (!buildScene(options_.dataDir, options_.scene, built, error)) return false;
+    if (!options_.scenePath.empty()) {
+        std::string text;
+        if (!readTextFile(options_.scenePath, text, error)) return false;
+        const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+        if (doc.is_discarded()) {
+            error = options_.scenePath + ": not JSON";
+            return false;
+        }
+        if (!buildSceneJson(doc, options_.scenePath, options_.dataDir, built, error)) return false;
+    } else if (!buildScene(options_.dataDir, options_.scene, built, error)) {
+        return false;
+    }
 
     prefs().open(options_.prefsPath.empty() ? Prefs::defaultPath() : options_.prefsPath);
     random().seed(options_.seed);
@@ -190,6 +226,23 @@ nlohmann::ordered_json Simulation::report() const {
     r["fixedSteps"] = engine_ ? engine_->time().fixedStepCount : 0;
     r["seed"] = options_.seed;
     r["logLines"] = log().lines().size();
+    if (engine_) {
+        const Scene* active = engine_->activeScene();
+        r["endScene"] = active ? active->name : "";
+        r["scenes"] = engine_->scenesEntered();
+        nlohmann::ordered_json requests = nlohmann::ordered_json::array();
+        for (const Engine::SceneRequest& q : engine_->sceneRequests()) {
+            nlohmann::ordered_json one;
+            one["scene"] = q.scene;
+            one["frame"] = q.frame;
+            one["button"] = q.button.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(q.button);
+            requests.push_back(std::move(one));
+        }
+        r["sceneRequests"] = requests;
+        const auto& all = engine_->sceneRequests();
+        r["button"] = all.empty() || all.back().button.empty() ? nlohmann::ordered_json()
+                                                               : nlohmann::ordered_json(all.back().button);
+    }
     for (const auto& reporter : reporters_) reporter(r);
     return r;
 }

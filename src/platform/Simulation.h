@@ -37,7 +37,8 @@ bool parseTaps(const std::string& text, const std::string& fileName, std::vector
 bool loadTaps(const std::string& path, std::vector<TapEvent>& out, std::string& error);
 
 struct SimOptions {
-    std::string scene;
+    std::string scene;      // a scene name of dataDir/scenes/
+    std::string scenePath;  // or a scene file anywhere, named scene; templates from dataDir
     std::string dataDir;  // holds scenes/ and templates/
     int frames = 600;     // at most this many frames
     std::uint64_t seed = 1;
@@ -47,6 +48,11 @@ struct SimOptions {
     int screenWidth = 1280;  // the screen the camera and the touch halves are measured on
     int screenHeight = 720;
 };
+
+// What --scene names: a scene of the data folder by name, or the path of a scene file (it ends in
+// ".json" or holds a '/'). A file in a folder named scenes/ has its data folder beside, unless
+// one is given. False with the reason when the file is not a readable regular file.
+bool resolveSceneArgument(const std::string& argument, SimOptions& options, std::string& error);
 
 // The program's own data folder: <exeDir>/data, <exeDir>/../../data (the build tree), else the
 // checkout the program was built from. Empty when none holds a scenes/ folder.
@@ -70,7 +76,10 @@ class Simulation {
     // Writes the preference store if the run changed it. False with the reason.
     bool finish(std::string& error);
 
-    // {"scene", "frames", "fixedSteps", "seed", "logLines"} and whatever the reporters add.
+    // {"scene", "frames", "fixedSteps", "seed", "logLines", "endScene", "scenes",
+    // "sceneRequests", "button"} and whatever the reporters add. "scenes" lists the scenes the
+    // run went through, "endScene" the one it ended in; "button" is the object path of the button
+    // that asked for the last scene load (null when none did, or none was asked for).
     nlohmann::ordered_json report() const;
 
     // Extension points for later features.

@@ -1,13 +1,21 @@
 #include "platform/TextLabel.h"
 
 #include "platform/Fields.h"
+#include "platform/Localization.h"
 
 namespace engine {
 
 void TextLabel::describe(FieldVisitor& v) {
-    Component::describe(v);
+    Graphic::describe(v);
     v.field("text", text);
-    v.field("color", color);
+    v.field("localizationKey", localizationKey);
+    v.field("fontSize", fontSize);
+    v.field("alignment", alignment);
+    v.field("bold", bold);
+}
+
+void TextLabel::start() {
+    if (!localizationKey.empty()) text = localization().get(localizationKey);
 }
 
 }  // namespace engine

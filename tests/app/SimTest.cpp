@@ -162,7 +162,8 @@ TEST_F(Simulation, FeedsTapsOnTheirFramesSeedsAndOpensThePreferences) {
                     "5: 0 ended 100,200", "5: 1 stationary 900,50", "6: 1 stationary 900,50"));
     const auto report = sim.report();
     EXPECT_EQ(report.dump(),
-              R"({"scene":"Touches","frames":6,"fixedSteps":5,"seed":42,"logLines":6})");
+              R"({"scene":"Touches","frames":6,"fixedSteps":5,"seed":42,"logLines":6,)"
+              R"("endScene":"Touches","scenes":["Touches"],"sceneRequests":[],"button":null})");
     EXPECT_TRUE(sim.finish(error));
     EXPECT_FALSE(fs::exists(o.prefsPath));  // nothing changed, nothing written
 }

@@ -118,7 +118,8 @@ TEST(PrefsManagerSim, FirstLaunchWritesDefaultsAndSecondWritesNothing) {
     const std::string stored = readFile(prefs);
     for (const char* key : {"pref_sound_enabled", "pref_music_enabled", "pref_blood_enabled"})
         EXPECT_NE(stored.find(key), std::string::npos) << key << " in " << stored;
-    EXPECT_EQ(stored.find("pref_tutorial_enabled"), std::string::npos);
+    // The start-up choice that follows has played the tutorial once and cleared its flag.
+    EXPECT_NE(stored.find("\"pref_tutorial_enabled\": 0"), std::string::npos) << stored;
 
     struct stat before {};
     ASSERT_EQ(::stat(prefs.c_str(), &before), 0);

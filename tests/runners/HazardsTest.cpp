@@ -405,14 +405,12 @@ TEST(NinjaKemboDeath, TutorialDeathReloadsAfterThreeSecondsAndStoresNothing) {
     EXPECT_EQ(RunnerScene::count<Sword>(), 0);
     EXPECT_EQ(countOf(RunnerScene::played(), "World1Die"), 0);
 
-    // The reload asks for the tutorial scene, which this test data does not have.
-    auto reloadAsked = [] {
-        for (const engine::LogLine& l : engine::log().lines())
-            if (l.level == engine::LogLevel::Error && l.text.find("LA0") != std::string::npos)
-                return true;
+    // The reload asks for the tutorial scene.
+    auto reloadAsked = [&] {
+        for (const auto& r : s.engine.sceneRequests())
+            if (r.scene == "LA0") return true;
         return false;
     };
-    engine::log().clear();
     while (!reloadAsked() && s.engine.gameClock() < diedAt + 5.0) s.engine.frame();
     EXPECT_NEAR(s.engine.gameClock() - diedAt, 3.0, 1.0 / 60.0 + 1e-9);
     for (const auto& [key, value] : engine::prefs().values())

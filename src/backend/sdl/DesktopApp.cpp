@@ -18,8 +18,11 @@
 #include "backend/sdl/SoundSynth.h"
 #include "game/Game.h"
 #include "platform/Audio.h"
+#include "platform/Canvas.h"
 #include "platform/Engine.h"
+#include "platform/EventSystem.h"
 #include "platform/Input.h"
+#include "platform/Localization.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -32,9 +35,6 @@ namespace backend {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The pause canvas's countdown, until the in-game canvases exist: seconds from "play" to play.
-constexpr double kResumeCountdown = 2.3;
 
 struct SdlSession {
     bool ok = false;
@@ -51,15 +51,43 @@ struct Running {
     }
 };
 
-void togglePause(double now, double& resumeAt) {
-    if (!Scorekeeping::Instance() || !Scorekeeping::currentLevel || Scorekeeping::tutorialLevel)
+// F11: the desktop-sized full screen. Without a window manager the window is not resized for
+// it (the picture would be cropped), so the window is also made borderless and moved and sized
+// over its display by hand; the drawing follows the drawable size it really has.
+void toggleFullscreen(SDL_Window* window, SDL_Rect& windowed) {
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 ||
+                      (SDL_GetWindowFlags(window) & SDL_WINDOW_BORDERLESS) != 0;
+    if (full) {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        if (windowed.w > 0) {
+            SDL_SetWindowSize(window, windowed.w, windowed.h);
+            SDL_SetWindowPosition(window, windowed.x, windowed.y);
+        }
         return;
-    if (!Scorekeeping::paused && !Scorekeeping::victory && !Scorekeeping::gameover &&
-        !Scorekeeping::countdown) {
-        Scorekeeping::pause();
-    } else if (Scorekeeping::paused && !Scorekeeping::countdown) {
-        Scorekeeping::countdown = true;
-        resumeAt = now + kResumeCountdown;
+    }
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display) == 0) {
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, display.x, display.y);
+        SDL_SetWindowSize(window, display.w, display.h);
+    } else {
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+}
+
+// The window's drawable size in pixels as it is now (high-DPI windows have more pixels than
+// points).
+void drawableSize(SDL_Window* window, SDL_Renderer* renderer, int& w, int& h) {
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    int pw = 0, ph = 0;
+    SDL_GetWindowSizeInPixels(window, &pw, &ph);
+    if (pw > 0 && ph > 0 && (pw != w || ph != h)) {
+        // The renderer's size lags a resize it was not told of: draw for the window.
+        w = pw;
+        h = ph;
     }
 }
 
@@ -103,9 +131,13 @@ int DesktopApp::run(const DesktopOptions& options) {
 
     engine::Engine engine(engine::ClockMode::RealTime);
     engine.setDataDir(options.dataDir);
+    // A store that cannot be written is said once on screen; the game plays on.
+    static bool saveFailed = false;  // static: the sink outlives this call
+    saveFailed = false;
     engine::log().setSink([echo = options.echoLog](const engine::LogLine& l) {
         if (echo || l.level != engine::LogLevel::Message)
             std::cerr << engine::toString(l.level) << ": " << l.text << '\n';
+        if (l.level == engine::LogLevel::Error && l.text.rfind("Prefs: ", 0) == 0) saveFailed = true;
     });
     for (const std::string& m : missing) engine::log().warning("Data: " + m);
     if (!controllers)
@@ -148,6 +180,7 @@ int DesktopApp::run(const DesktopOptions& options) {
     SdlInput input;
     input.loadControllerMappings(options.dataDir);
     engine::input().setSystemLanguage(systemLanguage());
+    engine::setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
 
     engine::prefs().open(options.prefsPath.empty() ? engine::Prefs::defaultPath()
                                                    : options.prefsPath);
@@ -156,7 +189,8 @@ int DesktopApp::run(const DesktopOptions& options) {
                      : static_cast<std::uint64_t>(Clock::now().time_since_epoch().count()));
 
     bool quit = false;
-    double resumeAt = -1.0;
+    bool saveFailedShown = false;
+    SDL_Rect windowed{};
     std::size_t nextTap = 0;
     DrawStats drawn;
     DrawStats drawnTotal;
@@ -167,7 +201,7 @@ int DesktopApp::run(const DesktopOptions& options) {
         engine::Input& in = engine::input();
         in.beginFrame();
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(run.renderer, &w, &h);
+        drawableSize(run.window, run.renderer, w, h);
         float dpi = 96.0f;
         if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(run.window), &dpi, nullptr, nullptr) != 0)
             dpi = 96.0f;
@@ -179,31 +213,36 @@ int DesktopApp::run(const DesktopOptions& options) {
             in.touch(e.fingerId, e.position, e.phase);
         }
         if (actions.quit) quit = true;
-        if (actions.toggleFullscreen) {
-            const bool full = (SDL_GetWindowFlags(run.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-            SDL_SetWindowFullscreen(run.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        }
+        if (actions.toggleFullscreen) toggleFullscreen(run.window, windowed);
+        // Losing the focus pauses the level, as a phone does when the game goes to the back.
         if (Scorekeeping* keeper = Scorekeeping::Instance()) {
             if (actions.focusLost) keeper->onApplicationPause(true);
             if (actions.focusGained) keeper->onApplicationPause(false);
         }
-        const double clock = engine.realClock();
-        if (actions.togglePause) togglePause(clock, resumeAt);
-        if (!Scorekeeping::countdown) resumeAt = -1.0;  // resumed or left by other means
-        if (resumeAt >= 0.0 && clock >= resumeAt) {
-            resumeAt = -1.0;
-            if (Scorekeeping::paused) Scorekeeping::resume();
-        }
     };
     engine.drawHook = [&] {
         const auto began = Clock::now();
+        // Escape or Start with no canvas naming a cancel button: the main menu's own page.
+        // Outside a level that quits; in a level it does nothing.
+        if (engine::eventSystem().lastCancel() == engine::CancelResult::NoneNamed &&
+            !Scorekeeping::Instance())
+            quit = true;
+        if (saveFailed && !saveFailedShown) {
+            saveFailedShown = true;
+            frame.setNotice(engine::localization().has("ProgressNotSaved",
+                                                       engine::localization().language())
+                                ? engine::localization().get("ProgressNotSaved")
+                                : "progress cannot be saved",
+                            engine.realClock() + 5.0);
+        }
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(run.renderer, &w, &h);
+        drawableSize(run.window, run.renderer, w, h);
+        SDL_RenderSetViewport(run.renderer, nullptr);
         SDL_SetRenderDrawColor(run.renderer, 0, 0, 0, 255);
         SDL_RenderClear(run.renderer);
-        const float left =
-            resumeAt >= 0.0 ? static_cast<float>(resumeAt - engine.realClock()) : -1.0f;
-        drawn = frame.render(w, h, left);
+        // Laid out for the size drawn, which a resize may have changed since the input was read.
+        engine::layoutInterface({static_cast<float>(w), static_cast<float>(h)});
+        drawn = frame.render(w, h);
         drawnTotal.platforms = std::max(drawnTotal.platforms, drawn.platforms);
         drawnTotal.zones = std::max(drawnTotal.zones, drawn.zones);
         drawnTotal.sprites = std::max(drawnTotal.sprites, drawn.sprites);

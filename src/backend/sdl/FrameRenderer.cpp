@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "progression/Level.h"
 #include "progression/Scorekeeping.h"
 
@@ -49,46 +50,71 @@ std::string AttemptStatus::line(const std::string& sceneName) const {
 }
 
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const ShapeTable& shapes)
-    : renderer_(renderer), world_(shapes), text_(renderer) {}
+    : renderer_(renderer),
+      shapes_(shapes),
+      world_(shapes),
+      text_(renderer),
+      interface_(shapes, text_),
+      interfacePainter_(renderer) {}
 
-DrawStats FrameRenderer::render(int width, int height, float countdownLeft) {
-    DrawStats stats;
-    {
-        Painter painter(renderer_);
-        stats = world_.draw(painter, width, height);
+DrawStats FrameRenderer::renderWorld(int width, int height) {
+    const engine::Rect view = engine::Input::worldViewFor(width, height);
+    Painter painter(renderer_);
+    const bool banded = view.height < static_cast<float>(height);
+    if (!banded) {
+        const DrawStats s = world_.draw(painter, width, height);
         painter.flush();
+        return s;
     }
-    drawStatus(width, height, countdownLeft);
+    // Bars in the sky's colours, the world in the band between them.
+    const int top = height - static_cast<int>(view.yMax());
+    const int bandH = static_cast<int>(view.height);
+    painter.rect({0, 0}, {static_cast<float>(width), static_cast<float>(top)}, shapes_.skyTop());
+    painter.rect({0, static_cast<float>(top + bandH)},
+                 {static_cast<float>(width), static_cast<float>(height)}, shapes_.skyBottom());
+    painter.flush();
+    const SDL_Rect band{0, top, width, bandH};
+    SDL_RenderSetViewport(renderer_, &band);
+    const DrawStats s = world_.draw(painter, width, bandH);
+    painter.flush();
+    SDL_RenderSetViewport(renderer_, nullptr);
+    return s;
+}
+
+InterfaceStats FrameRenderer::renderInterface(int width, int height) {
+    interfaceStats_ = interface_.draw(interfacePainter_, width, height);
+    interfacePainter_.flush();
+    return interfaceStats_;
+}
+
+DrawStats FrameRenderer::render(int width, int height) {
+    const DrawStats stats = renderWorld(width, height);
+    renderInterface(width, height);
+    drawNotice(width, height);
     text_.endFrame();
     return stats;
 }
 
-void FrameRenderer::drawStatus(int width, int height, float countdownLeft) {
-    if (!text_.ready()) return;
-    const int size = std::max(12, height / 30);
-    const engine::Rgba ink{1.0f, 1.0f, 1.0f, 0.95f};
-    const engine::Rgba shadow{0.0f, 0.0f, 0.0f, 0.55f};
-    const float margin = static_cast<float>(size) * 0.6f;
-    const std::string scene = engine::Engine::exists() && engine::Engine::get().activeScene()
-                                  ? engine::Engine::get().activeScene()->name
-                                  : std::string();
-    const AttemptStatus status = AttemptStatus::current();
-    const std::string line = status.line(scene);
-    text_.draw(line, margin + 2, margin + 2, size, shadow);
-    text_.draw(line, margin, margin, size, ink);
+void FrameRenderer::setNotice(std::string text, double until) {
+    notice_ = std::move(text);
+    noticeUntil_ = until;
+}
 
-    const float cx = static_cast<float>(width) * 0.5f;
-    const float cy = static_cast<float>(height) * 0.4f;
-    if (countdownLeft >= 0.0f) {
-        const std::string n = std::to_string(static_cast<int>(std::ceil(countdownLeft)));
-        text_.draw(n, cx + 3, cy + 3, size * 4, shadow, TextRenderer::Align::Centre);
-        text_.draw(n, cx, cy, size * 4, ink, TextRenderer::Align::Centre);
-    } else if (status.paused) {
-        text_.draw("Paused", cx + 3, cy + 3, size * 2, shadow, TextRenderer::Align::Centre);
-        text_.draw("Paused", cx, cy, size * 2, ink, TextRenderer::Align::Centre);
-        text_.draw("Escape to play on", cx, cy + static_cast<float>(size) * 2.6f, size, ink,
-                   TextRenderer::Align::Centre);
+void FrameRenderer::drawNotice(int width, int height) {
+    if (notice_.empty() || !text_.ready()) return;
+    if (engine::Engine::exists() && engine::Engine::get().realClock() > noticeUntil_) {
+        notice_.clear();
+        return;
     }
+    // On a dark band, so it reads over any sky or cloud.
+    const int size = std::max(14, height / 28);
+    const float w = static_cast<float>(width);
+    const float y = static_cast<float>(height) - static_cast<float>(size) * 2.6f;
+    Painter painter(renderer_);
+    painter.rect({w * 0.2f, y - static_cast<float>(size) * 0.4f},
+                 {w * 0.8f, y + static_cast<float>(size) * 1.6f}, {0.05f, 0.05f, 0.1f, 0.75f});
+    painter.flush();
+    text_.draw(notice_, w * 0.5f, y, size, {1.0f, 1.0f, 1.0f, 1.0f}, TextRenderer::Align::Centre);
 }
 
 }  // namespace backend

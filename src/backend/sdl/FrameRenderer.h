@@ -1,9 +1,10 @@
 #pragma once
-// One picture of the running game on an SDL renderer: the scene through the camera, then the
-// status line of the attempt (level, percent, stars) and the pause and countdown notes, which
-// stand in until the in-game canvases draw their own.
+// One picture of the running game on an SDL renderer: the world through the camera (in a band of
+// the narrowest aspect the levels are made for when the target is taller, bars in the sky's
+// colours), then the interface canvases over the whole target, then a passing notice.
 #include <string>
 
+#include "backend/sdl/InterfaceRenderer.h"
 #include "backend/sdl/TextRenderer.h"
 #include "backend/sdl/WorldRenderer.h"
 
@@ -11,7 +12,7 @@ struct SDL_Renderer;
 
 namespace backend {
 
-// What the window title and the status line say about the attempt in progress.
+// What the window title says about the attempt in progress.
 struct AttemptStatus {
     bool inLevel = false;
     int world = 0;
@@ -36,15 +37,31 @@ class FrameRenderer {
     // False when the font is missing; the frame is then drawn without text.
     bool openFont(const std::string& path) { return text_.open(path); }
 
-    // Seconds left of a resume countdown, or a negative value for none.
-    DrawStats render(int width, int height, float countdownLeft = -1.0f);
+    // The world, the canvases (laid out for width x height beforehand: the engine does so each
+    // frame) and the notice.
+    DrawStats render(int width, int height);
+    // The two halves, for the benchmark.
+    DrawStats renderWorld(int width, int height);
+    InterfaceStats renderInterface(int width, int height);
+    const InterfaceStats& interfaceStats() const { return interfaceStats_; }
+
+    // A line shown at the foot of the picture until the real clock passes until (seconds).
+    void setNotice(std::string text, double until);
+
+    TextRenderer& text() { return text_; }
 
   private:
-    void drawStatus(int width, int height, float countdownLeft);
+    void drawNotice(int width, int height);
 
     SDL_Renderer* renderer_;
+    const ShapeTable& shapes_;
     WorldRenderer world_;
     TextRenderer text_;
+    InterfaceRenderer interface_;
+    Painter interfacePainter_;  // one for every frame: its buffers keep their size
+    InterfaceStats interfaceStats_;
+    std::string notice_;
+    double noticeUntil_ = 0.0;
 };
 
 }  // namespace backend

@@ -72,7 +72,8 @@ void Painter::polygon(const std::vector<ScreenPoint>& points, engine::Rgba color
     const int base = static_cast<int>(vertices_.size());
     for (const ScreenPoint& p : points) vertex(p, color);
     // Ear clipping: small shapes only, so the quadratic walk is fine.
-    std::vector<int> left(n);
+    std::vector<int>& left = earScratch_;
+    left.resize(n);
     for (std::size_t i = 0; i < n; ++i) left[i] = static_cast<int>(i);
     std::size_t guard = 0;
     while (left.size() > 3 && guard < n * n) {

@@ -56,6 +56,7 @@ class Painter {
     SDL_Renderer* renderer_;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<int> earScratch_;  // kept between polygons: a frame of them allocates nothing
     bool opaque_ = true;
     std::size_t trianglesDrawn_ = 0;
 };

@@ -9,6 +9,7 @@
 
 #include "backend/sdl/FrameRenderer.h"
 #include "backend/sdl/ShapeTable.h"
+#include "platform/Canvas.h"
 #include "platform/Engine.h"
 
 namespace backend {
@@ -44,6 +45,8 @@ bool saveScreenshot(const std::string& path, int width, int height, std::string&
         return false;
     }
     {
+        // The canvases as they lie on a screen of this size.
+        engine::layoutInterface({static_cast<float>(width), static_cast<float>(height)});
         FrameRenderer frame(renderer.get(), shapes);
         frame.openFont(TextRenderer::kDefaultFont);
         frame.render(width, height);

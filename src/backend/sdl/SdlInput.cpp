@@ -58,6 +58,9 @@ bool keyFor(SDL_Scancode code, engine::Key& key) {
         case SDL_SCANCODE_ESCAPE:
             key = Key::Escape;
             return true;
+        case SDL_SCANCODE_TAB:
+            key = Key::Tab;
+            return true;
         case SDL_SCANCODE_BACKSPACE:
             key = Key::Backspace;
             return true;
@@ -113,6 +116,19 @@ bool buttonFor(Uint8 button, engine::Key& key) {
             return true;
         case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
             key = Key::JoystickButton9;
+            return true;
+        // The pad moves the interface's focus as the arrow keys do.
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            key = Key::LeftArrow;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            key = Key::RightArrow;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            key = Key::UpArrow;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            key = Key::DownArrow;
             return true;
         default:
             return false;
@@ -177,10 +193,8 @@ WindowActions SdlInput::pump(SDL_Window* window, engine::Input& input) {
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 const bool down = e.type == SDL_KEYDOWN;
-                if (down && !e.key.repeat) {
-                    if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) actions.togglePause = true;
-                    if (e.key.keysym.scancode == SDL_SCANCODE_F11) actions.toggleFullscreen = true;
-                }
+                if (down && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11)
+                    actions.toggleFullscreen = true;
                 engine::Key key;
                 if (keyFor(e.key.keysym.scancode, key))
                     down ? input.keyDown(key) : input.keyUp(key);
@@ -242,8 +256,6 @@ WindowActions SdlInput::pump(SDL_Window* window, engine::Input& input) {
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP: {
                 const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-                if (down && e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
-                    actions.togglePause = true;
                 engine::Key key;
                 if (buttonFor(e.cbutton.button, key)) down ? input.keyDown(key) : input.keyUp(key);
                 break;

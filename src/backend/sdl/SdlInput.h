@@ -7,8 +7,10 @@
 // Controller buttons, as the engine's joystick buttons:
 //   right shoulder -> JoystickButton0 ("Jump1", the front runner)
 //   left shoulder  -> JoystickButton1 ("Jump2", the rear runner)
-//   A, B, X, Y -> 2, 3, 4, 5; Back -> 6; Start -> 7 (also pauses); left stick -> 8; right stick ->
-//   9
+//   A, B, X, Y -> 2, 3, 4, 5; Back -> 6; Start -> 7; left stick -> 8; right stick -> 9
+//   the pad -> the arrow keys
+// Escape and Start go to the interface like any key: they press the cancel button of the
+// topmost canvas that has one (the pause button in a level).
 #include <cstdint>
 #include <map>
 #include <string>
@@ -22,7 +24,6 @@ namespace backend {
 
 struct WindowActions {
     bool quit = false;
-    bool togglePause = false;
     bool toggleFullscreen = false;
     bool focusLost = false;
     bool focusGained = false;

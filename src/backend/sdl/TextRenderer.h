@@ -1,11 +1,22 @@
 #pragma once
-// Lines of text through SDL2_ttf, with the rendered lines cached by text, size and colour so a
-// label that does not change costs one texture copy per frame.
+// Text through SDL2_ttf in two caches. Glyphs: each glyph of each pixel size is rendered once,
+// kept as its coverage. Labels: a label's picture (its lines, colour and outline) is composed
+// from those glyphs into one texture when its text, size or colours change, and drawn as one copy
+// each frame after that; a label that did not change costs no rendering and no allocation.
+// Pictures not drawn for a while are let go. Sizes are whole pixels of the target, so text is
+// crisp at any drawable size.
+#include <array>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
-#include <tuple>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/Math.h"
+#include "platform/RectTransform.h"
+#include "platform/TextLabel.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -13,41 +24,94 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace backend {
 
+// Copies of a label drawn behind it in another colour, offset by whole pixels.
+struct TextOutline {
+    engine::Rgba color{0.0f, 0.0f, 0.0f, 0.0f};  // alpha 0: none
+    int dx = 0;
+    int dy = 0;  // pixels, y up
+};
+
 class TextRenderer {
   public:
-    // The Debian font every install of the game pulls in.
+    // The Debian fonts every install of the game pulls in (fonts-dejavu-core).
     static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-    explicit TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit TextRenderer(SDL_Renderer* renderer);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
     // False (and a warning in the log) when the font cannot be opened; text is then skipped.
-    bool open(const std::string& fontPath);
+    // Without a bold font bold text is drawn in the regular one.
+    bool open(const std::string& fontPath, const std::string& boldPath = kBoldFont);
     bool ready() const { return !path_.empty(); }
 
+    // Draws text (lines split at '\n') inside a rectangle of its own space (y up), mapped to the
+    // target by toScreen (pixels, y up) on a target targetHeight pixels tall. fontSize is the
+    // line height in the rectangle's units.
+    void drawInRect(std::string_view text, const engine::Rect& rect,
+                    const engine::Affine2& toScreen, int targetHeight, float fontSize,
+                    engine::TextAlignment alignment, bool bold, engine::Rgba color,
+                    const TextOutline& outline = {});
+
     enum class Align { Left, Centre, Right };
-    // Draws one line with its top at y (pixels, y down). Returns its width in pixels.
-    int draw(const std::string& text, float x, float y, int pixelSize, engine::Rgba color,
-             Align align = Align::Left);
-    // Drops cached lines not drawn since the last call, so changing labels do not pile up.
+    // One line with its top at (x, y) in target pixels, y down. Returns its width.
+    int draw(std::string_view text, float x, float y, int pixelSize, engine::Rgba color,
+             Align align = Align::Left, bool bold = false);
+
+    // Lets go of label pictures not drawn in the last few calls.
     void endFrame();
 
+    // Counts for tests and benchmarks.
+    std::size_t glyphsRendered() const { return glyphsRendered_; }
+    std::size_t labelTexturesMade() const { return labelsMade_; }
+
   private:
-    TTF_Font* font(int pixelSize);
-    struct Line {
-        SDL_Texture* texture = nullptr;
-        int width = 0;
-        int height = 0;
-        bool used = true;
+    struct Glyph {
+        bool ready = false;
+        int w = 0, h = 0;
+        int advance = 0;
+        std::vector<std::uint8_t> coverage;  // w x h
     };
-    using Key = std::tuple<std::string, int, unsigned>;
+    struct Face {
+        TTF_Font* font = nullptr;
+        int lineSkip = 0;
+        int height = 0;
+        std::array<Glyph, 256> latin{};
+        std::unordered_map<std::uint32_t, Glyph> others;
+    };
+    struct Label {
+        std::string text;
+        int px = 0;
+        bool bold = false;
+        std::uint32_t rgb = 0;
+        std::uint32_t outline = 0;
+        int dx = 0, dy = 0;
+        int column = 0;
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        int originX = 0, originY = 0;  // where the text's own box starts in the picture
+        int textW = 0, textH = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    Face* face(int pixelSize, bool bold);
+    const Glyph& glyph(Face& f, std::uint32_t codepoint);
+    int lineWidth(Face& f, std::string_view line);
+    Label* label(std::string_view text, int px, bool bold, engine::Rgba color,
+                 const TextOutline& outline, int column);
+    bool compose(Label& l, Face& f, engine::Rgba color, const TextOutline& outline);
+
     SDL_Renderer* renderer_;
     std::string path_;
+    std::string boldPath_;
     bool ttfInit_ = false;
-    std::map<int, TTF_Font*> fonts_;
-    std::map<Key, Line> lines_;
+    std::map<std::pair<int, bool>, std::unique_ptr<Face>> faces_;
+    std::unordered_multimap<std::uint64_t, Label> labels_;
+    std::vector<std::uint8_t> pixels_;  // scratch for composing, kept
+    std::uint64_t frame_ = 1;
+    std::size_t glyphsRendered_ = 0;
+    std::size_t labelsMade_ = 0;
 };
 
 }  // namespace backend

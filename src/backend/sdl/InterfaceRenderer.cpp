@@ -1,0 +1,313 @@
+#include "backend/sdl/InterfaceRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/EventSystem.h"
+#include "platform/GameObject.h"
+#include "platform/Graphics.h"
+#include "platform/Log.h"
+#include "platform/TextLabel.h"
+
+namespace backend {
+
+using engine::Affine2;
+using engine::Rect;
+using engine::Rgba;
+using engine::Vec2;
+
+namespace {
+constexpr float kTwoPi = 6.2831855f;
+
+Rgba times(Rgba a, Rgba b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+Affine2 shifted(const Affine2& m, Vec2 pixels) {
+    Affine2 out = m;
+    out.tx += pixels.x;
+    out.ty += pixels.y;
+    return out;
+}
+
+// The part of the rectangle a horizontal or vertical fill shows.
+Rect filledPart(const Rect& r, engine::FillMethod method, int origin, float amount) {
+    amount = engine::clamp01(amount);
+    Rect out = r;
+    if (method == engine::FillMethod::Horizontal) {
+        out.width = r.width * amount;
+        if (origin == 1) out.x = r.xMax() - out.width;
+    } else if (method == engine::FillMethod::Vertical) {
+        out.height = r.height * amount;
+        if (origin == 1) out.y = r.yMax() - out.height;
+    }
+    return out;
+}
+}  // namespace
+
+ScreenPoint InterfaceRenderer::screen(const Affine2& m, Vec2 local) const {
+    const Vec2 p = m.apply(local);
+    return {p.x, height_ - p.y};
+}
+
+void InterfaceRenderer::warnOnce(const std::string& key, const std::string& text) {
+    if (warned_.insert(key).second) engine::log().warning(text);
+}
+
+Rect InterfaceRenderer::bounds(const Shape& shape) {
+    if (auto it = bounds_.find(&shape); it != bounds_.end()) return it->second;
+    bool any = false;
+    Vec2 lo{}, hi{};
+    auto fold = [&](Vec2 p) {
+        if (!any) lo = hi = p;
+        any = true;
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    };
+    for (const ShapePart& part : shape.parts) {
+        if (part.kind == ShapePart::Kind::Polygon || part.kind == ShapePart::Kind::Line) {
+            for (Vec2 p : part.points) fold(p);
+        } else {
+            fold(part.centre - part.radii);
+            fold(part.centre + part.radii);
+        }
+    }
+    const Rect r = Rect::fromMinMax(lo, hi);
+    bounds_[&shape] = r;
+    return r;
+}
+
+void InterfaceRenderer::setClip(const engine::InterfaceItem* item, Painter& painter) {
+    const bool want = item && item->clipped;
+    if (want == clipped_ && (!want || item->clip == clip_)) return;
+    painter.flush();
+    clipped_ = want;
+    if (!want) {
+        SDL_RenderSetClipRect(painter.renderer(), nullptr);
+        return;
+    }
+    clip_ = item->clip;
+    const SDL_Rect r{static_cast<int>(std::floor(clip_.x)),
+                     static_cast<int>(std::floor(height_ - clip_.yMax())),
+                     static_cast<int>(std::ceil(clip_.width)),
+                     static_cast<int>(std::ceil(clip_.height))};
+    SDL_RenderSetClipRect(painter.renderer(), &r);
+}
+
+InterfaceStats InterfaceRenderer::draw(Painter& painter, int width, int height) {
+    (void)width;
+    InterfaceStats stats;
+    height_ = static_cast<float>(height);
+    const engine::InterfaceFrame& f = engine::interfaceFrame();
+    const engine::EventSystem& events = engine::eventSystem();
+    const engine::Selectable* focus = events.focusVisible() ? events.selected() : nullptr;
+    for (const engine::InterfaceCanvasRange& c : f.canvases) {
+        ++stats.canvases;
+        for (std::size_t i = c.first; i < c.first + c.count; ++i) {
+            setClip(&f.items[i], painter);
+            drawItem(f.items[i], painter, stats);
+        }
+        setClip(nullptr, painter);
+        if (focus) {
+            for (const engine::InterfaceSelectable& s : f.selectables)
+                if (s.selectable == focus && s.canvas == c.canvas)
+                    if (auto* rt = focus->getComponent<engine::RectTransform>()) drawFocus(*rt, painter);
+        }
+    }
+    painter.flush();
+    return stats;
+}
+
+void InterfaceRenderer::drawItem(const engine::InterfaceItem& item, Painter& painter,
+                                 InterfaceStats& stats) {
+    engine::Graphic& g = *item.graphic;
+    Rgba color = g.shownColor();
+    color.a *= item.alpha;
+    if (color.a <= 0.0f) return;
+    const engine::RectTransform& rt = *item.rect;
+    const engine::Outline* outline = item.outline;
+    Rgba outlineColor{};
+    if (outline) {
+        outlineColor = outline->effectColor;
+        outlineColor.a *= item.alpha * (outline->useGraphicAlpha ? g.shownColor().a : 1.0f);
+    }
+    const Vec2 d = outline ? rt.localToScreen().applyVector(outline->effectDistance) : Vec2{};
+    const Vec2 offsets[4] = {{d.x, d.y}, {d.x, -d.y}, {-d.x, d.y}, {-d.x, -d.y}};
+
+    if (g.kind() == engine::GraphicKind::Image) {
+        const auto& image = static_cast<const engine::Image&>(g);
+        ++stats.images;
+        if (outline && outlineColor.a > 0.0f)
+            for (const Vec2& o : offsets) drawImage(image, rt, outlineColor, true, o, painter);
+        drawImage(image, rt, color, false, {}, painter);
+        return;
+    }
+    const auto& label = static_cast<const engine::TextLabel&>(g);
+    if (label.text.empty()) return;
+    ++stats.labels;
+    painter.flush();  // text is drawn at once; what lies under it must be there first
+    // The outline is baked into the label's picture, offset in whole pixels.
+    TextOutline o;
+    if (outline && outlineColor.a > 0.0f) {
+        o.color = outlineColor;
+        o.color.a = color.a > 0.0f ? engine::clamp01(outlineColor.a / color.a) : 0.0f;
+        o.dx = static_cast<int>(std::lround(d.x));
+        o.dy = static_cast<int>(std::lround(d.y));
+    }
+    text_.drawInRect(label.text, rt.rect(), rt.localToScreen(), static_cast<int>(height_),
+                     label.fontSize, label.alignment, label.bold, color, o);
+}
+
+void InterfaceRenderer::drawImage(const engine::Image& image, const engine::RectTransform& rt,
+                                  Rgba color, bool flat, Vec2 offset, Painter& painter) {
+    const Affine2 m = shifted(rt.localToScreen(), offset);
+    const Rect r = rt.rect();
+    const Shape* shape = nullptr;
+    if (!image.shape.empty()) {
+        shape = shapes_.shape(image.shape);
+        if (!shape) {
+            warnOnce("shape:" + image.shape, "Interface: no shape named \"" + image.shape + "\"");
+            return;
+        }
+    } else if (!image.sprite.empty()) {
+        shape = shapes_.forSprite("", image.sprite);
+        if (!shape) {
+            warnOnce("sprite:" + image.sprite,
+                     "Interface: no shape for the sprite \"" + image.sprite + "\"");
+            return;
+        }
+    }
+    const engine::FillMethod method = image.fillMethod;
+    const float amount = engine::clamp01(image.fillAmount);
+    if (method != engine::FillMethod::None && amount <= 0.0f) return;
+
+    if (method == engine::FillMethod::Radial && amount < 1.0f) {
+        // A pie from the centre: to the rectangle's edge, or round for a shape.
+        const Vec2 c = r.center();
+        const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+        const float start = kTwoPi / 4.0f * static_cast<float>((image.fillOrigin % 4 + 3) % 4);
+        const float sweep = kTwoPi * amount * (image.fillClockwise ? -1.0f : 1.0f);
+        const int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / 0.1f)));
+        points_.clear();
+        points_.push_back(screen(m, c));
+        for (int i = 0; i <= steps; ++i) {
+            const float a = start + sweep * static_cast<float>(i) / static_cast<float>(steps);
+            const float cs = std::cos(a), sn = std::sin(a);
+            float t;
+            if (shape) {
+                t = 1.0f;  // on the ellipse of the rectangle
+            } else {
+                const float tx = std::fabs(cs) > 1e-6f ? hw / std::fabs(cs) : 1e30f;
+                const float ty = std::fabs(sn) > 1e-6f ? hh / std::fabs(sn) : 1e30f;
+                t = std::min(tx, ty);
+            }
+            points_.push_back(screen(m, shape ? Vec2{c.x + hw * cs, c.y + hh * sn}
+                                              : Vec2{c.x + t * cs, c.y + t * sn}));
+        }
+        Rgba pie = color;
+        if (shape && !flat && !shape->parts.empty()) pie = times(color, shape->parts.front().color);
+        painter.polygon(points_, pie);
+        return;
+    }
+    const Rect shown = filledPart(r, method, image.fillOrigin, amount);
+    if (!shape) {
+        painter.quad(screen(m, {shown.x, shown.y}), screen(m, {shown.x, shown.yMax()}),
+                     screen(m, {shown.xMax(), shown.yMax()}), screen(m, {shown.xMax(), shown.y}),
+                     color);
+        return;
+    }
+    const bool cut = method == engine::FillMethod::Horizontal ||
+                     method == engine::FillMethod::Vertical;
+    SDL_Rect before{};
+    const bool hadClip = SDL_RenderIsClipEnabled(painter.renderer()) == SDL_TRUE;
+    if (cut && amount < 1.0f) {
+        // The shape cut by the filled part's bounds on screen (exact for unturned images).
+        painter.flush();
+        if (hadClip) SDL_RenderGetClipRect(painter.renderer(), &before);
+        Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+        for (Vec2 p : {shown.min(), shown.max(), Vec2{shown.x, shown.yMax()}, Vec2{shown.xMax(), shown.y}}) {
+            const ScreenPoint s = screen(m, p);
+            lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
+            hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
+        }
+        SDL_Rect cutRect{static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y)),
+                         static_cast<int>(std::ceil(hi.x - lo.x)),
+                         static_cast<int>(std::ceil(hi.y - lo.y))};
+        if (hadClip) SDL_IntersectRect(&cutRect, &before, &cutRect);
+        SDL_RenderSetClipRect(painter.renderer(), &cutRect);
+    }
+    drawShape(*shape, r, image.preserveAspect, m, color, flat, painter);
+    if (cut && amount < 1.0f) {
+        painter.flush();
+        SDL_RenderSetClipRect(painter.renderer(), hadClip ? &before : nullptr);
+    }
+}
+
+void InterfaceRenderer::drawShape(const Shape& shape, const Rect& box, bool keepAspect,
+                                  const Affine2& toScreen, Rgba color, bool flat,
+                                  Painter& painter) {
+    const Rect b = bounds(shape);
+    if (b.width <= 0.0f || b.height <= 0.0f) return;
+    float sx = box.width / b.width, sy = box.height / b.height;
+    if (keepAspect) sx = sy = std::min(sx, sy);
+    const Vec2 bc = b.center(), rc = box.center();
+    auto place = [&](Vec2 p) {
+        return screen(toScreen, {rc.x + (p.x - bc.x) * sx, rc.y + (p.y - bc.y) * sy});
+    };
+    const float pixels = toScreen.scale() * std::sqrt(std::fabs(sx * sy));
+    for (const ShapePart& part : shape.parts) {
+        const Rgba c = flat ? color : times(part.color, color);
+        if (c.a <= 0.0f) continue;
+        points_.clear();
+        switch (part.kind) {
+            case ShapePart::Kind::Polygon:
+                for (Vec2 p : part.points) {
+                    const ScreenPoint q = place(p);
+                    // A repeated corner leaves a sliver the ear clipping cannot close.
+                    if (!points_.empty() && std::fabs(points_.back().x - q.x) < 0.01f &&
+                        std::fabs(points_.back().y - q.y) < 0.01f)
+                        continue;
+                    points_.push_back(q);
+                }
+                while (points_.size() > 1 && std::fabs(points_.back().x - points_.front().x) < 0.01f &&
+                       std::fabs(points_.back().y - points_.front().y) < 0.01f)
+                    points_.pop_back();
+                painter.polygon(points_, c);
+                break;
+            case ShapePart::Kind::Line:
+                for (Vec2 p : part.points) points_.push_back(place(p));
+                painter.stroke(points_, std::max(part.width * pixels, 1.0f), c, part.closed);
+                break;
+            case ShapePart::Kind::Circle:
+            case ShapePart::Kind::Ellipse: {
+                const float onScreen = std::max(part.radii.x, part.radii.y) * pixels;
+                const int n = std::clamp(static_cast<int>(onScreen * 0.6f) + 12, 12, 72);
+                for (int i = 0; i < n; ++i) {
+                    const float a = kTwoPi * static_cast<float>(i) / static_cast<float>(n);
+                    points_.push_back(place({part.centre.x + part.radii.x * std::cos(a),
+                                             part.centre.y + part.radii.y * std::sin(a)}));
+                }
+                painter.polygon(points_, c);
+                break;
+            }
+        }
+    }
+}
+
+void InterfaceRenderer::drawFocus(const engine::RectTransform& rt, Painter& painter) {
+    // A ring a little outside the button: light over a dark edge, visible on any sky.
+    const Affine2& m = rt.localToScreen();
+    const float s = m.scale();
+    const float pad = s > 0.0f ? 6.0f / s : 0.0f;
+    const Rect r = rt.rect();
+    const Rect o{r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad};
+    points_ = {screen(m, {o.x, o.y}), screen(m, {o.x, o.yMax()}), screen(m, {o.xMax(), o.yMax()}),
+               screen(m, {o.xMax(), o.y})};
+    const float w = std::max(2.0f, 4.0f * s);
+    painter.stroke(points_, w + 3.0f, {0.05f, 0.05f, 0.1f, 0.85f}, true);
+    painter.stroke(points_, w, {1.0f, 0.93f, 0.35f, 1.0f}, true);
+}
+
+}  // namespace backend

@@ -1,0 +1,55 @@
+#pragma once
+// Draws the canvases of the last layout pass (platform/Canvas.h) over the world: images as the
+// game's flat vector shapes (data/shapes.json) fitted into their rectangles, or plain
+// rectangles, tinted and cut by their fill; labels through the glyph cache; outlines; the
+// keyboard focus as a ring around the focused button.
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "backend/sdl/Painter.h"
+#include "backend/sdl/ShapeTable.h"
+#include "backend/sdl/TextRenderer.h"
+#include "platform/Canvas.h"
+
+namespace backend {
+
+struct InterfaceStats {
+    int canvases = 0;
+    int images = 0;
+    int labels = 0;
+};
+
+class InterfaceRenderer {
+  public:
+    InterfaceRenderer(const ShapeTable& shapes, TextRenderer& text) : shapes_(shapes), text_(text) {}
+
+    // The whole target of width x height pixels; the canvases were laid out for that size.
+    InterfaceStats draw(Painter& painter, int width, int height);
+
+  private:
+    void drawItem(const engine::InterfaceItem& item, Painter& painter, InterfaceStats& stats);
+    // The image's geometry, shifted by offset pixels, in one colour or the shape's own.
+    void drawImage(const engine::Image& image, const engine::RectTransform& rt, engine::Rgba color,
+                   bool flat, engine::Vec2 offset, Painter& painter);
+    void drawShape(const Shape& shape, const engine::Rect& box, bool keepAspect,
+                   const engine::Affine2& toScreen, engine::Rgba color, bool flat,
+                   Painter& painter);
+    void drawFocus(const engine::RectTransform& rt, Painter& painter);
+    void setClip(const engine::InterfaceItem* item, Painter& painter);
+    engine::Rect bounds(const Shape& shape);
+    ScreenPoint screen(const engine::Affine2& toScreen, engine::Vec2 local) const;
+    void warnOnce(const std::string& key, const std::string& text);
+
+    const ShapeTable& shapes_;
+    TextRenderer& text_;
+    float height_ = 0.0f;
+    bool clipped_ = false;
+    engine::Rect clip_{};
+    std::vector<ScreenPoint> points_;
+    std::map<const Shape*, engine::Rect> bounds_;
+    std::set<std::string> warned_;
+};
+
+}  // namespace backend

@@ -1,0 +1,48 @@
+#include "ui/ingame/PauseCanvas.h"
+
+#include "platform/Animator.h"
+#include "platform/Fields.h"
+#include "platform/Graphics.h"
+#include "platform/Log.h"
+#include "platform/Operations.h"
+#include "platform/TextLabel.h"
+#include "progression/Scorekeeping.h"
+#include "ui/ingame/RecordDisplay.h"
+
+using SK = Scorekeeping;
+
+void PauseCanvas::describe(engine::FieldVisitor& v) {
+    CanvasController::describe(v);
+    v.field("recordValue", recordValue);
+    v.field("star1", star1);
+    v.field("star2", star2);
+    v.field("star3", star3);
+    v.field("recordScore", recordScore);
+}
+
+void PauseCanvas::registerOperations() {
+    engine::registerOperation<PauseCanvas>("pauseClick", &PauseCanvas::pauseClick);
+}
+
+void PauseCanvas::start() {
+    if (engine::Animator* a = animator.get()) a->setBool("visPause", false);
+}
+
+void PauseCanvas::pauseClick() {
+    engine::log().message("pauseClick ...");
+    if (!SK::paused && !SK::victory && !SK::gameover) SK::pause();
+}
+
+void PauseCanvas::update() {
+    engine::Animator* a = animator.get();
+    if (canvasEnabled() && !SK::paused && !SK::victory && !SK::gameover) {
+        if (a) a->setBool("visPause", !SK::introPlaying);
+        return;
+    }
+    if (a) {
+        a->setBool("visPause", false);
+        a->setBool("visRekord", !(SK::record || SK::readyToRestart || SK::countdown ||
+                                  SK::showingCompleteScreen));
+    }
+    recordScore = showStoredRecord(recordValue.get(), star1.get(), star2.get(), star3.get());
+}

@@ -1,0 +1,64 @@
+#include "ui/ingame/ScoreCanvas.h"
+
+#include <string>
+
+#include "platform/Animator.h"
+#include "platform/Fields.h"
+#include "platform/Math.h"
+#include "platform/TextLabel.h"
+#include "progression/Scorekeeping.h"
+
+using SK = Scorekeeping;
+
+void ScoreCanvas::describe(engine::FieldVisitor& v) {
+    CanvasController::describe(v);
+    v.field("scoreText", scoreText);
+    v.field("scoreValue", scoreValue);
+    v.field("starValue", starValue);
+    v.field("debugDontUseScorekeepingValues", debugDontUseScorekeepingValues);
+    v.field("percent", percent);
+    v.field("newRecord", newRecord);
+    v.field("star1", star1);
+    v.field("star2", star2);
+    v.field("star3", star3);
+}
+
+void ScoreCanvas::onShowingCanvas() {
+    setCanvasEnabled(true);
+}
+
+void ScoreCanvas::update() {
+    if (!debugDontUseScorekeepingValues) {
+        scoreValue = engine::roundHalfEvenToInt(SK::percent);
+        starValue = SK::stars;
+    }
+    if (engine::TextLabel* label = scoreText.get()) {
+        if (scoreValue != shownScore_) {
+            label->text = std::to_string(scoreValue) + "%";
+            shownScore_ = scoreValue;
+        }
+    }
+    if (canvasEnabled()) {
+        engine::Animator* p = percent.get();
+        if (SK::readyToRestart || SK::showingCompleteScreen) {
+            if (p) {
+                p->setInteger("score", 0);
+                p->setInteger("stars", 0);
+                p->setBool("dead", true);
+            }
+            if (engine::Animator* r = newRecord.get()) r->setBool("NewRecord", false);
+        } else {
+            if (p) {
+                p->setInteger("score", scoreValue);
+                p->setBool("dead", SK::gameover);
+                p->setInteger("stars", SK::stars);
+                p->setBool("victory", SK::victory);
+            }
+            engine::Animator* stars[3] = {star1.get(), star2.get(), star3.get()};
+            for (int i = 0; i < 3; ++i)
+                if (stars[i]) stars[i]->setBool("star", starValue > i && !SK::gameover);
+        }
+    }
+    if (engine::Animator* r = newRecord.get())
+        r->setInteger("Score", engine::roundHalfEvenToInt(SK::percent) + SK::stars);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The running score: the progress in percent and the stars of the attempt, as texts and as the
+// parameters of the animations that show them.
+#include "ui/ingame/CanvasController.h"
+
+namespace engine {
+class Animator;
+class TextLabel;
+}  // namespace engine
+
+class ScoreCanvas : public CanvasController {
+  public:
+    engine::Ref<engine::TextLabel> scoreText;
+    int scoreValue = 0;
+    int starValue = 0;
+    bool debugDontUseScorekeepingValues = false;
+    engine::Ref<engine::Animator> percent;
+    engine::Ref<engine::Animator> newRecord;
+    engine::Ref<engine::Animator> star1;
+    engine::Ref<engine::Animator> star2;
+    engine::Ref<engine::Animator> star3;
+
+    void describe(engine::FieldVisitor& v) override;
+    void update() override;
+    void onShowingCanvas() override;
+
+  private:
+    int shownScore_ = -1;  // the value scoreText holds, so an unchanged one builds no string
+};

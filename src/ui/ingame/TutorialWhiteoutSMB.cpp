@@ -1,0 +1,11 @@
+#include "ui/ingame/TutorialWhiteoutSMB.h"
+
+#include "platform/Log.h"
+#include "presentation/SoundManager.h"
+#include "progression/LoadMenu.h"
+
+void TutorialWhiteoutSMB::onStateExit(engine::Animator&, const engine::AnimatorStateInfo&, int) {
+    engine::log().message("Whiteout finitos");
+    SoundManager::PlayGong();
+    LoadMenu::BackToMainMenu();
+}

@@ -1,0 +1,254 @@
+#include "ui/menu/NewUIMenuController.h"
+
+#include "platform/Engine.h"
+#include "platform/EventSystem.h"
+#include "platform/Fields.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Operations.h"
+#include "platform/Reset.h"
+#include "platform/ScrollView.h"
+#include "platform/Selectable.h"
+#include "platform/TextLabel.h"
+#include "presentation/SoundManager.h"
+#include "progression/PrefsManager.h"
+#include "progression/WorldsManager.h"
+#include "ui/ingame/AchievementsCanvas.h"
+#include "ui/ingame/CanvasController.h"
+
+using Sound = SoundManager::SoundType;
+
+NewUIMenuController::MenuState NewUIMenuController::menuState = MenuState::MainMenu;
+
+namespace {
+engine::ResetHook menuReset([] { NewUIMenuController::resetStatics(); });
+
+void showOneOf(engine::Button* on, engine::Button* off, bool value) {
+    // A switch pressed from the keyboard keeps the focus on the button that takes its place.
+    engine::EventSystem& events = engine::eventSystem();
+    engine::Selectable* focused = events.selected();
+    const bool visible = events.focusVisible();
+    if (on) on->gameObject()->setActive(value);
+    if (off) off->gameObject()->setActive(!value);
+    if (focused && on && off && (focused == on || focused == off))
+        events.setSelected(value ? static_cast<engine::Selectable*>(on) : off, visible);
+}
+}  // namespace
+
+void NewUIMenuController::resetStatics() {
+    menuState = MenuState::MainMenu;
+}
+
+void NewUIMenuController::describe(engine::FieldVisitor& v) {
+    Component::describe(v);
+    v.field("levelToLoad", levelToLoad);
+    v.field("levelSelect", levelSelect);
+    v.field("sirkel", sirkel);
+    v.field("achievements", achievements);
+    v.field("moreThanks", moreThanks);
+    v.field("w2Button", w2Button);
+    v.field("bloodOn", bloodOn);
+    v.field("bloodOff", bloodOff);
+    v.field("musicOn", musicOn);
+    v.field("musicOff", musicOff);
+    v.field("soundOn", soundOn);
+    v.field("soundOff", soundOff);
+    v.field("levelScrollView", levelScrollView);
+}
+
+void NewUIMenuController::registerOperations() {
+    using C = NewUIMenuController;
+    engine::registerOperation<C>("showMainMenu", &C::showMainMenu);
+    engine::registerOperation<C>("showSettings", &C::showSettings);
+    engine::registerOperation<C>("showWorldSelect", &C::showWorldSelect);
+    engine::registerOperation<C>("showLevelSelect", &C::showLevelSelect);
+    engine::registerOperation<C>("showNothing", &C::showNothing);
+    engine::registerOperation<C>("backFromAchievements", &C::backFromAchievements);
+    engine::registerOperation<C>("selectEndless", &C::selectEndless);
+    engine::registerOperation<C>("loadLevelToLoad", &C::loadLevelToLoad);
+    engine::registerOperation<C>("openSound", &C::openSound);
+    engine::registerOperation<C>("closeSound", &C::closeSound);
+    engine::registerOperation<C>("toURL", &C::toURL);
+    engine::registerOperation<C>("toAppStore", &C::toAppStore);
+    engine::registerOperation<C>("rateTheGame", &C::rateTheGame);
+    engine::registerOperation<C>("updateMoreText", &C::updateMoreText);
+    engine::registerOperation<C>("onBloodOff", &C::onBloodOff);
+    engine::registerOperation<C>("onBloodOn", &C::onBloodOn);
+    engine::registerOperation<C>("onMusicOff", &C::onMusicOff);
+    engine::registerOperation<C>("onMusicOn", &C::onMusicOn);
+    engine::registerOperation<C>("onSoundOff", &C::onSoundOff);
+    engine::registerOperation<C>("onSoundOn", &C::onSoundOn);
+}
+
+void NewUIMenuController::start() {
+    SoundManager::PlayMenuMusic(false);
+    SoundManager::PlaySound(Sound::MainMenu);
+    // Whoever reached the menu has seen the tutorial.
+    PrefsManager::setBoolPrefValue(PrefsManager::SHOW_TUTORIAL_PREF_KEY, false);
+    if (achievements) achievements->hideCanvas(false);
+    WorldsManager& catalogue = WorldsManager::Instance();
+    world1 = catalogue.GetWorld(1);
+    world2 = catalogue.GetWorld(2);
+    changeState(menuState);
+    updateSettings();
+}
+
+void NewUIMenuController::changeState(MenuState s) {
+    menuState = s;
+}
+
+void NewUIMenuController::showMainMenu() {
+    SoundManager::PlaySound(Sound::MainMenu);
+    changeState(MenuState::MainMenu);
+}
+
+void NewUIMenuController::showSettings() {
+    SoundManager::PlaySound(Sound::Open);
+    changeState(MenuState::Settings);
+}
+
+void NewUIMenuController::showWorldSelect() {
+    changeState(MenuState::WorldSelect);
+    // Pressable, with the tint feedback every button gives.
+    if (w2Button) w2Button->setEnabled(true);
+}
+
+void NewUIMenuController::showLevelSelect() {
+    SoundManager::PlaySound(Sound::LevelSelect);
+    if (levelScrollView) levelScrollView->setNormalizedPosition({0.0f, 0.0f});
+    changeState(MenuState::LevelSelect);
+    engine::log().message("level select show canvas");
+    if (levelSelect) {
+        levelSelect->showCanvas(false);
+        levelSelect->showAnimation();
+    }
+}
+
+void NewUIMenuController::showNothing() {
+    changeState(MenuState::NoState);
+}
+
+void NewUIMenuController::showAchievements(int world, int l) {
+    SoundManager::PlaySound(Sound::Open);
+    if (!achievements) return;
+    achievements->worldNumber = world;
+    achievements->levelNumber = l;
+    achievements->showCanvas(true);
+}
+
+void NewUIMenuController::backFromAchievements() {
+    if (achievements) achievements->setEnabled(false);
+}
+
+std::string NewUIMenuController::levelSceneName(int l, int worldNumber) {
+    return std::string("L") + (worldNumber == 1 ? "A" : "B") + std::to_string(l);
+}
+
+void NewUIMenuController::selectLevel(int l, int worldNumber) {
+    if (sirkel) sirkel->showAnimation();
+    SoundManager::PlaySound(Sound::SwordSwosh);
+    levelToLoad = levelSceneName(l, worldNumber);
+}
+
+void NewUIMenuController::selectEndless() {
+    if (sirkel) sirkel->showAnimation();
+    SoundManager::PlaySound(Sound::SwordSwosh);
+    levelToLoad = "Endless";
+}
+
+void NewUIMenuController::loadLevelToLoad() {
+    engine::log().message("loadLevelToLoad " + levelToLoad);
+    engine::Engine::get().loadScene(levelToLoad);
+    startCoroutine(uncoverIfStillHere());
+}
+
+// A scene that cannot be loaded is logged by the engine and leaves the menu in place; the circle
+// then opens again instead of hiding the menu for good.
+engine::Task NewUIMenuController::uncoverIfStillHere() {
+    co_await engine::nextFrame();
+    if (sirkel) sirkel->hideAnimation();
+}
+
+void NewUIMenuController::loadLevel(const std::string& name, float waitTime) {
+    startCoroutine(loadAfter(name, waitTime));
+}
+
+engine::Task NewUIMenuController::loadAfter(std::string name, float waitTime) {
+    co_await engine::waitSeconds(waitTime);
+    engine::Engine::get().loadScene(name);
+}
+
+void NewUIMenuController::openSound() {
+    SoundManager::PlaySound(Sound::Open);
+}
+
+void NewUIMenuController::closeSound() {
+    SoundManager::PlaySound(Sound::Close);
+}
+
+void NewUIMenuController::toURL(const std::string& url) {
+    SoundManager::PlaySound(Sound::Jump);
+    engine::openURL(url);
+}
+
+void NewUIMenuController::toAppStore() {
+    SoundManager::PlaySound(Sound::Jump);
+}
+
+void NewUIMenuController::rateTheGame() {
+    SoundManager::PlaySound(Sound::Jump);
+}
+
+void NewUIMenuController::updateMoreText() {
+    if (moreThanks) moreThanks->text = "Thank you for playing Tamberlo!";
+}
+
+void NewUIMenuController::updateSettings() {
+    showOneOf(bloodOn.get(), bloodOff.get(),
+              PrefsManager::getBoolPrefValue(PrefsManager::BLOOD_PREF_KEY));
+    showOneOf(musicOn.get(), musicOff.get(),
+              PrefsManager::getBoolPrefValue(PrefsManager::MUSIC_PREF_KEY));
+    showOneOf(soundOn.get(), soundOff.get(),
+              PrefsManager::getBoolPrefValue(PrefsManager::SOUND_PREF_KEY));
+}
+
+// Each handler is named after the button that calls it: the "on" button switches it off.
+void NewUIMenuController::onBloodOff() {
+    PrefsManager::setBoolPrefValue(PrefsManager::BLOOD_PREF_KEY, true);
+    SoundManager::PlaySplat();
+    updateSettings();
+}
+
+void NewUIMenuController::onBloodOn() {
+    PrefsManager::setBoolPrefValue(PrefsManager::BLOOD_PREF_KEY, false);
+    SoundManager::PlaySound(Sound::Jump);
+    updateSettings();
+}
+
+void NewUIMenuController::onMusicOff() {
+    PrefsManager::setBoolPrefValue(PrefsManager::MUSIC_PREF_KEY, true);
+    SoundManager::PlayMenuMusic(false);
+    updateSettings();
+}
+
+void NewUIMenuController::onMusicOn() {
+    PrefsManager::setBoolPrefValue(PrefsManager::MUSIC_PREF_KEY, false);
+    SoundManager::StopMusic();
+    SoundManager::PlaySound(Sound::Jump);
+    updateSettings();
+}
+
+void NewUIMenuController::onSoundOff() {
+    PrefsManager::setBoolPrefValue(PrefsManager::SOUND_PREF_KEY, true);
+    SoundManager::SetSoundEnabled(true);
+    SoundManager::PlayGong();
+    updateSettings();
+}
+
+void NewUIMenuController::onSoundOn() {
+    // Heard before the sounds go quiet.
+    SoundManager::PlaySound(Sound::Jump);
+    PrefsManager::setBoolPrefValue(PrefsManager::SOUND_PREF_KEY, false);
+    SoundManager::SetSoundEnabled(false);
+    updateSettings();
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The main menu's one controller: it records where the player is in the menu (for the whole
+// process, so that a level left for the menu comes back to the same place), answers the buttons
+// of every page, runs the sound, music and blood switches and starts the chosen level.
+#include <cstdint>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Coroutine.h"
+#include "platform/Object.h"
+
+namespace engine {
+class Button;
+class ScrollView;
+class TextLabel;
+}  // namespace engine
+class AchievementsCanvas;
+class CanvasController;
+class World;
+
+class NewUIMenuController : public engine::Component {
+  public:
+    enum class MenuState : std::int32_t {
+        NoState = 0,
+        MainMenu = 1,
+        About = 2,
+        Settings = 3,
+        WorldSelect = 4,
+        LevelSelect = 5,
+    };
+
+    static MenuState menuState;
+
+    World* world1 = nullptr;  // owned by the catalogue
+    World* world2 = nullptr;
+    std::string levelToLoad;
+    engine::Ref<CanvasController> levelSelect;
+    engine::Ref<CanvasController> sirkel;  // the circle that covers the screen before a level
+    engine::Ref<AchievementsCanvas> achievements;
+    engine::Ref<engine::TextLabel> moreThanks;
+    engine::Ref<engine::Button> w2Button;
+    engine::Ref<engine::Button> bloodOn;
+    engine::Ref<engine::Button> bloodOff;
+    engine::Ref<engine::Button> musicOn;
+    engine::Ref<engine::Button> musicOff;
+    engine::Ref<engine::Button> soundOn;
+    engine::Ref<engine::Button> soundOff;
+    engine::Ref<engine::ScrollView> levelScrollView;
+
+    void describe(engine::FieldVisitor& v) override;
+    void start() override;
+
+    void showMainMenu();
+    void showSettings();
+    void showWorldSelect();
+    void showLevelSelect();
+    void showNothing();
+    void showAchievements(int world, int l);
+    void backFromAchievements();
+    void selectLevel(int l, int worldNumber);
+    // The endless run, through the same covering circle as a level.
+    void selectEndless();
+    void loadLevelToLoad();
+    void loadLevel(const std::string& name, float waitTime);
+    void openSound();
+    void closeSound();
+    void toURL(const std::string& url);
+    void toAppStore();
+    void rateTheGame();
+    void updateMoreText();
+    void onBloodOff();
+    void onBloodOn();
+    void onMusicOff();
+    void onMusicOn();
+    void onSoundOff();
+    void onSoundOn();
+
+    // The scene name of a level: "L", "A" for world 1 or "B" for any other, the number.
+    static std::string levelSceneName(int l, int worldNumber);
+    static void registerOperations();
+    static void resetStatics();
+
+  private:
+    void changeState(MenuState s);
+    void updateSettings();
+    engine::Task loadAfter(std::string name, float waitTime);
+    engine::Task uncoverIfStillHere();
+};
