@@ -23,6 +23,12 @@ using SK = Scorekeeping;
 using Sound = SoundManager::SoundType;
 
 namespace {
+// Appended rather than "key" + number: GCC 12's optimiser warns falsely on that concatenation.
+std::string numbered(const char* key, int n) {
+    std::string s = key;
+    s += std::to_string(n);
+    return s;
+}
 void setShown(engine::Component* c, bool shown) {
     if (c && c->gameObject()->activeSelf() != shown) c->gameObject()->setActive(shown);
 }
@@ -155,7 +161,7 @@ void GameMenuCanvas::step(bool& showPlay) {
                 setTitle("NewRecord", false);
             } else {
                 setTitleText(
-                    LocalizationManager::GetString("Victory" + std::to_string(gameovers % 3)),
+                    LocalizationManager::GetString(numbered("Victory", gameovers % 3)),
                     true);
             }
             setShown(newAchievement.get(), SK::newAchievement);
@@ -167,7 +173,7 @@ void GameMenuCanvas::step(bool& showPlay) {
                 setTitle("NewRecord", false);
             } else {
                 setTitleText(
-                    LocalizationManager::GetString("GameOver" + std::to_string(gameovers % 3)),
+                    LocalizationManager::GetString(numbered("GameOver", gameovers % 3)),
                     true);
             }
             ++gameovers;
@@ -268,7 +274,7 @@ void GameMenuCanvas::menuClick() {
     if (!clickready) return;
     SoundManager::PlaySound(Sound::WorldSelect);
     clearAchievementMarks();
-    PrefsManager::menuStartingPoint = "W" + std::to_string(currentWorld());
+    PrefsManager::menuStartingPoint = numbered("W", currentWorld());
     if (engine::Animator* a = buttonAnimator.get()) {
         a->setBool("showMenu", false);
         a->setBool("countdown", false);
