@@ -61,21 +61,33 @@ bool validUtf8(const std::string& s) {
     return true;
 }
 
-enum class ReadResult { Ok, Missing, Broken };
+enum class ReadResult { Ok, Missing, Unusable, Refused, Broken };
 
-// Reads the whole file; Broken carries the reason in why.
+// Reads the whole store. Missing: nothing there. Unusable: the path cannot even be looked at
+// (a parent that is a file, no permission). Refused: something that is not a regular file,
+// which is not ours to read or move. Broken: a regular file that cannot be read. why says why.
 ReadResult readFile(const std::string& path, std::string& text, std::string& why) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Looked at before it is opened: opening a FIFO blocks, opening a device acts on it.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return ReadResult::Missing;
+        why = "cannot be looked at: " + errnoText(errno);
+        return ReadResult::Unusable;
+    }
+    const auto notRegular = [&](const struct stat& s) {
+        why = S_ISDIR(s.st_mode) ? "is a directory" : "is not a regular file";
+        return ReadResult::Refused;
+    };
+    if (!S_ISREG(st.st_mode)) return notRegular(st);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return ReadResult::Missing;
         why = "cannot be opened: " + errnoText(errno);
         return ReadResult::Broken;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = "is not a regular file";
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // replaced in between
         ::close(fd);
-        return ReadResult::Broken;
+        return notRegular(st);
     }
     char buffer[4096];
     for (;;) {
@@ -202,8 +214,7 @@ bool Prefs::save() {
         return true;
     }
     if (blocked_) {
-        log().error("Prefs: " + path_ +
-                    " could not be moved aside when it was opened; not saving over it");
+        log().error("Prefs: " + path_ + " could not be opened as a store; not saving over it");
         return false;
     }
     const fs::path target(path_);
@@ -254,21 +265,35 @@ bool Prefs::save() {
     return true;
 }
 
-void Prefs::open(const std::string& path) {
+bool Prefs::open(const std::string& path, std::string* refusal) {
     values_.clear();
     dirty_ = false;
     blocked_ = false;
     path_ = path;
-    if (path.empty()) return;
+    if (path.empty()) return true;
 
     std::string text;
     std::string why;
     const ReadResult read = readFile(path, text, why);
-    if (read == ReadResult::Missing) return;
+    if (read == ReadResult::Missing) return true;
+    if (read == ReadResult::Refused) {
+        blocked_ = true;
+        const std::string message = "preference store " + path + ": " + why + " (left as it is)";
+        if (refusal)
+            *refusal = message;
+        else
+            log().error("Prefs: " + message);
+        return false;
+    }
+    if (read == ReadResult::Unusable) {
+        // Nothing is known to be there; a save reports what stops it.
+        log().warning("Prefs: " + path + " " + why + "; starting from defaults");
+        return true;
+    }
     std::map<std::string, int> parsed;
     if (read == ReadResult::Ok && parseStore(text, parsed, why)) {
         values_ = std::move(parsed);
-        return;
+        return true;
     }
     std::string movedTo;
     std::string moveWhy;
@@ -281,6 +306,7 @@ void Prefs::open(const std::string& path) {
         log().warning("Prefs: " + path + " " + why + " and cannot be moved aside (" + moveWhy +
                       "); starting from defaults and not saving over it");
     }
+    return true;
 }
 
 std::string Prefs::defaultPath() {

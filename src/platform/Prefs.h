@@ -19,11 +19,14 @@ class Prefs {
     bool save();
 
     // Opens the store kept at path. A missing file is an empty store. An unreadable or malformed
-    // file (not JSON, not an object, a value that is not a 32-bit integer) is moved aside to
-    // PATH.broken-<unix time>[-N] (never over another file), a warning is logged, and the store
-    // starts empty. Should the move fail, saves are refused so the file is never written over.
-    // An empty path is a store in memory.
-    void open(const std::string& path);
+    // regular file (not JSON, not an object, a value that is not a 32-bit integer) is moved
+    // aside to PATH.broken-<unix time>[-N] (never over another file), a warning is logged, and
+    // the store starts empty. Should the move fail, saves are refused so the file is never
+    // written over. A path that is there but is not a regular file (a folder, a device, a FIFO)
+    // is refused: false, with "preference store PATH: is a directory (left as it is)" or "...: is
+    // not a regular file ..." in refusal (logged as an error when refusal is null); nothing is
+    // moved and saves are refused. An empty path is a store in memory.
+    bool open(const std::string& path, std::string* refusal = nullptr);
     // $XDG_DATA_HOME/tamberlo/prefs.json, else ~/.local/share/tamberlo/prefs.json (also when the
     // variable is set but empty, or relative). "" when there is no home folder at all.
     static std::string defaultPath();
@@ -39,7 +42,7 @@ class Prefs {
     std::map<std::string, int> values_;
     std::string path_;
     bool dirty_ = false;
-    bool blocked_ = false;  // a broken file could not be moved aside: never save over it
+    bool blocked_ = false;  // refused, or a broken file could not be moved aside: never save
 };
 
 Prefs& prefs();

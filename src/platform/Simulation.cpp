@@ -1,4 +1,3 @@
-#include "platform/Files.h"
 #include "platform/Simulation.h"
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <sstream>
 
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -148,7 +148,9 @@ bool Simulation::load(std::string& error) {
     BuiltObjects built;
     if (!buildScene(options_.dataDir, options_.scene, built, error)) return false;
 
-    prefs().open(options_.prefsPath.empty() ? Prefs::defaultPath() : options_.prefsPath);
+    if (!prefs().open(options_.prefsPath.empty() ? Prefs::defaultPath() : options_.prefsPath,
+                      &error))
+        return false;
     random().seed(options_.seed);
     input().setScreen(options_.screenWidth, options_.screenHeight, 96.0f);
     engine_->inputHook = [this] { feedInput(); };

@@ -1,13 +1,20 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -37,6 +44,25 @@ std::vector<fs::path> filesIn(const fs::path& dir, const std::string& prefix) {
     std::sort(out.begin(), out.end());
     return out;
 }
+
+// Should the store open a FIFO after all, a writer comes and goes so that the test fails instead
+// of hanging.
+struct FifoUnblocker {
+    explicit FifoUnblocker(fs::path p)
+        : thread([this, p] {
+              while (!stop) {
+                  const int fd = ::open(p.c_str(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) ::close(fd);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          }) {}
+    ~FifoUnblocker() {
+        stop = true;
+        thread.join();
+    }
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
 
 class PrefsTest : public ::testing::Test {
   protected:
@@ -230,16 +256,59 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrefsBrokenFile,
                                            BrokenCase{"BadUtf8", "{\"a\xff\": 1}"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(PrefsTest, AFolderInPlaceOfTheFileIsMovedAsideToo) {
+// Anything but a regular file is not ours to move: a folder with its contents, a device.
+TEST_F(PrefsTest, APathThatIsNotARegularFileIsRefusedAndLeftAsItIs) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* message;
+    } cases[] = {
+        {"folder", [](const fs::path& p) { fs::create_directories(p / "inside"); },
+         "is a directory"},
+        {"link to a folder",
+         [this](const fs::path& p) {
+             fs::create_directories(dir / "elsewhere");
+             fs::create_directory_symlink(dir / "elsewhere", p);
+         },
+         "is a directory"},
+        {"device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+         "is not a regular file"},
+        {"FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         "is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(path);
+        const auto type = fs::symlink_status(path).type();
+        Prefs p;
+        std::string refusal;
+        {
+            FifoUnblocker unblock(path);
+            EXPECT_FALSE(p.open(path.string(), &refusal));
+        }
+        EXPECT_EQ(refusal,
+                  "preference store " + path.string() + ": " + c.message + " (left as it is)");
+        EXPECT_TRUE(filesIn(dir, "prefs.json.").empty());
+        p.setInt("x", 1);
+        EXPECT_FALSE(p.save());
+        EXPECT_EQ(fs::symlink_status(path).type(), type) << "nothing moved or written over";
+        EXPECT_TRUE(filesIn(dir, "prefs.json.").empty());
+        fs::remove_all(path);
+        fs::remove_all(dir / "elsewhere");
+    }
+}
+
+TEST_F(PrefsTest, TheProgramsExitWithTwoOnAStoreTheyRefuse) {
     fs::create_directories(path / "inside");
-    Prefs p;
-    p.open(path.string());
-    EXPECT_EQ(engine::log().lines().size(), 1u);
-    const auto moved = filesIn(dir, "prefs.json.broken-");
-    ASSERT_EQ(moved.size(), 1u);
-    EXPECT_TRUE(fs::is_directory(moved[0] / "inside"));
-    p.setInt("x", 1);
-    EXPECT_TRUE(p.save());
+    const std::string cmd = std::string("'") + TAMBERLO_SIM_EXE + "' --data '" + TAMBERLO_FIXTURES +
+                            "/levels' --scene FixtureLevel --frames 1 --prefs '" + path.string() +
+                            "' >/dev/null 2>'" + (dir / "err").string() + "'";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(slurp(dir / "err"), "tamberlo-sim: preference store " + path.string() +
+                                      ": is a directory (left as it is)\n");
+    EXPECT_TRUE(fs::is_directory(path / "inside"));
 }
 
 TEST_F(PrefsTest, ABrokenFileNeverReplacesAnEarlierKeptOne) {

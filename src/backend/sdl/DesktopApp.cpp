@@ -121,6 +121,11 @@ int DesktopApp::run(const DesktopOptions& options) {
         std::cerr << "tamberlo: " << error << '\n';
         return 2;
     }
+    if (!engine::prefs().open(
+            options.prefsPath.empty() ? engine::Prefs::defaultPath() : options.prefsPath, &error)) {
+        std::cerr << "tamberlo: " << error << '\n';
+        return 2;
+    }
 
     Running run;
     Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -149,8 +154,6 @@ int DesktopApp::run(const DesktopOptions& options) {
     input.loadControllerMappings(options.dataDir);
     engine::input().setSystemLanguage(systemLanguage());
 
-    engine::prefs().open(options.prefsPath.empty() ? engine::Prefs::defaultPath()
-                                                   : options.prefsPath);
     engine::random().seed(
         options.seed ? *options.seed
                      : static_cast<std::uint64_t>(Clock::now().time_since_epoch().count()));
