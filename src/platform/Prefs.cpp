@@ -1,11 +1,15 @@
 #include "platform/Prefs.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -165,6 +169,60 @@ bool moveAside(const std::string& path, std::string& movedTo, std::string& why) 
     return false;
 }
 
+// "<store>.tmp-" and the six letters or digits mkstemp puts in place of XXXXXX.
+bool isOurTemporaryName(const std::string& name, const std::string& storeName) {
+    const std::string prefix = storeName + ".tmp-";
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// A save that was killed between writing its temporary file and renaming it leaves the file
+// behind. A save in flight holds a lock on its file until the rename, so a file whose lock we
+// can take has no writer left.
+void removeStaleTemporaries(const std::string& path) {
+    const fs::path store(path);
+    const std::string folder = store.parent_path().empty() ? "." : store.parent_path().string();
+    const std::string storeName = store.filename().string();
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (!isOurTemporaryName(name, storeName)) continue;
+        const std::string full = folder + "/" + name;
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        const int fd = ::open(full.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(full.c_str());
+        ::close(fd);
+    }
+    ::closedir(d);
+}
+
+// mkstemp beside the store, locked for as long as the save runs. -1 with errno on failure.
+int createLockedTemporary(const std::string& pattern, std::string& name) {
+    // A store opening in another process may clear the file before we hold its lock; then the
+    // name is gone and we take another.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        const int fd = ::mkstemp(buffer.data());
+        if (fd < 0) return -1;
+        struct stat mine {};
+        struct stat named {};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &mine) == 0 &&
+            ::stat(buffer.data(), &named) == 0 && mine.st_ino == named.st_ino &&
+            mine.st_dev == named.st_dev) {
+            name = buffer.data();
+            return fd;
+        }
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
 bool writeAll(int fd, const std::string& data, int& err) {
     std::size_t done = 0;
     while (done < data.size()) {
@@ -233,23 +291,22 @@ bool Prefs::save() {
     const std::string text = doc.dump(2) + "\n";
 
     // A temporary file beside the store, so that the rename below replaces it in one step.
-    std::string tmp = path_ + ".tmp-XXXXXX";
-    std::vector<char> name(tmp.begin(), tmp.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
+    std::string tmp;
+    const int fd = createLockedTemporary(path_ + ".tmp-XXXXXX", tmp);
     if (fd < 0) {
         log().error("Prefs: cannot create a temporary file beside " + path_ + ": " +
                     errnoText(errno));
         return false;
     }
-    tmp = name.data();
     int err = 0;
     bool ok = writeAll(fd, text, err);
     if (ok && ::fsync(fd) != 0) ok = false, err = errno;
-    if (::close(fd) != 0 && ok) ok = false, err = errno;
+    // Renamed while still open and locked, so that no opening store takes it for a leftover.
+    // Once fsync has passed, close has nothing left to report.
     if (ok && ::rename(tmp.c_str(), path_.c_str()) != 0) ok = false, err = errno;
+    if (!ok) ::unlink(tmp.c_str());
+    ::close(fd);
     if (!ok) {
-        ::unlink(tmp.c_str());
         log().error("Prefs: saving " + path_ + " failed: " + errnoText(err) +
                     "; the stored file is unchanged");
         return false;
@@ -275,6 +332,7 @@ bool Prefs::open(const std::string& path, std::string* refusal) {
     std::string text;
     std::string why;
     const ReadResult read = readFile(path, text, why);
+    if (read != ReadResult::Refused) removeStaleTemporaries(path);
     if (read == ReadResult::Missing) return true;
     if (read == ReadResult::Refused) {
         blocked_ = true;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -210,8 +211,48 @@ TEST_F(PrefsTest, ACrashInTheMiddleOfASaveLosesNothingThatWasSaved) {
     p.open(path.string());
     EXPECT_EQ(p.values(), (std::map<std::string, int>{{"record14_1_1", 130}}));
     EXPECT_TRUE(engine::log().lines().empty()) << "the leftover is not the store";
+    EXPECT_TRUE(filesIn(dir, "prefs.json.tmp").empty()) << "the leftover is cleared away";
     p.setInt("a14_1_1", 1);
     ASSERT_TRUE(p.save());
+}
+
+TEST_F(PrefsTest, OnlyOurOwnDeadTemporaryFilesAreCleared) {
+    write(dir / "prefs.json.tmp-Ab3xY9", "stale");  // a save that died before its rename
+    // Not ours: other names, a folder, a link, another store's.
+    const char* kept[] = {"prefs.json.tmp-Ab3xY", "prefs.json.tmp-Ab3xY9z", "prefs.json.tmp-Ab3.Y9",
+                          "other.json.tmp-Ab3xY9", "prefs.json.broken-12"};
+    for (const char* name : kept) write(dir / name, "keep");
+    fs::create_directory(dir / "prefs.json.tmp-FOLDER");
+    fs::create_symlink(dir / "prefs.json.broken-12", dir / "prefs.json.tmp-LINKED");
+    // A save in flight in another process holds a lock on its temporary file.
+    write(dir / "prefs.json.tmp-INUSE1", "in flight");
+    const int inFlight = ::open((dir / "prefs.json.tmp-INUSE1").c_str(), O_RDONLY);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        flock(inFlight, LOCK_EX);
+        pause();
+        _exit(0);
+    }
+    // Until the lock is taken, a try from here would succeed too.
+    for (int i = 0; i < 500; ++i) {
+        const int probe = ::open((dir / "prefs.json.tmp-INUSE1").c_str(), O_RDONLY);
+        const bool taken = flock(probe, LOCK_EX | LOCK_NB) != 0;
+        ::close(probe);
+        if (taken) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+
+    Prefs p;
+    p.open(path.string());
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    ::close(inFlight);
+
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp-Ab3xY9"));
+    for (const char* name : kept) EXPECT_EQ(slurp(dir / name), "keep") << name;
+    EXPECT_TRUE(fs::is_directory(dir / "prefs.json.tmp-FOLDER"));
+    EXPECT_TRUE(fs::is_symlink(dir / "prefs.json.tmp-LINKED"));
+    EXPECT_EQ(slurp(dir / "prefs.json.tmp-INUSE1"), "in flight");
 }
 
 struct BrokenCase {
