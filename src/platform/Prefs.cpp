@@ -109,32 +109,6 @@ ReadResult readFile(const std::string& path, std::string& text, std::string& why
     return ReadResult::Ok;
 }
 
-bool parseStore(const std::string& text, std::map<std::string, int>& out, std::string& why) {
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        why = "is not valid JSON";
-        return false;
-    }
-    if (!doc.is_object()) {
-        why = "is not a JSON object";
-        return false;
-    }
-    for (const auto& [key, value] : doc.items()) {
-        // Booleans and fractions are not integers; neither is a number beyond 32 bits.
-        const bool fits =
-            (value.is_number_integer() && value.is_number_unsigned() &&
-             value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)) ||
-            (value.is_number_integer() && !value.is_number_unsigned() &&
-             value.get<std::int64_t>() >= INT_MIN && value.get<std::int64_t>() <= INT_MAX);
-        if (!fits) {
-            why = "holds a value that is not a 32-bit integer at key \"" + key + "\"";
-            return false;
-        }
-        out[key] = value.get<int>();
-    }
-    return true;
-}
-
 // Renames from to to unless to exists; false with errno EEXIST when it does.
 bool renameNoReplace(const std::string& from, const std::string& to) {
 #ifdef RENAME_NOREPLACE
@@ -239,6 +213,38 @@ bool writeAll(int fd, const std::string& data, int& err) {
 
 }  // namespace
 
+bool Prefs::parseText(const std::string& text, std::map<std::string, int>& out, std::string& why) {
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        why = "is not valid JSON";
+        return false;
+    }
+    if (!doc.is_object()) {
+        why = "is not a JSON object";
+        return false;
+    }
+    for (const auto& [key, value] : doc.items()) {
+        // Booleans and fractions are not integers; neither is a number beyond 32 bits.
+        const bool fits =
+            (value.is_number_integer() && value.is_number_unsigned() &&
+             value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)) ||
+            (value.is_number_integer() && !value.is_number_unsigned() &&
+             value.get<std::int64_t>() >= INT_MIN && value.get<std::int64_t>() <= INT_MAX);
+        if (!fits) {
+            why = "holds a value that is not a 32-bit integer at key \"" + key + "\"";
+            return false;
+        }
+        out[key] = value.get<int>();
+    }
+    return true;
+}
+
+std::string Prefs::toText(const std::map<std::string, int>& values) {
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, value] : values) doc[key] = value;
+    return doc.dump(2) + "\n";
+}
+
 int Prefs::getInt(const std::string& key, int defaultValue) const {
     auto it = values_.find(key);
     return it == values_.end() ? defaultValue : it->second;
@@ -286,9 +292,7 @@ bool Prefs::save() {
         }
     }
 
-    nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : values_) doc[key] = value;
-    const std::string text = doc.dump(2) + "\n";
+    const std::string text = toText(values_);
 
     // A temporary file beside the store, so that the rename below replaces it in one step.
     std::string tmp;
@@ -349,7 +353,7 @@ bool Prefs::open(const std::string& path, std::string* refusal) {
         return true;
     }
     std::map<std::string, int> parsed;
-    if (read == ReadResult::Ok && parseStore(text, parsed, why)) {
+    if (read == ReadResult::Ok && parseText(text, parsed, why)) {
         values_ = std::move(parsed);
         return true;
     }

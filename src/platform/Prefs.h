@@ -38,6 +38,12 @@ class Prefs {
 
     void reset();
 
+    // The file's text: a JSON object of 32-bit integers. False with why ("is not valid JSON",
+    // ...) for anything else.
+    static bool parseText(const std::string& text, std::map<std::string, int>& out,
+                          std::string& why);
+    static std::string toText(const std::map<std::string, int>& values);
+
   private:
     std::map<std::string, int> values_;
     std::string path_;
