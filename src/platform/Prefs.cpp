@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -93,6 +94,12 @@ ReadResult readFile(const std::string& path, std::string& text, std::string& why
         ::close(fd);
         return notRegular(st);
     }
+    const std::string tooLarge = "is larger than " + std::to_string(kMaxPrefsBytes) + " bytes";
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxPrefsBytes) {
+        ::close(fd);
+        why = tooLarge;
+        return ReadResult::Broken;
+    }
     char buffer[4096];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -103,6 +110,11 @@ ReadResult readFile(const std::string& path, std::string& text, std::string& why
             return ReadResult::Broken;
         }
         if (got == 0) break;
+        if (text.size() + static_cast<std::size_t>(got) > kMaxPrefsBytes) {  // it grew
+            ::close(fd);
+            why = tooLarge;
+            return ReadResult::Broken;
+        }
         text.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);

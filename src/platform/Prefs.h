@@ -1,9 +1,15 @@
 #pragma once
 // The key-value preference store: integers by string key, kept in one JSON file.
+#include <cstddef>
 #include <map>
 #include <string>
 
 namespace engine {
+
+// The game's own store is a few KB (four values per level, four settings); a file beyond this is
+// not a store it wrote and is kept aside unread, so that it neither stalls the start nor gets
+// rewritten whole on every save.
+constexpr std::size_t kMaxPrefsBytes = 1u << 20;
 
 class Prefs {
   public:

@@ -352,6 +352,31 @@ TEST_F(PrefsTest, TheProgramsExitWithTwoOnAStoreTheyRefuse) {
     EXPECT_TRUE(fs::is_directory(path / "inside"));
 }
 
+// The game writes a few KB; a store beyond the cap, even a well-formed one, is not read at all.
+TEST_F(PrefsTest, AStoreFarLargerThanTheGameWritesIsKeptAsideUnread) {
+    std::string text = "{\"record14_1_1\": 300}";
+    text.resize(engine::kMaxPrefsBytes + 1, ' ');
+    write(path, text);
+    Prefs p;
+    EXPECT_TRUE(p.open(path.string()));
+    EXPECT_TRUE(p.values().empty());
+    ASSERT_EQ(engine::log().lines().size(), 1u);
+    EXPECT_EQ(engine::log().lines()[0].level, engine::LogLevel::Warning);
+    EXPECT_NE(engine::log().lines()[0].text.find(path.string() + " is larger than " +
+                                                 std::to_string(engine::kMaxPrefsBytes) + " bytes"),
+              std::string::npos)
+        << engine::log().lines()[0].text;
+    const auto moved = filesIn(dir, "prefs.json.broken-");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(fs::file_size(moved[0]), text.size());
+
+    // Right at the cap it is still a store.
+    text.resize(engine::kMaxPrefsBytes);
+    write(path, text);
+    EXPECT_TRUE(p.open(path.string()));
+    EXPECT_EQ(p.getInt("record14_1_1"), 300);
+}
+
 TEST_F(PrefsTest, ABrokenFileNeverReplacesAnEarlierKeptOne) {
     // Take the names of the next few seconds, so that the move must find another one.
     const std::time_t now = std::time(nullptr);
