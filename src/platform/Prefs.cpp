@@ -290,8 +290,7 @@ bool Prefs::save() {
         return true;
     }
     if (blocked_) {
-        log().error("Prefs: " + path_ + " could not be opened as a store; not saving over it");
-        return false;
+        return failSave("Prefs: " + path_ + " could not be opened as a store; not saving over it");
     }
     const fs::path target(path_);
     const fs::path folder = target.parent_path();
@@ -299,8 +298,8 @@ bool Prefs::save() {
         std::error_code ec;
         fs::create_directories(folder, ec);
         if (ec) {
-            log().error("Prefs: cannot create the folder " + folder.string() + ": " + ec.message());
-            return false;
+            return failSave("Prefs: cannot create the folder " + folder.string() + ": " +
+                            ec.message());
         }
     }
 
@@ -310,9 +309,8 @@ bool Prefs::save() {
     std::string tmp;
     const int fd = createLockedTemporary(path_ + ".tmp-XXXXXX", tmp);
     if (fd < 0) {
-        log().error("Prefs: cannot create a temporary file beside " + path_ + ": " +
-                    errnoText(errno));
-        return false;
+        return failSave("Prefs: cannot create a temporary file beside " + path_ + ": " +
+                        errnoText(errno));
     }
     int err = 0;
     bool ok = writeAll(fd, text, err);
@@ -323,9 +321,8 @@ bool Prefs::save() {
     if (!ok) ::unlink(tmp.c_str());
     ::close(fd);
     if (!ok) {
-        log().error("Prefs: saving " + path_ + " failed: " + errnoText(err) +
-                    "; the stored file is unchanged");
-        return false;
+        return failSave("Prefs: saving " + path_ + " failed: " + errnoText(err) +
+                        "; the stored file is unchanged");
     }
     // The rename itself lasts only once the folder is on disk; some file systems refuse this.
     const int dir =
@@ -335,13 +332,25 @@ bool Prefs::save() {
         ::close(dir);
     }
     dirty_ = false;
+    saveFailed_ = false;
+    lastFailure_.clear();
     return true;
+}
+
+bool Prefs::failSave(const std::string& message) {
+    // A folder that cannot be written fails every save of the run alike: once is news enough.
+    if (message != lastFailure_) log().error(message);
+    lastFailure_ = message;
+    saveFailed_ = true;
+    return false;
 }
 
 bool Prefs::open(const std::string& path, std::string* refusal) {
     values_.clear();
     dirty_ = false;
     blocked_ = false;
+    saveFailed_ = false;
+    lastFailure_.clear();
     path_ = path;
     if (path.empty()) return true;
 
@@ -405,6 +414,8 @@ void Prefs::reset() {
     path_.clear();
     dirty_ = false;
     blocked_ = false;
+    saveFailed_ = false;
+    lastFailure_.clear();
 }
 
 Prefs& prefs() {

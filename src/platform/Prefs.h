@@ -23,6 +23,10 @@ class Prefs {
     // it, flushed, then renamed over the old one, so a crash or a full disk never leaves a
     // half-written store. False (and an error in the log) when the write failed; the values stay.
     bool save();
+    // True while the latest save could not write the store: its changes live only in memory.
+    // The failure itself is logged once, not at every save; after a save that works, a new
+    // failure is logged again. The interface tells the player once that progress cannot be saved.
+    bool saveFailed() const { return saveFailed_; }
 
     // Opens the store kept at path. A missing file is an empty store. An unreadable or malformed
     // regular file (not JSON, not an object, a value that is not a 32-bit integer) is moved
@@ -51,10 +55,13 @@ class Prefs {
     static std::string toText(const std::map<std::string, int>& values);
 
   private:
+    bool failSave(const std::string& message);
     std::map<std::string, int> values_;
     std::string path_;
     bool dirty_ = false;
-    bool blocked_ = false;  // refused, or a broken file could not be moved aside: never save
+    bool saveFailed_ = false;
+    std::string lastFailure_;  // logged already
+    bool blocked_ = false;     // refused, or a broken file could not be moved aside: never save
 };
 
 Prefs& prefs();

@@ -156,6 +156,36 @@ TEST_F(PrefsTest, AFolderThatCannotBeCreatedFailsTheSaveAndKeepsTheValues) {
     EXPECT_EQ(p.getInt("x"), 1);
 }
 
+TEST_F(PrefsTest, ASaveThatKeepsFailingIsLoggedOnceAndReportedUntilOneWorks) {
+    const auto errors = [] {
+        std::size_t n = 0;
+        for (const auto& l : engine::log().lines()) n += l.level == engine::LogLevel::Error;
+        return n;
+    };
+    write(dir / "file", "x");  // where the store's folder should be
+    Prefs p;
+    p.open((dir / "file" / "prefs.json").string());
+    EXPECT_FALSE(p.saveFailed());
+    for (int i = 0; i < 5; ++i) {
+        p.setInt("k" + std::to_string(i), i);
+        EXPECT_FALSE(p.save());
+        EXPECT_TRUE(p.saveFailed());
+    }
+    EXPECT_EQ(errors(), 1u);
+
+    fs::remove(dir / "file");
+    EXPECT_TRUE(p.save());
+    EXPECT_FALSE(p.saveFailed());
+
+    // A new failure after a save that worked is news again.
+    fs::remove_all(dir / "file");
+    write(dir / "file", "x");
+    p.setInt("k9", 9);
+    EXPECT_FALSE(p.save());
+    EXPECT_TRUE(p.saveFailed());
+    EXPECT_EQ(errors(), 2u);
+}
+
 TEST_F(PrefsTest, AFailedWriteLeavesTheOldFileAndRetriesLater) {
     Prefs p;
     p.open(path.string());
