@@ -284,9 +284,14 @@ void Prefs::deleteAll() {
 }
 
 bool Prefs::save() {
+    if (held_ > 0) {
+        saveHeld_ = true;
+        return true;
+    }
     if (!dirty_) return true;
     if (path_.empty()) {
         dirty_ = false;
+        ++writes_;
         return true;
     }
     if (blocked_) {
@@ -334,7 +339,14 @@ bool Prefs::save() {
     dirty_ = false;
     saveFailed_ = false;
     lastFailure_.clear();
+    ++writes_;
     return true;
+}
+
+bool Prefs::releaseSaves() {
+    if (held_ == 0 || --held_ > 0 || !saveHeld_) return true;
+    saveHeld_ = false;
+    return save();
 }
 
 bool Prefs::failSave(const std::string& message) {
@@ -416,6 +428,9 @@ void Prefs::reset() {
     blocked_ = false;
     saveFailed_ = false;
     lastFailure_.clear();
+    writes_ = 0;
+    held_ = 0;
+    saveHeld_ = false;
 }
 
 Prefs& prefs() {

@@ -1,6 +1,7 @@
 #pragma once
 // The key-value preference store: integers by string key, kept in one JSON file.
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -27,6 +28,13 @@ class Prefs {
     // The failure itself is logged once, not at every save; after a save that works, a new
     // failure is logged again. The interface tells the player once that progress cannot be saved.
     bool saveFailed() const { return saveFailed_; }
+    // Stores written (to the file, or in memory) since the last reset.
+    std::uint64_t writes() const { return writes_; }
+
+    // While saves are held, save() only notes that one is due (and answers true); the last
+    // release saves once. See PrefsSaveBatch.
+    void holdSaves() { ++held_; }
+    bool releaseSaves();
 
     // Opens the store kept at path. A missing file is an empty store. An unreadable or malformed
     // regular file (not JSON, not an object, a value that is not a 32-bit integer) is moved
@@ -60,10 +68,27 @@ class Prefs {
     std::string path_;
     bool dirty_ = false;
     bool saveFailed_ = false;
+    std::uint64_t writes_ = 0;
+    int held_ = 0;
+    bool saveHeld_ = false;
     std::string lastFailure_;  // logged already
     bool blocked_ = false;     // refused, or a broken file could not be moved aside: never save
 };
 
 Prefs& prefs();
+
+// Values that belong together (the result of an attempt: its achievements and its record) reach
+// the disk in one atomic save, so that a kill between them cannot leave half of them stored.
+// Batches nest; the outermost one saves at its end.
+class PrefsSaveBatch {
+  public:
+    explicit PrefsSaveBatch(Prefs& store = prefs()) : store_(store) { store_.holdSaves(); }
+    ~PrefsSaveBatch() { store_.releaseSaves(); }
+    PrefsSaveBatch(const PrefsSaveBatch&) = delete;
+    PrefsSaveBatch& operator=(const PrefsSaveBatch&) = delete;
+
+  private:
+    Prefs& store_;
+};
 
 }  // namespace engine
