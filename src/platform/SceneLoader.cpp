@@ -224,6 +224,11 @@ class Builder {
                 ctx, path + "/" + jsonPointerSegment(unused[0]),
                 instanceKey ? "only an instance of a template has this key" : "unknown key");
         }
+        // A reference is written as the path of names to its target; a name with a separator
+        // could be read but never written back.
+        if (j.contains("name") && keys.name.find_first_of("/:") != std::string::npos)
+            return fail(ctx, path + "/name",
+                        "a name cannot hold '/' or ':', which separate the parts of a path");
         if (auto s = j.find("scale"); s != j.end() && s->size() == 2) keys.scale.z = 1.0f;
         o.name = keys.name;
         o.tag = keys.tag;

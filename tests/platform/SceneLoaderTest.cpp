@@ -295,6 +295,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "/objects/0/override: only an instance of a template has this key"},
         BadJson{R"({"objects": [{"name": 5}]})",
                 "/objects/0/name: expected a string, found a number"},
+        // Names make the paths that references are written as, so they cannot hold separators.
+        BadJson{R"({"objects": [{"name": "A", "children": [{"name": "B:Probe"}]}]})",
+                "/objects/0/children/0/name: a name cannot hold '/' or ':', which separate the "
+                "parts of a path"},
+        BadJson{R"({"objects": [{"template": "Crate", "name": "Crate/2"}]})",
+                "/objects/0/name: a name cannot hold '/' or ':', which separate the parts of a "
+                "path"},
         BadJson{R"({"objects": [{"name": "A", "children": [{"keep": true}]}]})",
                 "/objects/0/children/0/keep: only a root object can be kept across loads"},
         BadJson{R"({"objects": [{"template": "Crate", "override": {"Lid:Marker": {"id": 1}}}]})",
