@@ -36,14 +36,16 @@ class Prefs {
     void holdSaves() { ++held_; }
     bool releaseSaves();
 
-    // Opens the store kept at path. A missing file is an empty store. An unreadable or malformed
-    // regular file (not JSON, not an object, a value that is not a 32-bit integer) is moved
-    // aside to PATH.broken-<unix time>[-N] (never over another file), a warning is logged, and
-    // the store starts empty. Should the move fail, saves are refused so the file is never
-    // written over. A path that is there but is not a regular file (a folder, a device, a FIFO)
-    // is refused: false, with "preference store PATH: is a directory (left as it is)" or "...: is
-    // not a regular file ..." in refusal (logged as an error when refusal is null); nothing is
-    // moved and saves are refused. An empty path is a store in memory.
+    // Opens the store kept at path. A missing file is an empty store. An unreadable, oversized
+    // (kMaxPrefsBytes) or malformed regular file (not JSON, not an object, a value that is not a
+    // 32-bit integer) is moved aside to PATH.broken-<unix time>[-N] (never over another file), a
+    // warning is logged, and the store starts empty. Should the move fail, saves are refused so the
+    // file is never written over. A path that is there but is not a regular file (a folder, a
+    // device, a FIFO) is refused: false, with "preference store PATH: is a directory (left as it
+    // is)" or "...: is not a regular file ..." in refusal (logged as an error when refusal is
+    // null); nothing is moved and saves are refused. Otherwise the temporary files of saves that
+    // were killed before their rename (PATH.tmp-XXXXXX, no longer locked) are removed. An empty
+    // path is a store in memory.
     bool open(const std::string& path, std::string* refusal = nullptr);
     // $XDG_DATA_HOME/tamberlo/prefs.json, else ~/.local/share/tamberlo/prefs.json (also when the
     // variable is set but empty, or relative). "" when there is no home folder at all.
