@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fs::create_directories(fs::path(dataDir) / "scenes");
     fs::create_directories(fs::path(dataDir) / "templates");
     for (const auto& e : fs::directory_iterator(fs::path(engine::gameDataDir()) / "templates"))
-        fs::create_symlink(fs::absolute(e.path()), fs::path(dataDir) / "templates" / e.path().filename());
+        fs::create_symlink(fs::absolute(e.path()),
+                           fs::path(dataDir) / "templates" / e.path().filename());
     std::atexit([] { fs::remove_all(dataDir); });
     return 0;
 }
