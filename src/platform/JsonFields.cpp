@@ -121,10 +121,9 @@ class PathTrackingParser final : public json::json_sax_t {
     bool fail(const std::string& message) {
         std::string path;
         for (const Frame& f : frames_) {
-            if (f.isArray)
-                path += "/" + std::to_string(f.index);
-            else if (f.haveKey)
-                path += "/" + jsonPointerSegment(f.key);
+            if (!f.isArray && !f.haveKey) continue;
+            path += '/';
+            path += f.isArray ? std::to_string(f.index) : jsonPointerSegment(f.key);
         }
         error_ = (path.empty() ? "/" : path) + ": " + message;
         return false;
