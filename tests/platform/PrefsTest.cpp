@@ -167,7 +167,7 @@ TEST_F(PrefsTest, ASaveThatKeepsFailingIsLoggedOnceAndReportedUntilOneWorks) {
     p.open((dir / "file" / "prefs.json").string());
     EXPECT_FALSE(p.saveFailed());
     for (int i = 0; i < 5; ++i) {
-        p.setInt("k" + std::to_string(i), i);
+        p.setInt(std::to_string(i), i);
         EXPECT_FALSE(p.save());
         EXPECT_TRUE(p.saveFailed());
     }
