@@ -35,6 +35,122 @@ json jsonNumber(float v) {
 
 namespace {
 
+// Builds the document like nlohmann's own parser, but keeps the path of the value being read so
+// that a fault can say where it is, and refuses nesting beyond kMaxJsonDepth.
+class PathTrackingParser final : public json::json_sax_t {
+  public:
+    explicit PathTrackingParser(json& root) : root_(root) {}
+
+    const std::string& error() const { return error_; }
+
+    bool null() override { return put(nullptr); }
+    bool boolean(bool v) override { return put(v); }
+    bool number_integer(number_integer_t v) override { return put(v); }
+    bool number_unsigned(number_unsigned_t v) override { return put(v); }
+    bool number_float(number_float_t v, const string_t&) override { return put(v); }
+    bool string(string_t& v) override { return put(std::move(v)); }
+    bool binary(binary_t& v) override { return put(json::binary(std::move(v))); }
+
+    bool start_object(std::size_t) override { return open(json::object(), false); }
+    bool start_array(std::size_t) override { return open(json::array(), true); }
+    bool key(string_t& k) override {
+        frames_.back().key = k;
+        frames_.back().haveKey = true;
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+
+    bool parse_error(std::size_t, const std::string& token,
+                     const nlohmann::detail::exception& e) override {
+        if (e.id == 406) return fail("number out of range: " + token);
+        std::string what = e.what();
+        if (auto p = what.find("] "); what.starts_with("[json.exception") && p != std::string::npos)
+            what = what.substr(p + 2);
+        return fail("not JSON: " + what);
+    }
+
+  private:
+    struct Frame {
+        json* value;
+        bool isArray;
+        std::size_t index = 0;  // arrays: the element being read
+        std::string key;        // objects: the member being read
+        bool haveKey = false;
+    };
+
+    json* slot() {
+        if (frames_.empty()) return &root_;
+        Frame& f = frames_.back();
+        if (f.isArray) {
+            f.value->push_back(nullptr);
+            return &f.value->back();
+        }
+        return &(*f.value)[f.key];  // a repeated key keeps the last value, as nlohmann does
+    }
+
+    void afterValue() {
+        if (frames_.empty()) return;
+        Frame& f = frames_.back();
+        if (f.isArray)
+            ++f.index;
+        else
+            f.haveKey = false;
+    }
+
+    template <class V>
+    bool put(V&& v) {
+        *slot() = json(std::forward<V>(v));
+        afterValue();
+        return true;
+    }
+
+    bool open(json empty, bool isArray) {
+        if (frames_.size() >= static_cast<std::size_t>(kMaxJsonDepth))
+            return fail("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        json* v = slot();
+        *v = std::move(empty);
+        frames_.push_back(Frame{v, isArray, 0, {}, false});
+        return true;
+    }
+
+    bool close() {
+        frames_.pop_back();
+        afterValue();
+        return true;
+    }
+
+    bool fail(const std::string& message) {
+        std::string path;
+        for (const Frame& f : frames_) {
+            if (!f.isArray && !f.haveKey) continue;
+            path += '/';
+            path += f.isArray ? std::to_string(f.index) : jsonPointerSegment(f.key);
+        }
+        error_ = (path.empty() ? "/" : path) + ": " + message;
+        return false;
+    }
+
+    json& root_;
+    std::vector<Frame> frames_;
+    std::string error_;
+};
+
+}  // namespace
+
+bool parseJson(const std::string& text, json& out, std::string& error) {
+    json doc;
+    PathTrackingParser parser(doc);
+    if (!json::sax_parse(text, &parser) || !parser.error().empty()) {
+        error = parser.error().empty() ? "/: not JSON" : parser.error();
+        return false;
+    }
+    out = std::move(doc);
+    return true;
+}
+
+namespace {
+
 const char* kindOf(const json& j) {
     switch (j.type()) {
         case json::value_t::null:

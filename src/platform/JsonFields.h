@@ -23,6 +23,14 @@ class Component;
 // "~" and "/" escaped, so that a field or override key can be a segment of a JSON pointer.
 std::string jsonPointerSegment(const std::string& key);
 
+// Deeper than any file the game reads; what is built from JSON recurses over its nesting.
+constexpr int kMaxJsonDepth = 256;
+
+// Parses JSON text without throwing. False with "JSON-PATH: what is wrong", the path being that
+// of the value read when the fault came: a syntax error ("not JSON: parse error at line L,
+// column C: ..."), a number beyond double range, or nesting deeper than kMaxJsonDepth.
+bool parseJson(const std::string& text, nlohmann::json& out, std::string& error);
+
 class JsonFieldReader : public FieldVisitor {
   public:
     // A reference read but not resolved yet: the loader resolves it once every object exists.

@@ -1,13 +1,18 @@
 #include "platform/Prefs.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -61,20 +66,38 @@ bool validUtf8(const std::string& s) {
     return true;
 }
 
-enum class ReadResult { Ok, Missing, Broken };
+enum class ReadResult { Ok, Missing, Unusable, Refused, Broken };
 
-// Reads the whole file; Broken carries the reason in why.
+// Reads the whole store. Missing: nothing there. Unusable: the path cannot even be looked at
+// (a parent that is a file, no permission). Refused: something that is not a regular file,
+// which is not ours to read or move. Broken: a regular file that cannot be read. why says why.
 ReadResult readFile(const std::string& path, std::string& text, std::string& why) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Looked at before it is opened: opening a FIFO blocks, opening a device acts on it.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return ReadResult::Missing;
+        why = "cannot be looked at: " + errnoText(errno);
+        return ReadResult::Unusable;
+    }
+    const auto notRegular = [&](const struct stat& s) {
+        why = S_ISDIR(s.st_mode) ? "is a directory" : "is not a regular file";
+        return ReadResult::Refused;
+    };
+    if (!S_ISREG(st.st_mode)) return notRegular(st);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return ReadResult::Missing;
         why = "cannot be opened: " + errnoText(errno);
         return ReadResult::Broken;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        why = "is not a regular file";
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // replaced in between
         ::close(fd);
+        return notRegular(st);
+    }
+    const std::string tooLarge = "is larger than " + std::to_string(kMaxPrefsBytes) + " bytes";
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxPrefsBytes) {
+        ::close(fd);
+        why = tooLarge;
         return ReadResult::Broken;
     }
     char buffer[4096];
@@ -87,36 +110,15 @@ ReadResult readFile(const std::string& path, std::string& text, std::string& why
             return ReadResult::Broken;
         }
         if (got == 0) break;
+        if (text.size() + static_cast<std::size_t>(got) > kMaxPrefsBytes) {  // it grew
+            ::close(fd);
+            why = tooLarge;
+            return ReadResult::Broken;
+        }
         text.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);
     return ReadResult::Ok;
-}
-
-bool parseStore(const std::string& text, std::map<std::string, int>& out, std::string& why) {
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        why = "is not valid JSON";
-        return false;
-    }
-    if (!doc.is_object()) {
-        why = "is not a JSON object";
-        return false;
-    }
-    for (const auto& [key, value] : doc.items()) {
-        // Booleans and fractions are not integers; neither is a number beyond 32 bits.
-        const bool fits =
-            (value.is_number_integer() && value.is_number_unsigned() &&
-             value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)) ||
-            (value.is_number_integer() && !value.is_number_unsigned() &&
-             value.get<std::int64_t>() >= INT_MIN && value.get<std::int64_t>() <= INT_MAX);
-        if (!fits) {
-            why = "holds a value that is not a 32-bit integer at key \"" + key + "\"";
-            return false;
-        }
-        out[key] = value.get<int>();
-    }
-    return true;
 }
 
 // Renames from to to unless to exists; false with errno EEXIST when it does.
@@ -153,6 +155,60 @@ bool moveAside(const std::string& path, std::string& movedTo, std::string& why) 
     return false;
 }
 
+// "<store>.tmp-" and the six letters or digits mkstemp puts in place of XXXXXX.
+bool isOurTemporaryName(const std::string& name, const std::string& storeName) {
+    const std::string prefix = storeName + ".tmp-";
+    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// A save that was killed between writing its temporary file and renaming it leaves the file
+// behind. A save in flight holds a lock on its file until the rename, so a file whose lock we
+// can take has no writer left.
+void removeStaleTemporaries(const std::string& path) {
+    const fs::path store(path);
+    const std::string folder = store.parent_path().empty() ? "." : store.parent_path().string();
+    const std::string storeName = store.filename().string();
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (!isOurTemporaryName(name, storeName)) continue;
+        const std::string full = folder + "/" + name;
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        const int fd = ::open(full.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(full.c_str());
+        ::close(fd);
+    }
+    ::closedir(d);
+}
+
+// mkstemp beside the store, locked for as long as the save runs. -1 with errno on failure.
+int createLockedTemporary(const std::string& pattern, std::string& name) {
+    // A store opening in another process may clear the file before we hold its lock; then the
+    // name is gone and we take another.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        const int fd = ::mkstemp(buffer.data());
+        if (fd < 0) return -1;
+        struct stat mine {};
+        struct stat named {};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &mine) == 0 &&
+            ::stat(buffer.data(), &named) == 0 && mine.st_ino == named.st_ino &&
+            mine.st_dev == named.st_dev) {
+            name = buffer.data();
+            return fd;
+        }
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
 bool writeAll(int fd, const std::string& data, int& err) {
     std::size_t done = 0;
     while (done < data.size()) {
@@ -168,6 +224,38 @@ bool writeAll(int fd, const std::string& data, int& err) {
 }
 
 }  // namespace
+
+bool Prefs::parseText(const std::string& text, std::map<std::string, int>& out, std::string& why) {
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        why = "is not valid JSON";
+        return false;
+    }
+    if (!doc.is_object()) {
+        why = "is not a JSON object";
+        return false;
+    }
+    for (const auto& [key, value] : doc.items()) {
+        // Booleans and fractions are not integers; neither is a number beyond 32 bits.
+        const bool fits =
+            (value.is_number_integer() && value.is_number_unsigned() &&
+             value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)) ||
+            (value.is_number_integer() && !value.is_number_unsigned() &&
+             value.get<std::int64_t>() >= INT_MIN && value.get<std::int64_t>() <= INT_MAX);
+        if (!fits) {
+            why = "holds a value that is not a 32-bit integer at key \"" + key + "\"";
+            return false;
+        }
+        out[key] = value.get<int>();
+    }
+    return true;
+}
+
+std::string Prefs::toText(const std::map<std::string, int>& values) {
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, value] : values) doc[key] = value;
+    return doc.dump(2) + "\n";
+}
 
 int Prefs::getInt(const std::string& key, int defaultValue) const {
     auto it = values_.find(key);
@@ -196,15 +284,18 @@ void Prefs::deleteAll() {
 }
 
 bool Prefs::save() {
+    if (held_ > 0) {
+        saveHeld_ = true;
+        return true;
+    }
     if (!dirty_) return true;
     if (path_.empty()) {
         dirty_ = false;
+        ++writes_;
         return true;
     }
     if (blocked_) {
-        log().error("Prefs: " + path_ +
-                    " could not be moved aside when it was opened; not saving over it");
-        return false;
+        return failSave("Prefs: " + path_ + " could not be opened as a store; not saving over it");
     }
     const fs::path target(path_);
     const fs::path folder = target.parent_path();
@@ -212,36 +303,31 @@ bool Prefs::save() {
         std::error_code ec;
         fs::create_directories(folder, ec);
         if (ec) {
-            log().error("Prefs: cannot create the folder " + folder.string() + ": " + ec.message());
-            return false;
+            return failSave("Prefs: cannot create the folder " + folder.string() + ": " +
+                            ec.message());
         }
     }
 
-    nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : values_) doc[key] = value;
-    const std::string text = doc.dump(2) + "\n";
+    const std::string text = toText(values_);
 
     // A temporary file beside the store, so that the rename below replaces it in one step.
-    std::string tmp = path_ + ".tmp-XXXXXX";
-    std::vector<char> name(tmp.begin(), tmp.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
+    std::string tmp;
+    const int fd = createLockedTemporary(path_ + ".tmp-XXXXXX", tmp);
     if (fd < 0) {
-        log().error("Prefs: cannot create a temporary file beside " + path_ + ": " +
-                    errnoText(errno));
-        return false;
+        return failSave("Prefs: cannot create a temporary file beside " + path_ + ": " +
+                        errnoText(errno));
     }
-    tmp = name.data();
     int err = 0;
     bool ok = writeAll(fd, text, err);
     if (ok && ::fsync(fd) != 0) ok = false, err = errno;
-    if (::close(fd) != 0 && ok) ok = false, err = errno;
+    // Renamed while still open and locked, so that no opening store takes it for a leftover.
+    // Once fsync has passed, close has nothing left to report.
     if (ok && ::rename(tmp.c_str(), path_.c_str()) != 0) ok = false, err = errno;
+    if (!ok) ::unlink(tmp.c_str());
+    ::close(fd);
     if (!ok) {
-        ::unlink(tmp.c_str());
-        log().error("Prefs: saving " + path_ + " failed: " + errnoText(err) +
-                    "; the stored file is unchanged");
-        return false;
+        return failSave("Prefs: saving " + path_ + " failed: " + errnoText(err) +
+                        "; the stored file is unchanged");
     }
     // The rename itself lasts only once the folder is on disk; some file systems refuse this.
     const int dir =
@@ -251,24 +337,58 @@ bool Prefs::save() {
         ::close(dir);
     }
     dirty_ = false;
+    saveFailed_ = false;
+    lastFailure_.clear();
+    ++writes_;
     return true;
 }
 
-void Prefs::open(const std::string& path) {
+bool Prefs::releaseSaves() {
+    if (held_ == 0 || --held_ > 0 || !saveHeld_) return true;
+    saveHeld_ = false;
+    return save();
+}
+
+bool Prefs::failSave(const std::string& message) {
+    // A folder that cannot be written fails every save of the run alike: once is news enough.
+    if (message != lastFailure_) log().error(message);
+    lastFailure_ = message;
+    saveFailed_ = true;
+    return false;
+}
+
+bool Prefs::open(const std::string& path, std::string* refusal) {
     values_.clear();
     dirty_ = false;
     blocked_ = false;
+    saveFailed_ = false;
+    lastFailure_.clear();
     path_ = path;
-    if (path.empty()) return;
+    if (path.empty()) return true;
 
     std::string text;
     std::string why;
     const ReadResult read = readFile(path, text, why);
-    if (read == ReadResult::Missing) return;
+    if (read != ReadResult::Refused) removeStaleTemporaries(path);
+    if (read == ReadResult::Missing) return true;
+    if (read == ReadResult::Refused) {
+        blocked_ = true;
+        const std::string message = "preference store " + path + ": " + why + " (left as it is)";
+        if (refusal)
+            *refusal = message;
+        else
+            log().error("Prefs: " + message);
+        return false;
+    }
+    if (read == ReadResult::Unusable) {
+        // Nothing is known to be there; a save reports what stops it.
+        log().warning("Prefs: " + path + " " + why + "; starting from defaults");
+        return true;
+    }
     std::map<std::string, int> parsed;
-    if (read == ReadResult::Ok && parseStore(text, parsed, why)) {
+    if (read == ReadResult::Ok && parseText(text, parsed, why)) {
         values_ = std::move(parsed);
-        return;
+        return true;
     }
     std::string movedTo;
     std::string moveWhy;
@@ -281,6 +401,7 @@ void Prefs::open(const std::string& path) {
         log().warning("Prefs: " + path + " " + why + " and cannot be moved aside (" + moveWhy +
                       "); starting from defaults and not saving over it");
     }
+    return true;
 }
 
 std::string Prefs::defaultPath() {
@@ -305,6 +426,11 @@ void Prefs::reset() {
     path_.clear();
     dirty_ = false;
     blocked_ = false;
+    saveFailed_ = false;
+    lastFailure_.clear();
+    writes_ = 0;
+    held_ = 0;
+    saveHeld_ = false;
 }
 
 Prefs& prefs() {

@@ -1,9 +1,16 @@
 #pragma once
 // The key-value preference store: integers by string key, kept in one JSON file.
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 
 namespace engine {
+
+// The game's own store is a few KB (four values per level, four settings); a file beyond this is
+// not a store it wrote and is kept aside unread, so that it neither stalls the start nor gets
+// rewritten whole on every save.
+constexpr std::size_t kMaxPrefsBytes = 1u << 20;
 
 class Prefs {
   public:
@@ -17,13 +24,29 @@ class Prefs {
     // it, flushed, then renamed over the old one, so a crash or a full disk never leaves a
     // half-written store. False (and an error in the log) when the write failed; the values stay.
     bool save();
+    // True while the latest save could not write the store: its changes live only in memory.
+    // The failure itself is logged once, not at every save; after a save that works, a new
+    // failure is logged again. The interface tells the player once that progress cannot be saved.
+    bool saveFailed() const { return saveFailed_; }
+    // Stores written (to the file, or in memory) since the last reset.
+    std::uint64_t writes() const { return writes_; }
 
-    // Opens the store kept at path. A missing file is an empty store. An unreadable or malformed
-    // file (not JSON, not an object, a value that is not a 32-bit integer) is moved aside to
-    // PATH.broken-<unix time>[-N] (never over another file), a warning is logged, and the store
-    // starts empty. Should the move fail, saves are refused so the file is never written over.
-    // An empty path is a store in memory.
-    void open(const std::string& path);
+    // While saves are held, save() only notes that one is due (and answers true); the last
+    // release saves once. See PrefsSaveBatch.
+    void holdSaves() { ++held_; }
+    bool releaseSaves();
+
+    // Opens the store kept at path. A missing file is an empty store. An unreadable, oversized
+    // (kMaxPrefsBytes) or malformed regular file (not JSON, not an object, a value that is not a
+    // 32-bit integer) is moved aside to PATH.broken-<unix time>[-N] (never over another file), a
+    // warning is logged, and the store starts empty. Should the move fail, saves are refused so the
+    // file is never written over. A path that is there but is not a regular file (a folder, a
+    // device, a FIFO) is refused: false, with "preference store PATH: is a directory (left as it
+    // is)" or "...: is not a regular file ..." in refusal (logged as an error when refusal is
+    // null); nothing is moved and saves are refused. Otherwise the temporary files of saves that
+    // were killed before their rename (PATH.tmp-XXXXXX, no longer locked) are removed. An empty
+    // path is a store in memory.
+    bool open(const std::string& path, std::string* refusal = nullptr);
     // $XDG_DATA_HOME/tamberlo/prefs.json, else ~/.local/share/tamberlo/prefs.json (also when the
     // variable is set but empty, or relative). "" when there is no home folder at all.
     static std::string defaultPath();
@@ -35,13 +58,39 @@ class Prefs {
 
     void reset();
 
+    // The file's text: a JSON object of 32-bit integers. False with why ("is not valid JSON",
+    // ...) for anything else.
+    static bool parseText(const std::string& text, std::map<std::string, int>& out,
+                          std::string& why);
+    static std::string toText(const std::map<std::string, int>& values);
+
   private:
+    bool failSave(const std::string& message);
     std::map<std::string, int> values_;
     std::string path_;
     bool dirty_ = false;
-    bool blocked_ = false;  // a broken file could not be moved aside: never save over it
+    bool saveFailed_ = false;
+    std::uint64_t writes_ = 0;
+    int held_ = 0;
+    bool saveHeld_ = false;
+    std::string lastFailure_;  // logged already
+    bool blocked_ = false;     // refused, or a broken file could not be moved aside: never save
 };
 
 Prefs& prefs();
+
+// Values that belong together (the result of an attempt: its achievements and its record) reach
+// the disk in one atomic save, so that a kill between them cannot leave half of them stored.
+// Batches nest; the outermost one saves at its end.
+class PrefsSaveBatch {
+  public:
+    explicit PrefsSaveBatch(Prefs& store = prefs()) : store_(store) { store_.holdSaves(); }
+    ~PrefsSaveBatch() { store_.releaseSaves(); }
+    PrefsSaveBatch(const PrefsSaveBatch&) = delete;
+    PrefsSaveBatch& operator=(const PrefsSaveBatch&) = delete;
+
+  private:
+    Prefs& store_;
+};
 
 }  // namespace engine

@@ -1,4 +1,3 @@
-#include "platform/Files.h"
 #include "platform/SceneLoader.h"
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/FieldCopy.h"
+#include "platform/Files.h"
 #include "platform/JsonFields.h"
 #include "platform/Log.h"
 #include "platform/Prototype.h"
@@ -53,26 +53,28 @@ bool validName(const std::string& name) {
     return true;
 }
 
-bool readJsonFile(const std::string& path, json& out, std::string& error) {
+// unreadable: the file itself could not be read (as opposed to holding broken JSON).
+bool readJsonFile(const std::string& path, json& out, std::string& error,
+                  bool* unreadable = nullptr) {
     std::string text;
-    if (!readTextFile(path, text, error)) return false;
-    try {
-        out = json::parse(text);
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        if (auto p = what.find("] "); what.starts_with("[json.exception") && p != std::string::npos)
-            what = what.substr(p + 2);
-        error = path + ": not JSON: " + what;
+    if (!readTextFile(path, text, error)) {
+        if (unreadable) *unreadable = true;
+        return false;
+    }
+    if (unreadable) *unreadable = false;
+    if (!parseJson(text, out, error)) {
+        error = path + ": " + error;
         return false;
     }
     return true;
 }
 
-std::shared_ptr<const json> loadTemplateFile(const std::string& path, std::string& error) {
+std::shared_ptr<const json> loadTemplateFile(const std::string& path, std::string& error,
+                                             bool* unreadable = nullptr) {
     auto& cache = templateCache();
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     json j;
-    if (!readJsonFile(path, j, error)) return nullptr;
+    if (!readJsonFile(path, j, error, unreadable)) return nullptr;
     auto shared = std::make_shared<const json>(std::move(j));
     cache.emplace(path, shared);
     return shared;
@@ -167,8 +169,10 @@ class Builder {
             return false;
         }
         std::string error;
-        if (!loadTemplateFile(templatePath(name), error)) {
-            why = "no template " + inQuotes(name) + " (" + error + ")";
+        bool unreadable = false;
+        if (!loadTemplateFile(templatePath(name), error, &unreadable)) {
+            why = (unreadable ? "no template " : "broken template ") + inQuotes(name) + " (" +
+                  error + ")";
             return false;
         }
         return true;
@@ -225,6 +229,11 @@ class Builder {
                 ctx, path + "/" + jsonPointerSegment(unused[0]),
                 instanceKey ? "only an instance of a template has this key" : "unknown key");
         }
+        // A reference is written as the path of names to its target; a name with a separator
+        // could be read but never written back.
+        if (j.contains("name") && keys.name.find_first_of("/:") != std::string::npos)
+            return fail(ctx, path + "/name",
+                        "a name cannot hold '/' or ':', which separate the parts of a path");
         if (auto s = j.find("scale"); s != j.end() && s->size() == 2) keys.scale.z = 1.0f;
         o.name = keys.name;
         o.tag = keys.tag;
@@ -364,9 +373,15 @@ class Builder {
         }
         const std::string file = templatePath(name);
         std::string error;
-        auto j = loadTemplateFile(file, error);
+        bool unreadable = false;
+        auto j = loadTemplateFile(file, error, &unreadable);
         if (!j) {
-            fail(ctx, path, "no template " + inQuotes(name) + " (" + error + ")");
+            // A template that is there but broken names its own file and path, like any other
+            // fault inside it.
+            if (unreadable)
+                fail(ctx, path, "no template " + inQuotes(name) + " (" + error + ")");
+            else
+                failRaw(error);
             return nullptr;
         }
         stack_.push_back(name);

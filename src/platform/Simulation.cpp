@@ -1,4 +1,3 @@
-#include "platform/Files.h"
 #include "platform/Simulation.h"
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <sstream>
 
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -184,7 +184,9 @@ bool Simulation::load(std::string& error) {
         return false;
     }
 
-    prefs().open(options_.prefsPath.empty() ? Prefs::defaultPath() : options_.prefsPath);
+    if (!prefs().open(options_.prefsPath.empty() ? Prefs::defaultPath() : options_.prefsPath,
+                      &error))
+        return false;
     random().seed(options_.seed);
     input().setScreen(options_.screenWidth, options_.screenHeight, 96.0f);
     engine_->inputHook = [this] { feedInput(); };

@@ -8,6 +8,7 @@
 #include "platform/Fields.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
+#include "platform/Prefs.h"
 #include "platform/Reset.h"
 #include "presentation/CamTarget.h"
 #include "presentation/SoundManager.h"
@@ -265,9 +266,13 @@ void Scorekeeping::setPercent(float p) {
     SoundManager::StopSound(SoundManager::SoundType::NinjaSteps1, 1.0f);
     if (currentLevel) SoundManager::PlayVictoryMusic(currentLevel->worldNumber);
     if (LevelAchievements* r = rules()) r->LevelCompleted();
-    CheckAndSaveAchievements();
-    score = stars * 100 + 100;
-    CheckAndSaveRecord();
+    {
+        // Achievements and record of the attempt reach the disk together, in one save.
+        engine::PrefsSaveBatch oneSave;
+        CheckAndSaveAchievements();
+        score = stars * 100 + 100;
+        CheckAndSaveRecord();
+    }
 
     if (!currentLevel) return;
     if (WorldsManager::Instance().GetNextLevel(*currentLevel)) {
@@ -293,9 +298,12 @@ void Scorekeeping::setPercent(float p) {
 void Scorekeeping::gameOver() {
     if (gameover) return;
     gameover = true;
-    CheckAndSaveAchievements();
-    score = engine::roundHalfEvenToInt(percent);
-    CheckAndSaveRecord();
+    {
+        engine::PrefsSaveBatch oneSave;
+        CheckAndSaveAchievements();
+        score = engine::roundHalfEvenToInt(percent);
+        CheckAndSaveRecord();
+    }
     if (!currentLevel) return;
     sendEvent("gameOver", {{"world", currentLevel->worldNumber},
                            {"level", currentLevel->levelNumber},

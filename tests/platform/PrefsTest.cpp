@@ -1,13 +1,21 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 #include "platform/Log.h"
 #include "platform/Prefs.h"
@@ -37,6 +45,25 @@ std::vector<fs::path> filesIn(const fs::path& dir, const std::string& prefix) {
     std::sort(out.begin(), out.end());
     return out;
 }
+
+// Should the store open a FIFO after all, a writer comes and goes so that the test fails instead
+// of hanging.
+struct FifoUnblocker {
+    explicit FifoUnblocker(fs::path p)
+        : thread([this, p] {
+              while (!stop) {
+                  const int fd = ::open(p.c_str(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) ::close(fd);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          }) {}
+    ~FifoUnblocker() {
+        stop = true;
+        thread.join();
+    }
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
 
 class PrefsTest : public ::testing::Test {
   protected:
@@ -129,6 +156,36 @@ TEST_F(PrefsTest, AFolderThatCannotBeCreatedFailsTheSaveAndKeepsTheValues) {
     EXPECT_EQ(p.getInt("x"), 1);
 }
 
+TEST_F(PrefsTest, ASaveThatKeepsFailingIsLoggedOnceAndReportedUntilOneWorks) {
+    const auto errors = [] {
+        std::size_t n = 0;
+        for (const auto& l : engine::log().lines()) n += l.level == engine::LogLevel::Error;
+        return n;
+    };
+    write(dir / "file", "x");  // where the store's folder should be
+    Prefs p;
+    p.open((dir / "file" / "prefs.json").string());
+    EXPECT_FALSE(p.saveFailed());
+    for (int i = 0; i < 5; ++i) {
+        p.setInt(std::to_string(i), i);
+        EXPECT_FALSE(p.save());
+        EXPECT_TRUE(p.saveFailed());
+    }
+    EXPECT_EQ(errors(), 1u);
+
+    fs::remove(dir / "file");
+    EXPECT_TRUE(p.save());
+    EXPECT_FALSE(p.saveFailed());
+
+    // A new failure after a save that worked is news again.
+    fs::remove_all(dir / "file");
+    write(dir / "file", "x");
+    p.setInt("k9", 9);
+    EXPECT_FALSE(p.save());
+    EXPECT_TRUE(p.saveFailed());
+    EXPECT_EQ(errors(), 2u);
+}
+
 TEST_F(PrefsTest, AFailedWriteLeavesTheOldFileAndRetriesLater) {
     Prefs p;
     p.open(path.string());
@@ -184,8 +241,48 @@ TEST_F(PrefsTest, ACrashInTheMiddleOfASaveLosesNothingThatWasSaved) {
     p.open(path.string());
     EXPECT_EQ(p.values(), (std::map<std::string, int>{{"record14_1_1", 130}}));
     EXPECT_TRUE(engine::log().lines().empty()) << "the leftover is not the store";
+    EXPECT_TRUE(filesIn(dir, "prefs.json.tmp").empty()) << "the leftover is cleared away";
     p.setInt("a14_1_1", 1);
     ASSERT_TRUE(p.save());
+}
+
+TEST_F(PrefsTest, OnlyOurOwnDeadTemporaryFilesAreCleared) {
+    write(dir / "prefs.json.tmp-Ab3xY9", "stale");  // a save that died before its rename
+    // Not ours: other names, a folder, a link, another store's.
+    const char* kept[] = {"prefs.json.tmp-Ab3xY", "prefs.json.tmp-Ab3xY9z", "prefs.json.tmp-Ab3.Y9",
+                          "other.json.tmp-Ab3xY9", "prefs.json.broken-12"};
+    for (const char* name : kept) write(dir / name, "keep");
+    fs::create_directory(dir / "prefs.json.tmp-FOLDER");
+    fs::create_symlink(dir / "prefs.json.broken-12", dir / "prefs.json.tmp-LINKED");
+    // A save in flight in another process holds a lock on its temporary file.
+    write(dir / "prefs.json.tmp-INUSE1", "in flight");
+    const int inFlight = ::open((dir / "prefs.json.tmp-INUSE1").c_str(), O_RDONLY);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        flock(inFlight, LOCK_EX);
+        pause();
+        _exit(0);
+    }
+    // Until the lock is taken, a try from here would succeed too.
+    for (int i = 0; i < 500; ++i) {
+        const int probe = ::open((dir / "prefs.json.tmp-INUSE1").c_str(), O_RDONLY);
+        const bool taken = flock(probe, LOCK_EX | LOCK_NB) != 0;
+        ::close(probe);
+        if (taken) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+
+    Prefs p;
+    p.open(path.string());
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    ::close(inFlight);
+
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp-Ab3xY9"));
+    for (const char* name : kept) EXPECT_EQ(slurp(dir / name), "keep") << name;
+    EXPECT_TRUE(fs::is_directory(dir / "prefs.json.tmp-FOLDER"));
+    EXPECT_TRUE(fs::is_symlink(dir / "prefs.json.tmp-LINKED"));
+    EXPECT_EQ(slurp(dir / "prefs.json.tmp-INUSE1"), "in flight");
 }
 
 struct BrokenCase {
@@ -230,16 +327,84 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrefsBrokenFile,
                                            BrokenCase{"BadUtf8", "{\"a\xff\": 1}"}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(PrefsTest, AFolderInPlaceOfTheFileIsMovedAsideToo) {
+// Anything but a regular file is not ours to move: a folder with its contents, a device.
+TEST_F(PrefsTest, APathThatIsNotARegularFileIsRefusedAndLeftAsItIs) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* message;
+    } cases[] = {
+        {"folder", [](const fs::path& p) { fs::create_directories(p / "inside"); },
+         "is a directory"},
+        {"link to a folder",
+         [this](const fs::path& p) {
+             fs::create_directories(dir / "elsewhere");
+             fs::create_directory_symlink(dir / "elsewhere", p);
+         },
+         "is a directory"},
+        {"device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+         "is not a regular file"},
+        {"FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         "is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(path);
+        const auto type = fs::symlink_status(path).type();
+        Prefs p;
+        std::string refusal;
+        {
+            FifoUnblocker unblock(path);
+            EXPECT_FALSE(p.open(path.string(), &refusal));
+        }
+        EXPECT_EQ(refusal,
+                  "preference store " + path.string() + ": " + c.message + " (left as it is)");
+        EXPECT_TRUE(filesIn(dir, "prefs.json.").empty());
+        p.setInt("x", 1);
+        EXPECT_FALSE(p.save());
+        EXPECT_EQ(fs::symlink_status(path).type(), type) << "nothing moved or written over";
+        EXPECT_TRUE(filesIn(dir, "prefs.json.").empty());
+        fs::remove_all(path);
+        fs::remove_all(dir / "elsewhere");
+    }
+}
+
+TEST_F(PrefsTest, TheProgramsExitWithTwoOnAStoreTheyRefuse) {
     fs::create_directories(path / "inside");
+    const std::string cmd = std::string("'") + TAMBERLO_SIM_EXE + "' --data '" + TAMBERLO_FIXTURES +
+                            "/levels' --scene FixtureLevel --frames 1 --prefs '" + path.string() +
+                            "' >/dev/null 2>'" + (dir / "err").string() + "'";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(slurp(dir / "err"), "tamberlo-sim: preference store " + path.string() +
+                                      ": is a directory (left as it is)\n");
+    EXPECT_TRUE(fs::is_directory(path / "inside"));
+}
+
+// The game writes a few KB; a store beyond the cap, even a well-formed one, is not read at all.
+TEST_F(PrefsTest, AStoreFarLargerThanTheGameWritesIsKeptAsideUnread) {
+    std::string text = "{\"record14_1_1\": 300}";
+    text.resize(engine::kMaxPrefsBytes + 1, ' ');
+    write(path, text);
     Prefs p;
-    p.open(path.string());
-    EXPECT_EQ(engine::log().lines().size(), 1u);
+    EXPECT_TRUE(p.open(path.string()));
+    EXPECT_TRUE(p.values().empty());
+    ASSERT_EQ(engine::log().lines().size(), 1u);
+    EXPECT_EQ(engine::log().lines()[0].level, engine::LogLevel::Warning);
+    EXPECT_NE(engine::log().lines()[0].text.find(path.string() + " is larger than " +
+                                                 std::to_string(engine::kMaxPrefsBytes) + " bytes"),
+              std::string::npos)
+        << engine::log().lines()[0].text;
     const auto moved = filesIn(dir, "prefs.json.broken-");
     ASSERT_EQ(moved.size(), 1u);
-    EXPECT_TRUE(fs::is_directory(moved[0] / "inside"));
-    p.setInt("x", 1);
-    EXPECT_TRUE(p.save());
+    EXPECT_EQ(fs::file_size(moved[0]), text.size());
+
+    // Right at the cap it is still a store.
+    text.resize(engine::kMaxPrefsBytes);
+    write(path, text);
+    EXPECT_TRUE(p.open(path.string()));
+    EXPECT_EQ(p.getInt("record14_1_1"), 300);
 }
 
 TEST_F(PrefsTest, ABrokenFileNeverReplacesAnEarlierKeptOne) {

@@ -161,13 +161,56 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"TemplateCycle", "templates/Loop.json", "/template: template cycle: Loop -> Loop"},
         BadScene{"MissingRef", "scenes/MissingRef.json",
                  "/objects/0/children/0/components/0/target: no object \"Level/Nope\""},
-        BadScene{"Absent", "scenes/Absent.json", "cannot be read"}));
+        BadScene{"Absent", "scenes/Absent.json", "cannot be read"},
+        // Faults of the JSON text itself, with the path of the value being read.
+        BadScene{"HugeNumber", "scenes/HugeNumber.json",
+                 "/objects/0/components/0/speed: number out of range: 1e400"},
+        BadScene{"HugeTemplate", "templates/HugeCrate.json",
+                 "/children/0/position/1: number out of range: -1e400"},
+        BadScene{"NotJson", "scenes/NotJson.json",
+                 "/objects/0: not JSON: parse error at line 1, column 30: syntax error while "
+                 "parsing object key - unexpected ','; expected string literal"},
+        BadScene{"Truncated", "scenes/Truncated.json",
+                 "/objects/0/components/0/kinds/1: not JSON: parse error at line 2, column 1: "
+                 "syntax error while parsing value - unexpected end of input; expected '[', '{', "
+                 "or a literal"}));
 
-TEST_F(SceneLoader, RefusesAFileThatIsNotJson) {
+TEST_F(SceneLoader, ABrokenTemplateIsNamedWhereverItIsUsed) {
+    engine::BuiltObjects built;
     std::string error;
-    EXPECT_FALSE(engine_.loadSceneNow("NotJson", engine::LoadSceneMode::Single, &error));
-    EXPECT_THAT(error, ::testing::StartsWith(
-                           kFixtures + "/scenes/NotJson.json: not JSON: parse error at line 1"));
+    const auto scene = nlohmann::json::parse(
+        R"({"objects": [{"name": "A", "components": [{"type": "Probe", "spawn": "HugeCrate"}]}]})");
+    EXPECT_FALSE(engine::buildSceneJson(scene, "mem.json", kFixtures, built, error));
+    EXPECT_EQ(error, "mem.json: /objects/0/components/0/spawn: broken template \"HugeCrate\" (" +
+                         kFixtures +
+                         "/templates/HugeCrate.json: /children/0/position/1: number out of range: "
+                         "-1e400)");
+
+    EXPECT_EQ(engine::instantiate("HugeCrate"), nullptr);
+    EXPECT_EQ(engine::log().lines().back().text,
+              "instantiate: " + kFixtures +
+                  "/templates/HugeCrate.json: /children/0/position/1: number out of range: -1e400");
+}
+
+// Nesting far beyond any real file is refused before it is built, which recurses.
+TEST_F(SceneLoader, RefusesNestingDeeperThanTheReaderTakes) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("tamberlo-deep-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "scenes");
+    std::string text = R"({"objects": [)";
+    const int levels = 100000;
+    for (int i = 0; i < levels; ++i) text += R"({"children": [)";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    text += "]}";
+    std::ofstream(dir / "scenes" / "Deep.json") << text;
+    engine_.setDataDir(dir.string());
+    std::string error;
+    EXPECT_FALSE(engine_.loadSceneNow("Deep", engine::LoadSceneMode::Single, &error));
+    EXPECT_THAT(error, ::testing::StartsWith((dir / "scenes" / "Deep.json").string() +
+                                             ": /objects/0/children/0/children/0/"));
+    EXPECT_THAT(error, ::testing::EndsWith(": nested deeper than 256 levels"));
+    fs::remove_all(dir);
 }
 
 TEST_F(SceneLoader, RefusesNamesThatLeaveTheDataFolder) {
@@ -252,6 +295,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "/objects/0/override: only an instance of a template has this key"},
         BadJson{R"({"objects": [{"name": 5}]})",
                 "/objects/0/name: expected a string, found a number"},
+        // Names make the paths that references are written as, so they cannot hold separators.
+        BadJson{R"({"objects": [{"name": "A", "children": [{"name": "B:Probe"}]}]})",
+                "/objects/0/children/0/name: a name cannot hold '/' or ':', which separate the "
+                "parts of a path"},
+        BadJson{R"({"objects": [{"template": "Crate", "name": "Crate/2"}]})",
+                "/objects/0/name: a name cannot hold '/' or ':', which separate the parts of a "
+                "path"},
         BadJson{R"({"objects": [{"name": "A", "children": [{"keep": true}]}]})",
                 "/objects/0/children/0/keep: only a root object can be kept across loads"},
         BadJson{R"({"objects": [{"template": "Crate", "override": {"Lid:Marker": {"id": 1}}}]})",

@@ -51,6 +51,20 @@ TEST_F(PrefsManagerTest, FirstStartWritesTheThreeDefaultsAsOne) {
     for (const char* line : kDefaultsLines) EXPECT_EQ(engine::log().count(line), 1u) << line;
 }
 
+TEST_F(PrefsManagerTest, AStoreThatCannotBeWrittenIsReportedOnceAtTheFirstStart) {
+    char name[] = "/tmp/tamberlo-prefsmanager-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const std::filesystem::path dir = name;
+    std::ofstream(dir / "file") << "x";  // where the store's folder should be
+    engine::prefs().open((dir / "file" / "prefs.json").string());
+    startSettingsObject();  // three defaults, three saves
+    std::size_t errors = 0;
+    for (const auto& l : engine::log().lines()) errors += l.level == engine::LogLevel::Error;
+    EXPECT_EQ(errors, 1u);
+    EXPECT_TRUE(engine::prefs().saveFailed());
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(PrefsManagerTest, LaterStartsKeepTheStoredSettings) {
     const struct {
         int sound;

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <functional>
+
+#include "platform/AudioController.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "progression/PrefsManager.h"
 #include "progression/Savings.h"
+#include "progression/Scorekeeping.h"
 
 namespace {
+
+using engine::Prefs;
 
 class SavingsTest : public ::testing::Test {
   protected:
@@ -114,6 +122,64 @@ TEST_F(SavingsTest, MissingSettingsReadAsTheirDefaultAndSayWhichKey) {
     PrefsManager::setBoolPrefValue("pref_music_enabled", true);
     EXPECT_EQ(engine::prefs().getInt("pref_music_enabled"), 1);
     EXPECT_FALSE(engine::prefs().dirty());
+}
+
+// A kill between two saves of one result would leave the store half updated (new achievements,
+// old record); each result is one write of the file.
+TEST_F(SavingsTest, TheResultOfAnAttemptIsStoredInOneSave) {
+    char name[] = "/tmp/tamberlo-savings-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const std::filesystem::path dir = name;
+    const struct {
+        const char* what;
+        std::function<void()> end;
+        int record;
+        bool achievement;  // every rule asks for the level to be completed
+    } cases[] = {
+        {"victory", [] { Scorekeeping::setPercent(100.0f); }, 200, true},
+        {"game over", [] { Scorekeeping::setPercent(42.0f), Scorekeeping::gameOver(); }, 42, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir / "prefs.json");
+        engine::prefs().open((dir / "prefs.json").string());
+        engine::GameObject* audio = engine::createObject("Audio");
+        audio->addComponent<engine::AudioController>();
+        auto* keeper = engine::createObject("Scorekeeping")->addComponent<Scorekeeping>();
+        keeper->worldNumber = 1;
+        keeper->levelNumber = 3;  // its first rule (no double jumps) holds without a jump
+        engine.frame();
+        Scorekeeping::starpick(0);
+        const auto before = engine::prefs().writes();
+        c.end();
+        EXPECT_EQ(engine::prefs().writes() - before, 1u);
+        EXPECT_EQ(Scorekeeping::newAchievement, c.achievement);
+
+        Prefs again;
+        again.open((dir / "prefs.json").string());
+        EXPECT_EQ(again.getInt("a14_0_1_3"), c.achievement ? 1 : 0);
+        EXPECT_EQ(again.getInt("record14_1_3"), c.record);
+        engine.destroyImmediate(audio);
+        engine.destroyImmediate(keeper->gameObject());
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(SavingsTest, SavesHeldByABatchAreWrittenOnceAtItsEnd) {
+    {
+        engine::PrefsSaveBatch outer;
+        Savings::saveAchievement(1, 1, 0);
+        {
+            engine::PrefsSaveBatch inner;
+            Savings::saveRecord(1, 1, 57);
+        }
+        EXPECT_EQ(engine::prefs().writes(), 0u) << "only the outermost batch saves";
+        EXPECT_TRUE(engine::prefs().dirty());
+    }
+    EXPECT_EQ(engine::prefs().writes(), 1u);
+    EXPECT_FALSE(engine::prefs().dirty());
+    { engine::PrefsSaveBatch nothing; }
+    EXPECT_EQ(engine::prefs().writes(), 1u) << "a batch without a save writes nothing";
 }
 
 }  // namespace

@@ -153,6 +153,11 @@ int DesktopApp::run(const DesktopOptions& options) {
         std::cerr << "tamberlo: " << error << '\n';
         return 2;
     }
+    if (!engine::prefs().open(
+            options.prefsPath.empty() ? engine::Prefs::defaultPath() : options.prefsPath, &error)) {
+        std::cerr << "tamberlo: " << error << '\n';
+        return 2;
+    }
 
     Running run;
     Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -182,8 +187,6 @@ int DesktopApp::run(const DesktopOptions& options) {
     engine::input().setSystemLanguage(systemLanguage());
     engine::setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
 
-    engine::prefs().open(options.prefsPath.empty() ? engine::Prefs::defaultPath()
-                                                   : options.prefsPath);
     engine::random().seed(
         options.seed ? *options.seed
                      : static_cast<std::uint64_t>(Clock::now().time_since_epoch().count()));
