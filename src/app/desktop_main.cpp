@@ -9,8 +9,8 @@
 
 namespace {
 
-// Until the main menu exists the game opens on the first level.
-constexpr const char* kStartScene = "LA1";
+// The start-up scene chooses the tutorial at the first launch and the main menu afterwards.
+constexpr const char* kStartScene = "StartupSettings";
 
 }  // namespace
 
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     options.scene = kStartScene;
     std::string size;
     std::uint64_t seed = 0;
-    app.add_option("--scene", options.scene, "First scene: DATA/scenes/NAME.json")
+    app.add_option("--scene", options.scene, "First scene by name (a level map or a scene file of the data folder)")
         ->capture_default_str();
     app.add_option("--data", options.dataDir, "Data folder (default: the program's own data/)")
         ->check(CLI::ExistingDirectory);

@@ -131,13 +131,9 @@ int DesktopApp::run(const DesktopOptions& options) {
 
     engine::Engine engine(engine::ClockMode::RealTime);
     engine.setDataDir(options.dataDir);
-    // A store that cannot be written is said once on screen; the game plays on.
-    static bool saveFailed = false;  // static: the sink outlives this call
-    saveFailed = false;
     engine::log().setSink([echo = options.echoLog](const engine::LogLine& l) {
         if (echo || l.level != engine::LogLevel::Message)
             std::cerr << engine::toString(l.level) << ": " << l.text << '\n';
-        if (l.level == engine::LogLevel::Error && l.text.rfind("Prefs: ", 0) == 0) saveFailed = true;
     });
     for (const std::string& m : missing) engine::log().warning("Data: " + m);
     if (!controllers)
@@ -230,7 +226,8 @@ int DesktopApp::run(const DesktopOptions& options) {
         if (engine::eventSystem().lastCancel() == engine::CancelResult::NoneNamed &&
             !Scorekeeping::Instance())
             quit = true;
-        if (saveFailed && !saveFailedShown) {
+        // A store that cannot be written is said once on screen; the game plays on.
+        if (engine::prefs().saveFailed() && !saveFailedShown) {
             saveFailedShown = true;
             frame.setNotice(engine::localization().has("ProgressNotSaved",
                                                        engine::localization().language())
