@@ -286,7 +286,7 @@ int main(int argc, char** argv) {
         });
     app.add_option("--jobs", options.jobs, "Copies of the game run at once (default 1)")
         ->check(CLI::Range(1, 256));
-    app.add_option("--beam", options.beam, "States kept per layer of the search at first (8)")
+    app.add_option("--beam", options.beam, "States kept per layer of the search at first (4)")
         ->check(CLI::Range(1, 4096));
     app.add_option("--out", outDir, "Folder of the replays written (default: data/replays)");
     app.add_option("--data", options.dataDir, "Data folder (default: the program's own data/)")

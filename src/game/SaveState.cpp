@@ -138,7 +138,13 @@ std::atomic<int> hubCount{0};
 }  // namespace
 
 Hub::Hub(bool adoptOrphans) : adoptOrphans_(adoptOrphans) {
-    if (adoptOrphans_) ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    if (adoptOrphans_) {
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+        reaper_ = std::thread([this] {
+            while (!stopReaping_)
+                if (::waitpid(-1, nullptr, WNOHANG) <= 0) ::usleep(2000);
+        });
+    }
     address_ = "tamberlo-savestate-" + std::to_string(::getpid()) + "-" +
                std::to_string(hubCount.fetch_add(1));
     listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -154,6 +160,8 @@ Hub::~Hub() {
     for (const Link& l : links_) ::close(l.fd);
     if (listenFd_ >= 0) ::close(listenFd_);
     for (int pid : children_) ::waitpid(pid, nullptr, 0);
+    stopReaping_ = true;
+    if (reaper_.joinable()) reaper_.join();
 }
 
 std::size_t Hub::states() const {
@@ -209,7 +217,8 @@ void Hub::drop(std::uint64_t state) {
         }
     }
     // Reap the keepers forked here that have ended; the others are reaped at the end.
-    std::erase_if(children_, [](int pid) { return ::waitpid(pid, nullptr, WNOHANG) == pid; });
+    if (!adoptOrphans_)
+        std::erase_if(children_, [](int pid) { return ::waitpid(pid, nullptr, WNOHANG) == pid; });
 }
 
 Reply Hub::wait() {
@@ -245,9 +254,6 @@ bool Hub::pump(std::vector<Reply>& ready) {
         n = ::poll(fds.data(), fds.size(), -1);
     } while (n < 0 && errno == EINTR);
     if (n < 0) return false;
-    if (adoptOrphans_)
-        while (::waitpid(-1, nullptr, WNOHANG) > 0) {
-        }
     if (fds[0].revents & POLLIN) accept();
     // Walk backwards so that closing a link leaves the earlier indices alone.
     for (std::size_t k = fds.size() - 1; k >= 1; --k) {

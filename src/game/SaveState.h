@@ -10,8 +10,10 @@
 // Linux only (abstract unix sockets, fork). A copy that ends calls finish(), never returns to
 // the caller's stack: the caller's destructors and exit handlers belong to the original.
 #include <cstdint>
+#include <atomic>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace savestate {
@@ -68,6 +70,9 @@ class Hub {
     std::vector<Reply> ready_;
     std::vector<int> children_;  // keepers forked by take(), reaped at the end
     bool adoptOrphans_ = false;
+    // Reaping an ended copy costs the kernel a while: done beside the search, not in its way.
+    std::atomic<bool> stopReaping_{false};
+    std::thread reaper_;
 };
 
 // In a restored copy: answers the restore and ends the copy.

@@ -307,7 +307,7 @@ namespace {
 // A layer of the search spans kLayer frames; each runner taps at most once in it, at one of its
 // slots, or not at all.
 constexpr int kLayer = 12;
-constexpr int kSlot = 4;
+constexpr int kSlot = 6;
 constexpr int kProbe = 48;  // frames run ahead without taps to see how long a state lasts
 
 template <class T>
@@ -396,6 +396,7 @@ double scoreOf(const Features& f, const Needs& n) {
 
 struct Node {
     std::uint64_t state = 0;
+    std::size_t order = 0;  // the choice's place among its layer's: ties go the same way each run
     std::vector<Tap> taps;
     Features features;
     double score = 0.0;
@@ -454,17 +455,18 @@ class Search {
                 const Job& j = jobs[parentOf[reply.ticket]];
                 Node child;
                 child.state = reply.kept ? reply.ticket : 0;
+                child.order = parentOf[reply.ticket];
                 child.taps = layer[j.parent].taps;
                 for (int k = 0; k < j.request.count; ++k) child.taps.push_back(j.request.taps[k]);
                 child.features = fromBytes<Features>(reply.data);
                 if (!reply.kept) {
-                    if (!found && meets(child.features, needs)) {
+                    if (meets(child.features, needs) && (!found || child.order < winner.order)) {
                         found = true;
                         winner = child;
                     }
                     continue;
                 }
-                if (found || violates(child.features, needs, run_.levelStars())) {
+                if (violates(child.features, needs, run_.levelStars())) {
                     hub_.drop(child.state);
                     continue;
                 }
@@ -485,7 +487,9 @@ class Search {
             }
             // The best states, one of each: choices that leave the same state are one. The best
             // twice the beam are run ahead to see which of them are about to end.
-            auto byScore = [](const Node& x, const Node& y) { return x.score > y.score; };
+            auto byScore = [](const Node& x, const Node& y) {
+                return x.score != y.score ? x.score > y.score : x.order < y.order;
+            };
             std::stable_sort(next.begin(), next.end(), byScore);
             std::set<std::uint64_t> seen;
             std::vector<Node> unique;

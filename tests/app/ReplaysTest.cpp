@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ struct Replay {
     std::string level;
     std::string goal;
 };
+
+void PrintTo(const Replay& r, std::ostream* out) { *out << r.path.filename().string(); }
 
 // LEVEL-GOAL.taps, e.g. LA1-stars3.taps.
 std::vector<Replay> storedReplays() {
@@ -56,27 +59,46 @@ AttemptOutcome play(const Replay& r, const fs::path& prefs) {
     return watcher->outcome();
 }
 
-TEST(Replays, EveryStoredReplayMeetsTheGoalItsNameStates) {
-    registerGameComponents();
-    const std::vector<Replay> replays = storedReplays();
-    ASSERT_FALSE(replays.empty());
-    const fs::path prefs =
-        fs::temp_directory_path() / ("tamberlo_replays_" + std::to_string(::getpid()) + ".json");
-    for (const Replay& r : replays) {
-        SCOPED_TRACE(r.path.filename().string());
-        fs::remove(prefs);
-        const AttemptOutcome o = play(r, prefs);
-        EXPECT_TRUE(o.victory);
-        if (r.goal == "win") continue;
-        if (r.goal == "stars3" || r.goal == "best") {
-            EXPECT_EQ(o.score, 400) << "three stars at the victory";
-        } else if (r.goal.size() == 2 && r.goal[0] == 'a' && r.goal[1] >= '1' && r.goal[1] <= '3') {
-            EXPECT_TRUE(o.achievements[static_cast<std::size_t>(r.goal[1] - '1')]);
-        } else {
-            ADD_FAILURE() << "the name states no goal (win, stars3, a1, a2, a3 or best)";
-        }
-    }
+// One test per replay, so that they run side by side and a failure names its file.
+class Replays : public ::testing::TestWithParam<Replay> {
+  protected:
+    static void SetUpTestSuite() { registerGameComponents(); }
+};
+
+TEST_P(Replays, MeetsTheGoalItsNameStates) {
+    const Replay& r = GetParam();
+    const fs::path prefs = fs::temp_directory_path() /
+                           ("tamberlo_replay_" + r.path.stem().string() + "_" +
+                            std::to_string(::getpid()) + ".json");
     fs::remove(prefs);
+    const AttemptOutcome o = play(r, prefs);
+    fs::remove(prefs);
+    EXPECT_TRUE(o.victory);
+    if (r.goal == "win") return;
+    if (r.goal == "stars3" || r.goal == "best") {
+        EXPECT_EQ(o.score, 400) << "three stars at the victory";
+    } else if (r.goal.size() == 2 && r.goal[0] == 'a' && r.goal[1] >= '1' && r.goal[1] <= '3') {
+        EXPECT_TRUE(o.achievements[static_cast<std::size_t>(r.goal[1] - '1')]);
+    } else {
+        ADD_FAILURE() << "the name states no goal (win, stars3, a1, a2, a3 or best)";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, Replays, ::testing::ValuesIn(storedReplays()),
+                         [](const ::testing::TestParamInfo<Replay>& info) {
+                             std::string name = info.param.path.stem().string();
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+// The folder holds at least the first level's, so an empty or misplaced folder does not pass
+// by running nothing.
+TEST(ReplayFolder, HoldsTheFirstLevelsThreeStarReplay) {
+    const auto replays = storedReplays();
+    EXPECT_TRUE(std::any_of(replays.begin(), replays.end(), [](const Replay& r) {
+        return r.level == "LA1" && r.goal == "stars3";
+    }));
 }
 
 }  // namespace
