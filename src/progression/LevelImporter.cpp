@@ -44,6 +44,7 @@ const std::vector<PropertySpec> kPlatformOnly = {{"left", PT::Object}, {"right",
 const std::vector<PropertySpec> kObstacleOnly = {{"speedReflectFactor", PT::Float}};
 const std::vector<PropertySpec> kItemProperties = {
     {"scale", PT::Float}, {"speedX", PT::Float}, {"speedY", PT::Float}};
+const std::vector<PropertySpec> kSwordOnly = {{"triggerX", PT::Float}, {"runner", PT::Int}};
 const std::vector<PropertySpec> kSpriteProperties = {
     {"shape", PT::String}, {"scale", PT::Float},  {"scaleY", PT::Float}, {"z", PT::Float},
     {"tint", PT::Color},   {"layer", PT::String}, {"order", PT::Int}};
@@ -63,7 +64,8 @@ const std::map<std::string, std::string> kItemTemplates = {{"star", "track/Star"
                                                            {"tnt", "track/Tnt"},
                                                            {"mine", "track/Mine"},
                                                            {"mushroom", "track/Mushroom"},
-                                                           {"thrownStar", "track/ThrownStar"}};
+                                                           {"thrownStar", "track/ThrownStar"},
+                                                           {"sword", "track/SwordThrower"}};
 
 const char* const kLayers[] = {"track", "items", "scenery"};
 const std::string kLinkMark = "\x01link:";
@@ -366,12 +368,21 @@ class Importer {
         if (t == kItemTemplates.end())
             return fail(where, "unknown object type " + inQuotes(o.type) +
                                    " in layer \"items\" (star, ghost, springboard, tnt, mine, "
-                                   "mushroom or thrownStar)");
-        if (!checkProperties(o.properties, {&kItemProperties}, {}, where)) return false;
-        if (o.type != "thrownStar" && (o.property("speedX") || o.property("speedY")))
+                                   "mushroom, thrownStar or sword)");
+        const bool sword = o.type == "sword";
+        if (!checkProperties(
+                o.properties,
+                sword ? std::vector{&kItemProperties, &kSwordOnly} : std::vector{&kItemProperties},
+                sword ? std::vector<std::string>{"triggerX"} : std::vector<std::string>{}, where))
+            return false;
+        const bool thrown = sword || o.type == "thrownStar";
+        if (!thrown && (o.property("speedX") || o.property("speedY")))
             return fail(
                 where + ": property " + inQuotes(o.property("speedX") ? "speedX" : "speedY"),
-                "only a thrownStar has a launch speed");
+                "only a thrownStar or a sword has a launch speed");
+        if (const Property* r = o.property("runner"); r && (r->integer < -1 || r->integer > 1))
+            return fail(where + ": property \"runner\"",
+                        "expected 0 (front), 1 (rear) or -1 (either)");
         Vec2 at{o.x, o.y};
         using S = Object::Shape;
         if (o.shape == S::Rectangle || o.shape == S::Ellipse) {
@@ -389,10 +400,15 @@ class Importer {
                 return fail(where + ": property \"scale\"", "expected above 0");
             out["scale"] = vec({s->number, s->number});
         }
-        if (o.type == "thrownStar")
-            out["override"] = {{"StarThrower",
-                                {{"launchSpeed", vec({numberOr(o, "speedX", 0.0f),
-                                                      numberOr(o, "speedY", 0.0f)})}}}};
+        const json speed = vec({numberOr(o, "speedX", 0.0f), numberOr(o, "speedY", 0.0f)});
+        if (o.type == "thrownStar") out["override"] = {{"StarThrower", {{"launchSpeed", speed}}}};
+        if (sword) {
+            const Property* r = o.property("runner");
+            out["override"] = {{"SwordThrower",
+                                {{"launchSpeed", speed},
+                                 {"triggerX", number(o.property("triggerX")->number)},
+                                 {"watches", r ? r->integer : -1}}}};
+        }
         if (!o.visible) out["active"] = false;
         return true;
     }

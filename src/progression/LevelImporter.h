@@ -18,9 +18,12 @@
 //            speedX, speedY, accelerationX, accelerationY, speedChangeX, speedChangeY,
 //            rotationSpeed (float), snap (bool), snapX, snapY (float), color (color),
 //            speedReflectFactor (float; obstacles only)
-//   items    star, ghost, springboard, tnt, mine, mushroom, thrownStar: points (or rectangles,
-//            by their centre) that place the template track/TYPE; scale (float);
-//            speedX, speedY (float; the thrown star's launch speed)
+//   items    star, ghost, springboard, tnt, mine, mushroom, thrownStar, sword: points (or
+//            rectangles, by their centre) that place the template track/TYPE (a sword:
+//            track/SwordThrower); scale (float); speedX, speedY (float; the launch speed of a
+//            thrownStar or a sword); triggerX (float, required for a sword: it is thrown once the
+//            runner passes that x), runner (int, a sword's: 0 the front runner, 1 the rear one,
+//            -1 either, the default)
 //   scenery  sprite: a point; shape (string, required: a shape of shapes.json), scale, scaleY,
 //            z (float), tint (color), layer (string, default "Background"), order (int)
 // An object hidden in Tiled is built inactive: it is not in play.

@@ -21,6 +21,7 @@
 #include "progression/NinjaLevel.h"
 #include "progression/Scorekeeping.h"
 #include "runners/StarThrower.h"
+#include "runners/SwordThrower.h"
 #include "sim/EdgeOutline.h"
 #include "sim/ObstacleComponent.h"
 #include "sim/PlatformComponent.h"
@@ -117,6 +118,10 @@ TEST_F(LevelImporterTest, BuildsTheLevelFromTheMapAndTheFrameTemplate) {
               (std::vector<std::string>{"star"}));
     EXPECT_EQ(object("Items/star7").transform().localPosition, (engine::Vec3{-4000, 60, 0}));
     EXPECT_EQ(object("Items/Thrown").getComponent<StarThrower>()->launchSpeed, (Vec2{2, -1}));
+    auto* sword = object("Items/Sword").getComponent<SwordThrower>();
+    EXPECT_EQ(sword->launchSpeed, (Vec2{-4, 0}));
+    EXPECT_EQ(sword->triggerX, -3900.0f);
+    EXPECT_EQ(sword->watches, 1);
 
     auto* tree = object("Scenery/Tree").getComponent<engine::SpriteRenderer>();
     EXPECT_EQ(tree->shape, "tree");
