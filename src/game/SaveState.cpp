@@ -105,14 +105,14 @@ sockaddr_un addressOf(const std::string& name, socklen_t& length) {
 }
 
 // A fresh copy calls the hub; a copy that cannot reach it has nobody to answer to.
-void connectAsCopy(std::uint64_t ticket, bool hello = true) {
+void connectAsCopy(std::uint64_t ticket) {
     gLink = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     socklen_t length = 0;
     const sockaddr_un a = addressOf(gAddress, length);
     if (gLink < 0 || ::connect(gLink, reinterpret_cast<const sockaddr*>(&a), length) != 0)
         ::_exit(3);
     gTicket = ticket;
-    if (hello && !send(gLink, kHello, ticket, {})) ::_exit(3);
+    if (!send(gLink, kHello, ticket, {})) ::_exit(3);
 }
 
 // The sleeping side of a save state: forks a copy for every restore until dropped. Returns only
@@ -173,26 +173,36 @@ std::size_t Hub::states() const {
 std::optional<std::string> Hub::take(std::uint64_t& state) {
     const std::uint64_t ticket = nextTicket_++;
     gAddress = address_;
+    // The keeper's line is made before the fork: no call to wait for, a restore can follow at
+    // once.
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        throw std::runtime_error("save states: no line for the keeper: " +
+                                 std::string(std::strerror(errno)));
     const pid_t pid = ::fork();
-    if (pid < 0)
+    if (pid < 0) {
+        ::close(ends[0]);
+        ::close(ends[1]);
         throw std::runtime_error("save states: cannot fork: " + std::string(std::strerror(errno)));
+    }
     if (pid == 0) {
         // The keeper holds none of the hub's ends, so that the hub's end closes them all.
         for (const Link& l : links_) ::close(l.fd);
         ::close(listenFd_);
-        connectAsCopy(ticket, false);
-        if (!send(gLink, kKeptAnswer, ticket, {})) ::_exit(3);
+        ::close(ends[0]);
+        gLink = ends[1];
+        gTicket = ticket;
         return serve();
     }
+    ::close(ends[1]);
     children_.push_back(pid);
+    Link keeper;
+    keeper.fd = ends[0];
+    keeper.ticket = ticket;
+    keeper.keeper = true;
+    links_.push_back(std::move(keeper));
     state = ticket;
-    // Wait until the keeper has called, so that a restore can follow at once.
-    for (;;) {
-        for (const Link& l : links_)
-            if (l.keeper && l.ticket == ticket) return std::nullopt;
-        if (!pump(ready_)) break;
-    }
-    throw std::runtime_error("save states: the keeper ended before it called");
+    return std::nullopt;
 }
 
 std::uint64_t Hub::restore(std::uint64_t state, const std::string& request) {
@@ -281,11 +291,9 @@ bool Hub::pump(std::vector<Reply>& ready) {
                 links_[i].ticket = m.ticket;
             } else if (m.kind == kAnswer || m.kind == kKeptAnswer) {
                 const bool kept = m.kind == kKeptAnswer;
-                // take()'s own keeper answers once at the start: no restore waits for it.
-                const bool fromTake = kept && links_[i].ticket == 0;
                 links_[i].ticket = m.ticket;
                 if (kept) links_[i].keeper = true;
-                if (!fromTake) ready.push_back(Reply{m.ticket, std::move(m.data), kept, false});
+                ready.push_back(Reply{m.ticket, std::move(m.data), kept, false});
                 // A copy that answered without keeping itself is done: forget it.
                 if (!kept) links_[i].ticket = 0, links_[i].keeper = false;
             }

@@ -590,7 +590,9 @@ bool solve(const Options& options, Result& result, std::string& error) {
     }
     for (const auto& [needs, name] : tries) {
         int beam = options.beam;
-        for (int attempt = 0; attempt <= options.retries; ++attempt, beam *= 2) {
+        // Of "best" the sets of achievements are many: each gets one widening only.
+        const int retries = tries.size() > 1 ? std::min(options.retries, 1) : options.retries;
+        for (int attempt = 0; attempt <= retries; ++attempt, beam *= 2) {
             if (options.progress)
                 options.progress(options.level + ": trying " + name + " with " +
                                  std::to_string(beam) + " states a layer");
