@@ -274,6 +274,7 @@ Features LevelRun::features() {
     for (NinjaKembo* k : sim_->engine().findObjectsOfType<NinjaKembo>(true)) {
         const float x = k->transform().position().x;
         (k->kemboNumber == 0 ? f.frontX : f.rearX) = x;
+        (k->kemboNumber == 0 ? f.frontY : f.rearY) = k->transform().position().y;
         minX = std::min(minX, x);
     }
     if (const Level* level = Scorekeeping::currentLevel; level && level->levelAchievements) {
@@ -491,24 +492,10 @@ class Search {
                 return x.score != y.score ? x.score > y.score : x.order < y.order;
             };
             std::stable_sort(next.begin(), next.end(), byScore);
-            std::set<std::uint64_t> seen;
-            std::vector<Node> unique;
-            for (Node& n : next) {
-                if (static_cast<int>(unique.size()) < 2 * beam &&
-                    seen.insert(n.features.hash).second)
-                    unique.push_back(std::move(n));
-                else
-                    hub_.drop(n.state);
-            }
+            std::vector<Node> unique = pick(next, 2 * beam);
             probe(unique, needs);
             std::stable_sort(unique.begin(), unique.end(), byScore);
-            layer.clear();
-            for (Node& n : unique) {
-                if (static_cast<int>(layer.size()) < beam)
-                    layer.push_back(std::move(n));
-                else
-                    hub_.drop(n.state);
-            }
+            layer = pick(unique, beam);
             if (!layer.empty() && options_.progress &&
                 (layer[0].features.frame / kLayer) % 5 == 0) {
                 const Features& f = layer[0].features;
@@ -523,6 +510,42 @@ class Search {
     }
 
   private:
+    // The best `count` states, one of each (choices that leave the same state are one), and
+    // first the best of each way through the level (the heights the runners run at), so that a
+    // way that looks worse now is not lost before the level shows it is the only one. The rest
+    // are dropped. `nodes` comes sorted best first.
+    std::vector<Node> pick(std::vector<Node>& nodes, int count) {
+        std::set<std::uint64_t> seen;
+        std::vector<Node*> unique;
+        for (Node& n : nodes)
+            if (seen.insert(n.features.hash).second) unique.push_back(&n);
+            else hub_.drop(n.state);
+        std::vector<bool> taken(unique.size(), false);
+        std::set<std::pair<int, int>> ways;
+        std::vector<std::size_t> order;
+        for (std::size_t i = 0; i < unique.size() && order.size() < std::size_t(count); ++i) {
+            const Features& f = unique[i]->features;
+            const std::pair<int, int> way{static_cast<int>(std::floor(f.frontY / 40.0f)),
+                                          static_cast<int>(std::floor(f.rearY / 40.0f))};
+            if (ways.insert(way).second) {
+                taken[i] = true;
+                order.push_back(i);
+            }
+        }
+        for (std::size_t i = 0; i < unique.size() && order.size() < std::size_t(count); ++i) {
+            if (!taken[i]) {
+                taken[i] = true;
+                order.push_back(i);
+            }
+        }
+        std::sort(order.begin(), order.end());  // best first again
+        std::vector<Node> out;
+        for (std::size_t i : order) out.push_back(std::move(*unique[i]));
+        for (std::size_t i = 0; i < unique.size(); ++i)
+            if (!taken[i]) hub_.drop(unique[i]->state);
+        return out;
+    }
+
     void probe(std::vector<Node>& nodes, const Needs& needs) {
         std::map<std::uint64_t, std::size_t> of;
         std::size_t issued = 0;

@@ -39,6 +39,7 @@ struct Features {
     std::uint64_t hash = 0;
     float percent = 0.0f;
     float frontX = 0.0f, rearX = 0.0f;
+    float frontY = 0.0f, rearY = 0.0f;
     std::int32_t stars = 0, s1 = 0, s2 = 0;
     std::int32_t jumps = 0, doubles = 0, ghosts = 0;
     bool box = false, sprett = false, underground = false;
