@@ -310,6 +310,7 @@ namespace {
 constexpr int kLayer = 12;
 constexpr int kSlot = 6;
 constexpr int kProbe = 48;  // frames run ahead without taps to see how long a state lasts
+constexpr int kReroot = 12;  // layers between remakings of the kept states from the first
 
 template <class T>
 std::string bytesOf(const T& v) {
@@ -332,13 +333,27 @@ struct Request {
     Tap removed;
     std::int32_t count = 0;
     Tap taps[2]{};
+    // Further taps follow the request's bytes: a state made again from the first one replays
+    // all of its schedule.
+    std::int32_t more = 0;
+    // Run to this frame instead of `frames` more (when not 0).
+    std::uint64_t untilFrame = 0;
 };
+
+std::string withTaps(Request r, const std::vector<Tap>& taps) {
+    r.more = static_cast<std::int32_t>(taps.size());
+    std::string out = bytesOf(r);
+    for (const Tap& t : taps) out += bytesOf(t);
+    return out;
+}
 
 // The life of a restored copy: carry out the request, answer, and either end or sleep as the
 // next save state. Never returns.
 [[noreturn]] void serveCopy(LevelRun& run, std::string request, std::uint64_t maxFrames) {
     for (;;) {
         const Request r = fromBytes<Request>(request);
+        for (int i = 0; i < r.more; ++i)
+            run.addTap(fromBytes<Tap>(request.substr(sizeof(Request) + i * sizeof(Tap))));
         if (r.probe) {
             const std::uint64_t start = run.frame();
             run.dropTapsFrom(start);
@@ -354,7 +369,8 @@ struct Request {
             run.runUntil(maxFrames, true);
             savestate::finish(bytesOf(run.features()));
         }
-        run.runUntil(run.frame() + static_cast<std::uint64_t>(r.frames), true);
+        run.runUntil(r.untilFrame ? r.untilFrame : run.frame() + static_cast<std::uint64_t>(r.frames),
+                     true);
         Features f = run.features();
         if (f.victory || f.gameover || f.frame >= maxFrames) {
             if (f.victory) run.runUntil(maxFrames, true);  // judged as the replay test does
@@ -416,6 +432,7 @@ class Search {
         layer[0].taps = {kIntroSkip};
         layer[0].features = run_.features();
         bool rootInLayer = true;
+        int depth = 0;
         while (!layer.empty()) {
             std::vector<Node> next;
             bool found = false;
@@ -479,7 +496,7 @@ class Search {
             rootInLayer = false;
             if (found) {
                 for (const Node& n : next) hub_.drop(n.state);
-                std::sort(winner.taps.begin(), winner.taps.end(),
+                std::stable_sort(winner.taps.begin(), winner.taps.end(),
                           [](const Tap& x, const Tap& y) { return x.frame < y.frame; });
                 result.found = true;
                 result.taps = winner.taps;
@@ -496,6 +513,7 @@ class Search {
             probe(unique, needs);
             std::stable_sort(unique.begin(), unique.end(), byScore);
             layer = pick(unique, beam);
+            if (++depth % kReroot == 0) reroot(layer);
             if (!layer.empty() && options_.progress &&
                 (layer[0].features.frame / kLayer) % 5 == 0) {
                 const Features& f = layer[0].features;
@@ -510,6 +528,37 @@ class Search {
     }
 
   private:
+    // Each fork copies the kernel's record of every ancestor a page may have come from, so a
+    // copy of a copy of a copy grows dearer with each layer. Now and then the kept states are
+    // made again from the first one, by replaying their taps, and the old ones dropped. The
+    // new one must be the same state: if its hash differs the old one is kept.
+    void reroot(std::vector<Node>& nodes) {
+        std::map<std::uint64_t, std::size_t> of;
+        std::size_t issued = 0;
+        while (issued < nodes.size() || hub_.inFlight() > 0) {
+            while (issued < nodes.size() && hub_.inFlight() < options_.jobs) {
+                const Node& n = nodes[issued];
+                std::vector<Tap> later;
+                for (const Tap& t : n.taps)
+                    if (t.frame >= kFirstDecision) later.push_back(t);
+                Request r;
+                r.untilFrame = n.features.frame;
+                of[hub_.restore(root_, withTaps(r, later))] = issued;
+                ++issued;
+            }
+            const savestate::Reply reply = hub_.wait();
+            Node& n = nodes[of[reply.ticket]];
+            if (reply.lost || !reply.kept) continue;
+            const Features f = fromBytes<Features>(reply.data);
+            if (f.hash != n.features.hash || f.frame != n.features.frame) {
+                hub_.drop(reply.ticket);
+                continue;
+            }
+            hub_.drop(n.state);
+            n.state = reply.ticket;
+        }
+    }
+
     // The best `count` states, one of each (choices that leave the same state are one), and
     // first the best of each way through the level (the heights the runners run at), so that a
     // way that looks worse now is not lost before the level shows it is the only one. The rest
