@@ -254,6 +254,26 @@ int report(solver::Options options, const std::string& replayDir, const std::str
            << "\n";
     }
     md << "\nCurve: " << (curve ? "holds" : "does not hold") << ".\n";
+
+    // Which goals have a stored replay: each is played by the replay test.
+    const char* goals[] = {"win", "stars3", "a1", "a2", "a3", "best"};
+    std::map<std::string, std::map<std::string, bool>> stored;
+    for (const auto& e : fs::directory_iterator(replayDir, ec)) {
+        const std::string stem = e.path().stem().string();
+        const auto dash = stem.rfind('-');
+        if (e.path().extension() == ".taps" && dash != std::string::npos)
+            stored[stem.substr(0, dash)][stem.substr(dash + 1)] = true;
+    }
+    md << "\n## Stored replays\n\n| Level |";
+    for (const char* g : goals) md << " " << g << " |";
+    md << "\n|---|";
+    for (std::size_t i = 0; i < std::size(goals); ++i) md << "---|";
+    md << "\n";
+    for (const auto& [level, has] : stored) {
+        md << "| " << level << " |";
+        for (const char* g : goals) md << (has.count(g) ? " yes |" : " no |");
+        md << "\n";
+    }
     const std::string mdPath = (fs::path(docDir) / "levels.md").string();
     std::string error;
     if (!writeFile(mdPath, md.str(), error)) {
