@@ -39,7 +39,7 @@ engine::SimOptions la1Options(const std::string& prefsPath) {
     options.scene = "LA1";
     options.dataDir = TAMBERLO_SOURCE_DATA;
     options.frames = 20000;
-    options.tapsPath = TAMBERLO_SOURCE_DATA "/taps/LA1-six-jumps.taps";
+    options.tapsPath = TAMBERLO_SOURCE_DATA "/replays/LA1-stars3.taps";
     options.prefsPath = prefsPath;
     return options;
 }

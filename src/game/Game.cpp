@@ -7,6 +7,7 @@
 #include "presentation/EffectComponents.h"
 #include "presentation/PresentationComponents.h"
 #include "progression/LevelComponents.h"
+#include "progression/LevelImporter.h"
 #include "progression/ProgressionComponents.h"
 #include "runners/RunnerComponents.h"
 #include "sim/SimComponents.h"
@@ -26,5 +27,6 @@ void registerGameComponents() {
         registerEffectComponents(registry);
         registerInGameComponents(registry);
         registerMenuComponents(registry);
+        registerLevelImporter();
     });
 }

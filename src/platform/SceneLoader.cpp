@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -547,12 +548,42 @@ bool buildSceneJson(const json& scene, const std::string& fileLabel, const std::
     return true;
 }
 
+namespace {
+struct ImporterEntry {
+    std::string folder;
+    std::string extension;
+    SceneImporter import;
+};
+std::vector<ImporterEntry>& sceneImporters() {
+    static std::vector<ImporterEntry> importers;
+    return importers;
+}
+}  // namespace
+
+void registerSceneImporter(const std::string& folder, const std::string& extension,
+                           SceneImporter importer) {
+    for (ImporterEntry& e : sceneImporters())
+        if (e.folder == folder && e.extension == extension) {
+            e.import = std::move(importer);
+            return;
+        }
+    sceneImporters().push_back({folder, extension, std::move(importer)});
+}
+
 bool buildScene(const std::string& dataDir, const std::string& sceneName, BuiltObjects& out,
                 std::string& error) {
     const std::string file = dataDir + "/scenes/" + sceneName + ".json";
     if (!validName(sceneName)) {
         error = "invalid scene name " + inQuotes(sceneName);
         return false;
+    }
+    for (const ImporterEntry& e : sceneImporters()) {
+        const std::string mapFile = dataDir + "/" + e.folder + "/" + sceneName + e.extension;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(mapFile, ec)) continue;
+        json imported;
+        if (!e.import(mapFile, dataDir, imported, error)) return false;
+        return buildSceneJson(imported, mapFile, dataDir, out, error);
     }
     json j;
     if (!readJsonFile(file, j, error)) return false;

@@ -37,6 +37,7 @@
 // Faults are refused with "FILE: JSON-PATH: what is wrong", e.g.
 //   data/scenes/Bad.json: /objects/2/components/0/type: unknown component type "Nope"
 // and nothing is built.
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -54,6 +55,14 @@ struct BuiltObjects {
     std::vector<GameObject*> roots;
     std::vector<GameObject*> kept;  // roots marked "keep"
 };
+
+// Scenes kept in another format (level maps): buildScene looks for DATA/FOLDER/NAME.EXTENSION
+// before DATA/scenes/NAME.json and has the importer turn that file into a scene of this format.
+// Faults the importer finds name its file; those the loader finds then name it too.
+using SceneImporter = std::function<bool(const std::string& file, const std::string& dataDir,
+                                         nlohmann::json& scene, std::string& error)>;
+void registerSceneImporter(const std::string& folder, const std::string& extension,
+                           SceneImporter importer);
 
 // Builds a scene's objects without registering them. False with a message naming the file and
 // the JSON path of the first fault; nothing is built then.

@@ -7,6 +7,7 @@
 #include "runners/SmoothNinjaMove.h"
 #include "runners/Sopp.h"
 #include "runners/StarThrower.h"
+#include "runners/SwordThrower.h"
 #include "runners/Sword.h"
 #include "runners/TouchZoneComponent.h"
 
@@ -17,6 +18,7 @@ void registerRunnerComponents(engine::ComponentRegistry& registry) {
     registry.add<Sword>("Sword");
     registry.add<Ninjastjerne>("Ninjastjerne");
     registry.add<StarThrower>("StarThrower");
+    registry.add<SwordThrower>("SwordThrower");
     registry.add<SmoothNinjaMove>("SmoothNinjaMove");
     registry.add<MenuKembo>("MenuKembo");
     registry.add<Sopp>("Sopp");

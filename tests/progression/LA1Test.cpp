@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
 
 const std::string kData = TAMBERLO_SOURCE_DATA;
-const std::string kSixJumps = kData + "/taps/LA1-six-jumps.taps";
+const std::string kSixJumps = kData + "/replays/LA1-stars3.taps";
 
 // What the rule set counted, read before the next attempt resets it.
 struct Counters {

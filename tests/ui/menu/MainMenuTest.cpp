@@ -276,7 +276,7 @@ TEST_F(MainMenu, StartsSilentWithMusicOff) {
     }
 }
 
-TEST_F(MainMenu, ChosenLevelLoadsAfterTheCircleAndAMissingOneLeavesTheMenu) {
+TEST_F(MainMenu, ChosenLevelLoadsAfterTheCircle) {
     open();
     toLevelList(2);
     take();
@@ -292,11 +292,27 @@ TEST_F(MainMenu, ChosenLevelLoadsAfterTheCircleAndAMissingOneLeavesTheMenu) {
     EXPECT_FALSE(engine::log().contains("loadLevelToLoad LB3"));
     frames(40);  // the circle closes over the screen in 0.6 s
     EXPECT_TRUE(engine::log().contains("loadLevelToLoad LB3"));
-    // No such level yet: the engine says so, the menu stays and the circle opens again.
+    frames(2);
+    EXPECT_EQ(engine->find("NewUIMenu"), nullptr);
+    const Scorekeeping* keeper = Scorekeeping::Instance();
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_EQ(keeper->worldNumber, 2);
+    EXPECT_EQ(keeper->levelNumber, 3);
+}
+
+TEST_F(MainMenu, AMissingLevelLeavesTheMenuAndOpensTheCircleAgain) {
+    open();
+    toLevelList(2);
+    tap("LevelSelect/List/Content/World2/Level3/ScabbardUnlocked");
+    auto* menu = object("NewUIMenu")->getComponent<NewUIMenuController>();
+    menu->levelToLoad = "LB9";  // a level the data folder does not have
+    auto* circle = object("Sirkel")->getComponent<engine::Animator>();
+    frames(40);
+    EXPECT_TRUE(engine::log().contains("loadLevelToLoad LB9"));
     bool named = false;
     for (const auto& line : engine::log().lines())
         named = named || (line.level == engine::LogLevel::Error &&
-                          line.text.find("LB3") != std::string::npos);
+                          line.text.find("LB9") != std::string::npos);
     EXPECT_TRUE(named);
     ASSERT_NE(engine->find("NewUIMenu"), nullptr);
     frames(40);

@@ -14,6 +14,7 @@
 #include "platform/Prefs.h"
 #include "platform/Simulation.h"
 #include "progression/PrefsManager.h"
+#include "progression/Scorekeeping.h"
 #include "ui/menu/NewUIMenuController.h"
 
 namespace {
@@ -77,11 +78,15 @@ TEST_F(StartupChain, FirstLaunchTeachesThenTheMenuChoosesALevel) {
     EXPECT_LT(menuFrame, 60 * 60) << "the tutorial takes a minute or more";
     EXPECT_EQ(stateAtMenu, State::MainMenu);
     EXPECT_EQ(tutorialFlagAtMenu, 0);
-    // Play, world 2, the third sword: the circle, then a request for LB3, which is missing.
+    // Play, world 2, the third sword: the circle, then LB3.
     EXPECT_TRUE(engine::log().contains("Play 3"));
     EXPECT_TRUE(engine::log().contains("loadLevelToLoad LB3"));
-    EXPECT_TRUE(errorNaming("LB3"));
-    EXPECT_NE(sim.engine().find("NewUIMenu"), nullptr) << "the menu did not stay";
+    EXPECT_FALSE(errorNaming("LB3"));
+    EXPECT_EQ(sim.engine().find("NewUIMenu"), nullptr);
+    const Scorekeeping* keeper = Scorekeeping::Instance();
+    ASSERT_NE(keeper, nullptr) << "LB3 did not open";
+    EXPECT_EQ(keeper->worldNumber, 2);
+    EXPECT_EQ(keeper->levelNumber, 3);
     EXPECT_EQ(NewUIMenuController::menuState, State::LevelSelect);
     ASSERT_TRUE(sim.finish(error)) << error;
 

@@ -1,0 +1,341 @@
+// tamberlo-solve: finds tap schedules that meet a level's goals and writes them as replays, or
+// reports how much room the stored three-star replays leave.
+// Exit status: 0 done, 1 a goal was not met within its budget (or the report's curve fails),
+// 2 bad command line, level or replay.
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "game/Game.h"
+#include "game/Solver.h"
+#include "platform/Simulation.h"
+#ifdef TAMBERLO_HAVE_SDL
+#include "backend/sdl/ContactSheet.h"
+#include "backend/sdl/Screenshot.h"
+#endif
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double secondsSince(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+std::string fixed(double v, int digits) {
+    std::ostringstream s;
+    s << std::fixed << std::setprecision(digits) << v;
+    return s.str();
+}
+
+// Written beside and renamed over, so a reader never finds half a file.
+bool writeFile(const std::string& path, const std::string& text, std::string& error) {
+    const std::string partial = path + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            error = path + ": cannot be written";
+            std::error_code ec;
+            fs::remove(partial, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(partial, path, ec);
+    if (ec) {
+        error = path + ": cannot be written (" + ec.message() + ")";
+        fs::remove(partial, ec);
+        return false;
+    }
+    return true;
+}
+
+// Replays the schedule from the start, as the replay test does, and tells whether it holds.
+bool verify(const solver::Options& options, const std::vector<solver::Tap>& taps,
+            solver::Features& end, std::string& error) {
+    solver::LevelRun run;
+    if (!run.load(options.dataDir, options.level, error)) return false;
+    for (const solver::Tap& t : taps) run.addTap(t);
+    run.runUntil(options.maxFrames, true);
+    end = run.features();
+    return true;
+}
+
+std::string achievementList(const std::array<bool, 3>& a) {
+    std::string s;
+    for (int k = 0; k < 3; ++k)
+        if (a[static_cast<std::size_t>(k)]) s += (s.empty() ? "a" : " a") + std::to_string(k + 1);
+    return s.empty() ? "none" : s;
+}
+
+int solveOne(solver::Options options, const std::string& outDir, bool quiet) {
+    const auto t0 = Clock::now();
+    if (!quiet) options.progress = [](const std::string& line) { std::cerr << line << '\n'; };
+    solver::Result result;
+    std::string error;
+    if (!solver::solve(options, result, error)) {
+        std::cerr << "tamberlo-solve: " << error << '\n';
+        return 2;
+    }
+    const double seconds = secondsSince(t0);
+    if (!result.found) {
+        std::cerr << "tamberlo-solve: " << options.level << ": goal " << options.goal
+                  << " not met within its budget (" << fixed(seconds, 1) << " s, "
+                  << result.restores << " restores)\n";
+        return 1;
+    }
+    solver::Features end;
+    if (!verify(options, result.taps, end, error)) {
+        std::cerr << "tamberlo-solve: " << error << '\n';
+        return 2;
+    }
+    if (!end.victory) {
+        std::cerr << "tamberlo-solve: " << options.level << ": the schedule found for "
+                  << options.goal << " does not hold when replayed from the start\n";
+        return 1;
+    }
+    std::ostringstream comment;
+    comment << options.level << ", goal " << options.goal;
+    if (options.goal == "best") comment << " (" << result.goalDone << ")";
+    comment << ": victory with " << end.victoryStars << " stars, achievements "
+            << achievementList(end.achievements) << ", " << end.jumps << " jumps ("
+            << end.s1 << " stars to the front runner, " << end.s2 << " to the rear one).\n"
+            << "Made by tamberlo-solve. Right half of a 1280x720 screen (finger 0): the front "
+               "runner; left half (finger 1): the rear one. The first tap skips the intro.";
+    std::error_code ec;
+    fs::create_directories(outDir, ec);
+    const std::string path = (fs::path(outDir) / (options.level + "-" + options.goal + ".taps")).string();
+    if (!writeFile(path, solver::tapsText(result.taps, comment.str()), error)) {
+        std::cerr << "tamberlo-solve: " << error << '\n';
+        return 2;
+    }
+    std::cout << options.level << " " << options.goal << ": " << result.taps.size() << " taps, "
+              << end.victoryStars << " stars, achievements " << achievementList(end.achievements)
+              << ", " << fixed(seconds, 1) << " s on " << options.jobs << " jobs, "
+              << result.restores << " restores -> " << path << std::endl;
+    return 0;
+}
+
+struct LevelFigures {
+    std::string level;
+    int taps = 0;
+    int narrowest = 0;
+    double median = 0.0;
+    std::string sheet;
+};
+
+// The pictures of the replay at its start, a third, two thirds and its end.
+bool contactSheet(const solver::Options& options, const std::vector<solver::Tap>& taps,
+                  std::uint64_t endFrame, const std::string& path, std::string& error) {
+#ifdef TAMBERLO_HAVE_SDL
+    solver::LevelRun run;
+    if (!run.load(options.dataDir, options.level, error)) return false;
+    for (const solver::Tap& t : taps) run.addTap(t);
+    const std::uint64_t at[] = {30, endFrame / 3, 2 * endFrame / 3, endFrame};
+    std::vector<std::string> pictures;
+    const fs::path scratch = fs::temp_directory_path() / ("tamberlo-solve-sheet-" + options.level);
+    fs::create_directories(scratch);
+    for (std::uint64_t frame : at) {
+        run.runUntil(frame + 1, true);
+        pictures.push_back((scratch / (std::to_string(frame) + ".png")).string());
+        if (!backend::saveScreenshot(pictures.back(), 640, 360, error)) return false;
+    }
+    const bool ok = backend::saveContactSheet(pictures, 2, path, error);
+    fs::remove_all(scratch);
+    return ok;
+#else
+    (void)options, (void)taps, (void)endFrame;
+    error = path + ": this build has no drawing (SDL) for contact sheets";
+    return false;
+#endif
+}
+
+int report(solver::Options options, const std::string& replayDir, const std::string& docDir) {
+    std::map<std::string, std::string> replays;  // level -> stars3 replay
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(replayDir, ec)) {
+        const std::string name = e.path().filename().string();
+        const std::string suffix = "-stars3.taps";
+        if (name.size() > suffix.size() && name.ends_with(suffix))
+            replays[name.substr(0, name.size() - suffix.size())] = e.path().string();
+    }
+    if (replays.empty()) {
+        std::cerr << "tamberlo-solve: " << replayDir << ": no LEVEL-stars3.taps replays\n";
+        return 2;
+    }
+    fs::create_directories(fs::path(docDir) / "levels", ec);
+    std::vector<LevelFigures> figures;
+    options.goal = "stars3";
+    for (const auto& [level, path] : replays) {
+        const auto t0 = Clock::now();
+        options.level = level;
+        std::vector<solver::Tap> taps;
+        std::string error;
+        if (!solver::loadTapSchedule(path, taps, error)) {
+            std::cerr << "tamberlo-solve: " << error << '\n';
+            return 2;
+        }
+        solver::Features end;
+        if (!verify(options, taps, end, error)) {
+            std::cerr << "tamberlo-solve: " << error << '\n';
+            return 2;
+        }
+        if (!solver::meets(end, solver::goalNeeds("stars3", 0, 0))) {
+            std::cerr << "tamberlo-solve: " << path << ": no longer wins with three stars\n";
+            return 1;
+        }
+        std::vector<solver::Window> windows;
+        if (!solver::measureWindows(options, taps, 30, windows, error)) {
+            std::cerr << "tamberlo-solve: " << error << '\n';
+            return 2;
+        }
+        LevelFigures f;
+        f.level = level;
+        f.taps = static_cast<int>(windows.size());
+        std::vector<int> widths;
+        for (const auto& w : windows) widths.push_back(w.width());
+        std::sort(widths.begin(), widths.end());
+        if (!widths.empty()) {
+            f.narrowest = widths.front();
+            const std::size_t n = widths.size();
+            f.median = n % 2 ? widths[n / 2] : (widths[n / 2 - 1] + widths[n / 2]) / 2.0;
+        }
+        const std::string sheet = (fs::path(docDir) / "levels" / (level + ".png")).string();
+        if (contactSheet(options, taps, end.frame, sheet, error))
+            f.sheet = "levels/" + level + ".png";
+        else
+            std::cerr << "tamberlo-solve: " << error << " (no contact sheet)\n";
+        std::cerr << level << ": " << f.taps << " taps, narrowest " << f.narrowest
+                  << ", median " << f.median << " (" << fixed(secondsSince(t0), 1) << " s)\n";
+        figures.push_back(f);
+    }
+
+    // The curve: gentle first levels, nothing too tight, and each world harder at its end.
+    bool curve = true;
+    std::ostringstream md;
+    md << "# Levels\n\n"
+       << "Made by `tamberlo-solve --report` from the three-star replays in `data/replays/`. "
+          "For each tap of a replay (the intro skip aside), its window is the number of frames "
+          "(of 1/60 s) at which that tap may come, the others held, and the level is still won "
+          "with three stars; the search looks up to 30 frames either way, so 61 is the "
+          "widest window it reports.\n\n"
+       << "| Level | Taps | Narrowest window | Median window | Checks | Contact sheet |\n"
+       << "|---|---|---|---|---|---|\n";
+    std::map<char, std::vector<const LevelFigures*>> worlds;
+    for (const LevelFigures& f : figures) {
+        std::string checks;
+        const bool early = f.level == "LA1" || f.level == "LA2" || f.level == "LA3";
+        if (early && f.narrowest < 8) checks += "narrower than 8 in the first levels; ";
+        if (f.narrowest < 3) checks += "narrower than 3; ";
+        if (!checks.empty()) curve = false;
+        md << "| " << f.level << " | " << f.taps << " | " << f.narrowest << " | " << f.median
+           << " | " << (checks.empty() ? "ok" : checks.substr(0, checks.size() - 2)) << " | "
+           << (f.sheet.empty() ? "" : "![" + f.level + "](" + f.sheet + ")") << " |\n";
+        if (f.level.size() >= 2) worlds[f.level[1]].push_back(&f);
+    }
+    md << "\n## The median window through each world\n\n";
+    for (const auto& [world, levels] : worlds) {
+        md << "- World " << (world - 'A' + 1) << ":";
+        for (const LevelFigures* f : levels) md << " " << f->level << " " << f->median << ";";
+        const bool falls = levels.size() >= 2 && levels.front()->median > levels.back()->median;
+        if (!falls) curve = false;
+        md << (levels.size() < 2 ? " too few levels to tell."
+                                 : falls ? " falls from the first to the last level."
+                                         : " does not fall from the first to the last level.")
+           << "\n";
+    }
+    md << "\nCurve: " << (curve ? "holds" : "does not hold") << ".\n";
+
+    // Which goals have a stored replay: each is played by the replay test.
+    const char* goals[] = {"win", "stars3", "a1", "a2", "a3", "best"};
+    std::map<std::string, std::map<std::string, bool>> stored;
+    for (const auto& e : fs::directory_iterator(replayDir, ec)) {
+        const std::string stem = e.path().stem().string();
+        const auto dash = stem.rfind('-');
+        if (e.path().extension() == ".taps" && dash != std::string::npos)
+            stored[stem.substr(0, dash)][stem.substr(dash + 1)] = true;
+    }
+    md << "\n## Stored replays\n\n| Level |";
+    for (const char* g : goals) md << " " << g << " |";
+    md << "\n|---|";
+    for (std::size_t i = 0; i < std::size(goals); ++i) md << "---|";
+    md << "\n";
+    for (const auto& [level, has] : stored) {
+        md << "| " << level << " |";
+        for (const char* g : goals) md << (has.count(g) ? " yes |" : " no |");
+        md << "\n";
+    }
+    const std::string mdPath = (fs::path(docDir) / "levels.md").string();
+    std::string error;
+    if (!writeFile(mdPath, md.str(), error)) {
+        std::cerr << "tamberlo-solve: " << error << '\n';
+        return 2;
+    }
+    std::cout << "report -> " << mdPath << " (curve " << (curve ? "holds" : "does not hold")
+              << ")" << std::endl;
+    return curve ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Finds tap schedules that meet a Tamberlo level's goals and writes them as "
+                 "replays (DIR/LEVEL-GOAL.taps)."};
+    app.failure_message(CLI::FailureMessage::help);
+    std::string level;
+    solver::Options options;
+    std::string outDir, docDir;
+    bool doReport = false;
+    bool quiet = false;
+    app.add_option("level", level, "Level scene to solve (LA1 ... LB8)");
+    app.add_option("--goal", options.goal,
+                   "win, stars3 (victory with three stars), a1, a2, a3 (an achievement with "
+                   "victory) or best (three stars with as many achievements as can be met "
+                   "together); default stars3")
+        ->check([](const std::string& g) {
+            return solver::knownGoal(g) ? std::string() : "unknown goal \"" + g + "\"";
+        });
+    app.add_option("--jobs", options.jobs, "Copies of the game run at once (default 1)")
+        ->check(CLI::Range(1, 256));
+    app.add_option("--beam", options.beam, "States kept per layer of the search at first (4)")
+        ->check(CLI::Range(1, 4096));
+    app.add_option("--out", outDir, "Folder of the replays written (default: data/replays)");
+    app.add_option("--data", options.dataDir, "Data folder (default: the program's own data/)")
+        ->check(CLI::ExistingDirectory);
+    app.add_flag("--report", doReport,
+                 "Measure the stored three-star replays and write doc/levels.md with a contact "
+                 "sheet per level under doc/levels/");
+    app.add_option("--doc", docDir, "Folder of the report (default: doc/ beside data/)");
+    app.add_flag("--quiet", quiet, "No progress lines on standard error");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return e.get_exit_code() == 0 ? 0 : 2;
+    }
+    if (!doReport && level.empty()) {
+        std::cerr << "tamberlo-solve: name a level to solve, or give --report\n";
+        return 2;
+    }
+    if (options.dataDir.empty()) options.dataDir = engine::findDataDir(engine::programDir(argv[0]));
+    if (options.dataDir.empty()) {
+        std::cerr << "tamberlo-solve: no data folder found beside the program; give one with "
+                     "--data\n";
+        return 2;
+    }
+    if (outDir.empty()) outDir = (fs::path(options.dataDir) / "replays").string();
+    if (docDir.empty()) docDir = (fs::path(options.dataDir) / ".." / "doc").lexically_normal().string();
+    registerGameComponents();
+    if (doReport) return report(options, outDir, docDir);
+    options.level = level;
+    return solveOne(options, outDir, quiet);
+}

@@ -1,0 +1,140 @@
+#pragma once
+// The level solver: searches tap schedules for the two runners until a goal is met, branching
+// from save states of the whole process (game/SaveState.h) instead of replaying from the start,
+// and measures how much room each tap of a schedule leaves.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Simulation.h"
+
+class AttemptWatcher;
+
+namespace solver {
+
+// One tap: runner 0 is the front runner (the right half of the screen), 1 the rear one (the
+// left half). It touches down in `frame` and lifts in the next.
+struct Tap {
+    std::uint64_t frame = 0;
+    int runner = 0;
+    bool operator==(const Tap&) const = default;
+};
+
+// The screen the taps are made on, and where each runner's taps land on it.
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 720;
+// The intro is skipped by the rear runner's half: it stands before the start and does not hop.
+constexpr Tap kIntroSkip{2, 1};
+
+std::string tapsText(const std::vector<Tap>& taps, const std::string& comment);
+// The taps of a tap file: each touch that begins, the runner told by its half of the screen.
+bool loadTapSchedule(const std::string& path, std::vector<Tap>& out, std::string& error);
+
+// What one attempt has done so far, as the search weighs it. Plain bytes: it crosses processes.
+struct Features {
+    std::uint64_t frame = 0;  // the next frame to run
+    std::uint64_t hash = 0;
+    float percent = 0.0f;
+    float frontX = 0.0f, rearX = 0.0f;
+    float frontY = 0.0f, rearY = 0.0f;
+    std::int32_t stars = 0, s1 = 0, s2 = 0;
+    std::int32_t jumps = 0, doubles = 0, ghosts = 0;
+    bool box = false, sprett = false, underground = false;
+    bool victory = false, gameover = false;
+    std::int32_t missed = 0;        // stars both runners have passed without taking them
+    std::int32_t victoryStars = 0;  // stars when the level was won
+    std::array<bool, 3> achievements{};
+    std::int32_t survival = 0;  // frames the attempt lasts from here without another tap
+};
+
+// What a goal asks of the counters, beside victory. -1: no demand.
+struct Needs {
+    int starsAtLeast = -1;
+    int starsExactly = -1;
+    int s1 = -1, s2 = -1;
+    int jumps = -1;       // exactly
+    int jumpsAbove = -1;  // more than
+    bool noBox = false, noSprett = false, noUnderground = false, noGhost = false,
+         noDouble = false;
+    std::array<bool, 3> achievements{};  // the game's own judgement must hold these
+    // Both at once; false when they cannot hold together in a level of `levelStars` stars.
+    bool merge(const Needs& other, int levelStars);
+};
+
+// The three rules of the level of world `world`, number `level`, as needs.
+std::array<Needs, 3> levelRules(int world, int level);
+
+// "win", "stars3", "a1", "a2", "a3" or "best".
+bool knownGoal(const std::string& goal);
+
+// One attempt at a level in this process, with taps given as it goes.
+class LevelRun {
+  public:
+    // Loads the level with the preference store in memory. False with a message.
+    bool load(const std::string& dataDir, const std::string& level, std::string& error);
+    void addTap(Tap tap);
+    // Takes a scheduled tap back (only one still to come).
+    void removeTap(Tap tap);
+    // Takes back every tap from `frame` on.
+    void dropTapsFrom(std::uint64_t frame);
+    // Runs frames until `until` (exclusive) or the attempt has ended: with toTransition once
+    // what follows the end has been asked for, as the simulator's --until-end does.
+    void runUntil(std::uint64_t until, bool toTransition);
+    bool ended(bool toTransition) const;
+    Features features();
+    int world() const { return world_; }
+    int level() const { return level_; }
+    int levelStars() const { return levelStars_; }
+    std::uint64_t frame();
+    engine::Engine& engine() { return sim_->engine(); }
+
+  private:
+    std::unique_ptr<engine::Simulation> sim_;
+    std::vector<engine::TapEvent> events_;
+    std::size_t next_ = 0;
+    int world_ = 0, level_ = 0, levelStars_ = 0;
+    std::shared_ptr<AttemptWatcher> watcher_;
+};
+
+struct Options {
+    std::string dataDir;
+    std::string level;
+    std::string goal = "stars3";
+    int jobs = 1;
+    int beam = 4;        // states kept per layer at first; doubled on each retry
+    int retries = 2;     // widenings of the beam before giving up
+    std::uint64_t maxFrames = 9000;
+    std::function<void(const std::string&)> progress;  // a line now and then; may be empty
+};
+
+struct Result {
+    bool found = false;
+    std::vector<Tap> taps;
+    Features end;
+    std::string goalDone;  // for "best": which achievements came with the three stars
+    std::uint64_t restores = 0;
+};
+
+// Searches for taps that meet the goal. False with a message when the level cannot be loaded;
+// result.found false when the goal was not met within the budget.
+bool solve(const Options& options, Result& result, std::string& error);
+
+// How much room the taps of a schedule leave: for each tap but the intro skip, the frames it may
+// move earlier and later, the others held, and the goal still met.
+struct Window {
+    Tap tap;
+    int earlier = 0, later = 0;
+    int width() const { return earlier + later + 1; }
+};
+bool measureWindows(const Options& options, const std::vector<Tap>& taps, int reach,
+                    std::vector<Window>& out, std::string& error);
+
+// Whether the features at victory meet the needs, by the game's own judgement.
+bool meets(const Features& f, const Needs& needs);
+// The needs of a simple goal (not "best") on the run's level.
+Needs goalNeeds(const std::string& goal, int world, int level);
+
+}  // namespace solver

@@ -1,0 +1,510 @@
+#include "progression/LevelImporter.h"
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/SceneLoader.h"
+
+using engine::Vec2;
+using engine::tiled::Map;
+using engine::tiled::Object;
+using engine::tiled::Property;
+using nlohmann::json;
+
+namespace {
+
+using PT = Property::Type;
+
+std::string inQuotes(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+// What each kind of object may carry. A float property also takes an int.
+struct PropertySpec {
+    const char* name;
+    PT type;
+};
+
+const std::vector<PropertySpec> kMapProperties = {
+    {"world", PT::Int},        {"level", PT::Int},        {"startX", PT::Float},
+    {"endX", PT::Float},       {"cameraMinX", PT::Float}, {"cameraMaxX", PT::Float},
+    {"cameraMinY", PT::Float}, {"cameraMaxY", PT::Float}, {"look", PT::String}};
+
+const std::vector<PropertySpec> kEdgeProperties = {
+    {"kinds", PT::String},       {"group", PT::String},        {"speedX", PT::Float},
+    {"speedY", PT::Float},       {"accelerationX", PT::Float}, {"accelerationY", PT::Float},
+    {"speedChangeX", PT::Float}, {"speedChangeY", PT::Float},  {"rotationSpeed", PT::Float},
+    {"snap", PT::Bool},          {"snapX", PT::Float},         {"snapY", PT::Float},
+    {"color", PT::Color}};
+const std::vector<PropertySpec> kPlatformOnly = {{"left", PT::Object}, {"right", PT::Object}};
+const std::vector<PropertySpec> kObstacleOnly = {{"speedReflectFactor", PT::Float}};
+const std::vector<PropertySpec> kItemProperties = {
+    {"scale", PT::Float}, {"speedX", PT::Float}, {"speedY", PT::Float}};
+const std::vector<PropertySpec> kSwordOnly = {{"triggerX", PT::Float}, {"runner", PT::Int}};
+const std::vector<PropertySpec> kSpriteProperties = {
+    {"shape", PT::String}, {"scale", PT::Float},  {"scaleY", PT::Float}, {"z", PT::Float},
+    {"tint", PT::Color},   {"layer", PT::String}, {"order", PT::Int}};
+
+// The tags each track type may carry (the runners and the renderer read no others).
+const std::set<std::string> kGroundTags = {
+    "homelandground", "tutorialground", "forestground", "arcticground",
+    "wood",           "underground",    "ice",          "TheKloss"};
+const std::set<std::string> kPlatformTags = {"sprett", "icebreaker"};
+const std::set<std::string> kObstacleTags = {"icebreaker"};
+const std::set<std::string> kZoneTags = {"star", "ghost", "sprett", "tnt", "mine"};
+
+// Item type -> the template it places.
+const std::map<std::string, std::string> kItemTemplates = {{"star", "track/Star"},
+                                                           {"ghost", "track/Ghost"},
+                                                           {"springboard", "track/Springboard"},
+                                                           {"tnt", "track/Tnt"},
+                                                           {"mine", "track/Mine"},
+                                                           {"mushroom", "track/Mushroom"},
+                                                           {"thrownStar", "track/ThrownStar"},
+                                                           {"sword", "track/SwordThrower"}};
+
+const char* const kLayers[] = {"track", "items", "scenery"};
+const std::string kLinkMark = "\x01link:";
+
+json number(float f) {
+    // Whole numbers stay integers in the scene, so it reads like a hand-written one.
+    if (std::floor(f) == f && std::fabs(f) < 1e9f) return static_cast<std::int64_t>(f);
+    return f;
+}
+json vec(Vec2 v) {
+    return json::array({number(v.x), number(v.y)});
+}
+json rgba(engine::Rgba c) {
+    return json::array({c.r, c.g, c.b, c.a});
+}
+
+class Importer {
+  public:
+    Importer(const Map& map, std::string file, std::string dataDir)
+        : map_(map), file_(std::move(file)), dataDir_(std::move(dataDir)) {}
+
+    const std::string& error() const { return error_; }
+
+    bool run(json& scene) {
+        json frame;
+        json backdrop;
+        if (!mapProperties(frame, backdrop)) return false;
+        // Every object's id is known before links are followed.
+        for (const auto& layer : map_.layers) {
+            bool known = false;
+            for (const char* name : kLayers) known = known || layer.name == name;
+            if (!known)
+                return fail("layer " + inQuotes(layer.name),
+                            "unknown layer (track, items or scenery)");
+            if (layer.type != "objectgroup")
+                return fail("layer " + inQuotes(layer.name), "not an object layer");
+        }
+        json track = root("Track");
+        json items = root("Items");
+        json scenery = root("Scenery");
+        std::map<std::string, json> groups;  // group name -> its object, in first-use order
+        std::vector<std::string> groupOrder;
+        for (const auto& layer : map_.layers) {
+            for (const Object& o : layer.objects) {
+                const std::string where = "object " + std::to_string(o.id);
+                if (layer.name == "track") {
+                    json built;
+                    std::string group;
+                    if (!trackObject(o, where, built, group)) return false;
+                    if (!layer.visible) built["active"] = false;
+                    if (group.empty()) {
+                        track["children"].push_back(std::move(built));
+                    } else {
+                        if (!groups.count(group)) {
+                            groups[group] = json{{"name", group}, {"children", json::array()}};
+                            groupOrder.push_back(group);
+                        }
+                        groups[group]["children"].push_back(std::move(built));
+                    }
+                } else if (layer.name == "items") {
+                    json built;
+                    if (!item(o, where, built)) return false;
+                    if (!layer.visible) built["active"] = false;
+                    items["children"].push_back(std::move(built));
+                } else {
+                    json built;
+                    if (!sprite(o, where, built)) return false;
+                    if (!layer.visible) built["active"] = false;
+                    scenery["children"].push_back(std::move(built));
+                }
+            }
+        }
+        for (const std::string& g : groupOrder) track["children"].push_back(groups[g]);
+        resolveLinks(track);
+
+        json objects = json::array();
+        objects.push_back(std::move(frame));
+        objects.push_back(std::move(backdrop));
+        objects.push_back(std::move(scenery));
+        objects.push_back(std::move(track));
+        objects.push_back(std::move(items));
+        objects.push_back(
+            {{"template", "Runner"}, {"name", "Ninja1"}, {"position", {-5150, 95, 0}}});
+        objects.push_back(
+            {{"template", "Runner"}, {"name", "Ninja2"}, {"position", {-5450, 95, 0}}});
+        scene = json{{"objects", std::move(objects)}};
+        return true;
+    }
+
+  private:
+    bool fail(const std::string& where, const std::string& what) {
+        if (error_.empty()) error_ = file_ + ": " + where + ": " + what;
+        return false;
+    }
+
+    static json root(const char* name) { return json{{"name", name}, {"children", json::array()}}; }
+
+    // Unknown names and wrong types are refused; `required` names must be there.
+    bool checkProperties(const std::vector<Property>& given,
+                         const std::vector<const std::vector<PropertySpec>*>& allowed,
+                         const std::vector<std::string>& required, const std::string& where) {
+        for (const Property& p : given) {
+            const PropertySpec* spec = nullptr;
+            for (const auto* list : allowed)
+                for (const PropertySpec& s : *list)
+                    if (p.name == s.name) spec = &s;
+            const std::string at = where + ": property " + inQuotes(p.name);
+            if (!spec) return fail(at, "unknown property");
+            const bool ok = p.type == spec->type || (spec->type == PT::Float && p.type == PT::Int);
+            if (!ok)
+                return fail(at, std::string("expected a ") + engine::tiled::typeName(spec->type) +
+                                    ", not a " + engine::tiled::typeName(p.type));
+        }
+        for (const std::string& name : required) {
+            bool found = false;
+            for (const Property& p : given) found = found || p.name == name;
+            if (!found) return fail(where + ": property " + inQuotes(name), "missing");
+        }
+        return true;
+    }
+
+    static float numberOr(const Object& o, const char* name, float fallback) {
+        const Property* p = o.property(name);
+        return p ? p->number : fallback;
+    }
+
+    bool mapProperties(json& frame, json& backdrop) {
+        std::vector<std::string> required;
+        for (const PropertySpec& s : kMapProperties) required.push_back(s.name);
+        if (!checkProperties(map_.properties, {&kMapProperties}, required, "map")) return false;
+        auto f = [&](const char* name) { return map_.property(name)->number; };
+        const std::int64_t world = map_.property("world")->integer;
+        const std::int64_t level = map_.property("level")->integer;
+        if (world < 1 || world > 99) return fail("map: property \"world\"", "expected 1 to 99");
+        if (level < 1 || level > 99) return fail("map: property \"level\"", "expected 1 to 99");
+        if (!(f("endX") > f("startX")))
+            return fail("map: property \"endX\"", "must lie right of startX");
+        if (!(f("cameraMaxX") > f("cameraMinX")))
+            return fail("map: property \"cameraMaxX\"", "must lie right of cameraMinX");
+        if (!(f("cameraMaxY") > f("cameraMinY")))
+            return fail("map: property \"cameraMaxY\"", "must lie above cameraMinY");
+        const std::string look = map_.property("look")->text;
+        const std::string backdropTemplate = "scenery/Backdrop-" + look;
+        if (look.empty() || look.find_first_of("/\\.") != std::string::npos ||
+            !std::filesystem::is_regular_file(dataDir_ + "/templates/" + backdropTemplate +
+                                              ".json"))
+            return fail("map: property \"look\"", "no backdrop " + inQuotes(look) +
+                                                      " (templates/scenery/Backdrop-" + look +
+                                                      ".json)");
+        frame = {
+            {"template", "LevelFrame"},
+            {"override",
+             {{"Scorekeeping:Scorekeeping", {{"worldNumber", world}, {"levelNumber", level}}},
+              {"Level:NinjaLevel", {{"startX", number(f("startX"))}, {"endX", number(f("endX"))}}},
+              {"Main Camera:FunCam",
+               {{"minX", number(f("cameraMinX"))},
+                {"maxX", number(f("cameraMaxX"))},
+                {"minY", number(f("cameraMinY"))},
+                {"maxY", number(f("cameraMaxY"))}}}}}};
+        backdrop = {{"template", backdropTemplate}, {"name", "Backdrop"}};
+        return true;
+    }
+
+    // A scene object's name: the Tiled name if it is usable and free, else TYPE + id.
+    std::string nameFor(const Object& o, const std::string& where, bool& ok) {
+        ok = true;
+        std::string name = o.name.empty() ? o.type + std::to_string(o.id) : o.name;
+        if (name.find_first_of("/:") != std::string::npos) {
+            ok = fail(where, "name " + inQuotes(o.name) + ": may not hold / or :");
+            return {};
+        }
+        if (!names_.insert(name).second) name += "_" + std::to_string(o.id);
+        names_.insert(name);
+        return name;
+    }
+
+    // Tiled turns an object clockwise on screen about its x, y; the game keeps the result.
+    static Vec2 local(const Object& o, Vec2 p) {
+        if (o.rotation != 0.0f) {
+            const float a = o.rotation * engine::kDeg2Rad;
+            const float c = std::cos(a);
+            const float s = std::sin(a);
+            p = {p.x * c - p.y * s, p.x * s + p.y * c};
+        }
+        return {p.x, -p.y};
+    }
+
+    bool kindsOf(const Object& o, const std::string& where, const std::set<std::string>& allowed,
+                 json& out) {
+        out = json::array();
+        const std::string& text = o.property("kinds")->text;
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            std::size_t end = text.find(',', start);
+            if (end == std::string::npos) end = text.size();
+            std::string tag = text.substr(start, end - start);
+            tag.erase(0, tag.find_first_not_of(" \t"));
+            tag.erase(tag.find_last_not_of(" \t") + 1);
+            if (tag.empty())
+                return fail(where + ": property \"kinds\"", "an empty tag in " + inQuotes(text));
+            if (!allowed.count(tag))
+                return fail(where + ": property \"kinds\"",
+                            "unknown kind " + inQuotes(tag) + " for a " + o.type);
+            out.push_back(tag);
+            start = end + 1;
+        }
+        return true;
+    }
+
+    bool trackObject(const Object& o, const std::string& where, json& out, std::string& group) {
+        std::set<std::string> tags;
+        std::vector<const std::vector<PropertySpec>*> allowed = {&kEdgeProperties};
+        const char* component = nullptr;
+        if (o.type == "platform") {
+            component = "PlatformComponent";
+            tags = kGroundTags;
+            tags.insert(kPlatformTags.begin(), kPlatformTags.end());
+            allowed.push_back(&kPlatformOnly);
+        } else if (o.type == "obstacle") {
+            component = "ObstacleComponent";
+            tags = kGroundTags;
+            tags.insert(kObstacleTags.begin(), kObstacleTags.end());
+            allowed.push_back(&kObstacleOnly);
+        } else if (o.type == "zone") {
+            component = "ZoneComponent";
+            tags = kZoneTags;
+        } else {
+            return fail(where, "unknown object type " + inQuotes(o.type) +
+                                   " in layer \"track\" (platform, obstacle or zone)");
+        }
+        if (!checkProperties(o.properties, allowed, {"kinds"}, where)) return false;
+
+        std::vector<Vec2> points;
+        using S = Object::Shape;
+        if (o.shape == S::Polyline || o.shape == S::Polygon) {
+            points = o.points;
+            if (o.shape == S::Polyline && points.size() < 2)
+                return fail(where, "a polyline of fewer than two points");
+            if (o.shape == S::Polygon && points.size() < 3)
+                return fail(where, "a polygon of fewer than three points");
+        } else if (o.shape == S::Rectangle && o.type != "platform") {
+            if (!(o.width > 0.0f && o.height > 0.0f)) return fail(where, "an empty rectangle");
+            points = {{0, 0}, {o.width, 0}, {o.width, o.height}, {0, o.height}};
+        } else {
+            return fail(where, std::string("a ") + o.type + " needs a polyline or a polygon");
+        }
+        json outline = json::array();
+        for (Vec2 p : points) outline.push_back(vec(local(o, p)));
+        // A zone closes itself; a closed platform or obstacle repeats its first point.
+        if (o.shape != S::Polyline && o.type != "zone") outline.push_back(outline.front());
+
+        json c = {{"type", component}};
+        json kinds;
+        if (!kindsOf(o, where, tags, kinds)) return false;
+        c["kinds"] = kinds;
+        auto pair = [&](const char* field, const char* x, const char* y, float fallback) {
+            if (o.property(x) || o.property(y))
+                c[field] = vec({numberOr(o, x, fallback), numberOr(o, y, fallback)});
+        };
+        pair("speed", "speedX", "speedY", 0.0f);
+        pair("acceleration", "accelerationX", "accelerationY", 0.0f);
+        pair("speedChangeFactor", "speedChangeX", "speedChangeY", 1.0f);
+        pair("snapPolyLineToClosest", "snapX", "snapY", 0.0f);
+        if (const Property* p = o.property("rotationSpeed")) c["rotationSpeed"] = number(p->number);
+        if (const Property* p = o.property("snap")) c["snapPolyLine"] = p->flag;
+        if (const Property* p = o.property("color")) c["polyLineColor"] = rgba(p->color);
+        if (const Property* p = o.property("speedReflectFactor"))
+            c["speedReflectFactor"] = number(p->number);
+
+        bool ok = true;
+        const std::string name = nameFor(o, where, ok);
+        if (!ok) return false;
+        if (const Property* g = o.property("group")) {
+            group = g->text;
+            if (group.empty() || group.find_first_of("/:") != std::string::npos)
+                return fail(where + ": property \"group\"", "expected a name without / or :");
+        } else if (std::find(kinds.begin(), kinds.end(), "icebreaker") != kinds.end()) {
+            group = name + "Group";  // breaking it moves its parent: only it may go
+        }
+        for (const char* side : {"left", "right"}) {
+            const Property* p = o.property(side);
+            if (!p || p->integer == 0) continue;
+            const std::string at = where + ": property " + inQuotes(side);
+            const Object* target = map_.object(static_cast<int>(p->integer));
+            if (!target) return fail(at, "no object " + std::to_string(p->integer));
+            if (target->type != "platform")
+                return fail(at, "object " + std::to_string(p->integer) + " is not a platform");
+            c[side] = kLinkMark + std::to_string(target->id);  // a path once all are placed
+        }
+        out = {{"name", name},
+               {"position", vec({o.x, -o.y})},
+               {"components", json::array({{{"type", "EdgeOutline"}, {"points", outline}}, c})}};
+        if (!o.visible) out["active"] = false;
+        pathOf_[o.id] = group.empty() ? "Track/" + name : "Track/" + group + "/" + name;
+        return true;
+    }
+
+    bool item(const Object& o, const std::string& where, json& out) {
+        auto t = kItemTemplates.find(o.type);
+        if (t == kItemTemplates.end())
+            return fail(where, "unknown object type " + inQuotes(o.type) +
+                                   " in layer \"items\" (star, ghost, springboard, tnt, mine, "
+                                   "mushroom, thrownStar or sword)");
+        const bool sword = o.type == "sword";
+        if (!checkProperties(
+                o.properties,
+                sword ? std::vector{&kItemProperties, &kSwordOnly} : std::vector{&kItemProperties},
+                sword ? std::vector<std::string>{"triggerX"} : std::vector<std::string>{}, where))
+            return false;
+        const bool thrown = sword || o.type == "thrownStar";
+        if (!thrown && (o.property("speedX") || o.property("speedY")))
+            return fail(
+                where + ": property " + inQuotes(o.property("speedX") ? "speedX" : "speedY"),
+                "only a thrownStar or a sword has a launch speed");
+        if (const Property* r = o.property("runner"); r && (r->integer < -1 || r->integer > 1))
+            return fail(where + ": property \"runner\"",
+                        "expected 0 (front), 1 (rear) or -1 (either)");
+        Vec2 at{o.x, o.y};
+        using S = Object::Shape;
+        if (o.shape == S::Rectangle || o.shape == S::Ellipse) {
+            at = {o.x + o.width * 0.5f, o.y + o.height * 0.5f};
+        } else if (o.shape != S::Point) {
+            return fail(where, "a " + o.type + " is a point or a rectangle");
+        }
+        bool ok = true;
+        out = {{"template", t->second},
+               {"name", nameFor(o, where, ok)},
+               {"position", vec({at.x, -at.y})}};
+        if (!ok) return false;
+        if (const Property* s = o.property("scale")) {
+            if (!(s->number > 0.0f))
+                return fail(where + ": property \"scale\"", "expected above 0");
+            out["scale"] = vec({s->number, s->number});
+        }
+        const json speed = vec({numberOr(o, "speedX", 0.0f), numberOr(o, "speedY", 0.0f)});
+        if (o.type == "thrownStar") out["override"] = {{"StarThrower", {{"launchSpeed", speed}}}};
+        if (sword) {
+            const Property* r = o.property("runner");
+            out["override"] = {{"SwordThrower",
+                                {{"launchSpeed", speed},
+                                 {"triggerX", number(o.property("triggerX")->number)},
+                                 {"watches", r ? r->integer : -1}}}};
+        }
+        if (!o.visible) out["active"] = false;
+        return true;
+    }
+
+    bool sprite(const Object& o, const std::string& where, json& out) {
+        if (o.type != "sprite")
+            return fail(where, "unknown object type " + inQuotes(o.type) +
+                                   " in layer \"scenery\" (sprite)");
+        if (!checkProperties(o.properties, {&kSpriteProperties}, {"shape"}, where)) return false;
+        const std::string& shape = o.property("shape")->text;
+        if (!knownShape(shape))
+            return fail(where + ": property \"shape\"", "unknown shape " + inQuotes(shape));
+        bool ok = true;
+        const std::string name = nameFor(o, where, ok);
+        if (!ok) return false;
+        const float s = numberOr(o, "scale", 1.0f);
+        const float sy = numberOr(o, "scaleY", s);
+        const float z = numberOr(o, "z", 0.0f);
+        engine::Rgba tint{1, 1, 1, 1};
+        if (const Property* p = o.property("tint")) tint = p->color;
+        const Property* layer = o.property("layer");
+        const Property* order = o.property("order");
+        out = {
+            {"name", name},
+            {"position", json::array({number(o.x), number(-o.y), number(z)})},
+            {"components", json::array({{{"type", "SpriteRenderer"},
+                                         {"shape", shape},
+                                         {"color", rgba(tint)},
+                                         {"sortingLayerName", layer ? layer->text : "Background"},
+                                         {"sortingOrder", order ? order->integer : 0}}})}};
+        if (s != 1.0f || sy != 1.0f) out["scale"] = vec({s, sy});
+        if (o.rotation != 0.0f) out["rotation"] = number(-o.rotation);
+        if (!o.visible) out["active"] = false;
+        return true;
+    }
+
+    // Shapes are the drawing's data; without a shapes file any name passes.
+    bool knownShape(const std::string& shape) {
+        if (!shapesRead_) {
+            shapesRead_ = true;
+            std::string text;
+            std::string ignored;
+            if (engine::readTextFile(dataDir_ + "/shapes.json", text, ignored)) {
+                json j = json::parse(text, nullptr, false);
+                if (j.is_object() && j.contains("shapes") && j["shapes"].is_object()) {
+                    haveShapes_ = true;
+                    for (const auto& [k, _] : j["shapes"].items()) shapes_.insert(k);
+                }
+            }
+        }
+        return !haveShapes_ || shapes_.count(shape) > 0;
+    }
+
+    // Links become paths once every track object has its place.
+    void resolveLinks(json& j) {
+        if (j.is_object() || j.is_array()) {
+            for (auto& child : j) resolveLinks(child);
+        } else if (j.is_string() && j.get_ref<const std::string&>().starts_with(kLinkMark)) {
+            const int id = std::stoi(j.get_ref<const std::string&>().substr(kLinkMark.size()));
+            j = pathOf_.at(id) + ":PlatformComponent";
+        }
+    }
+
+    const Map& map_;
+    std::string file_;
+    std::string dataDir_;
+    std::string error_;
+    std::set<std::string> names_;
+    std::map<int, std::string> pathOf_;
+    bool shapesRead_ = false;
+    bool haveShapes_ = false;
+    std::set<std::string> shapes_;
+};
+
+}  // namespace
+
+bool importLevel(const Map& map, const std::string& file, const std::string& dataDir, json& scene,
+                 std::string& error) {
+    Importer importer(map, file, dataDir);
+    json built;
+    if (!importer.run(built)) {
+        error = importer.error();
+        return false;
+    }
+    error.clear();
+    scene = std::move(built);
+    return true;
+}
+
+bool importLevelFile(const std::string& file, const std::string& dataDir, json& scene,
+                     std::string& error) {
+    Map map;
+    if (!engine::tiled::readMap(file, map, error)) return false;
+    return importLevel(map, file, dataDir, scene, error);
+}
+
+void registerLevelImporter() {
+    engine::registerSceneImporter("levels", ".tmj", importLevelFile);
+}

@@ -1,0 +1,47 @@
+#include "runners/SwordThrower.h"
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/SceneLoader.h"
+#include "runners/NinjaKembo.h"
+#include "runners/Sword.h"
+#include "sim/FunGridManager.h"
+
+void SwordThrower::describe(engine::FieldVisitor& v) {
+    Component::describe(v);
+    v.field("swordPrefab", swordPrefab);
+    v.field("launchSpeed", launchSpeed);
+    v.field("triggerX", triggerX);
+    v.field("watches", watches);
+    v.field("fired", fired);
+}
+
+void SwordThrower::start() {
+    // Found once: the runners live as long as the level.
+    runners_.clear();
+    for (NinjaKembo* r : engine::findObjectsOfType<NinjaKembo>()) runners_.emplace_back(r);
+}
+
+void SwordThrower::fixedUpdate() {
+    if (fired || FunGridManager::paused) return;
+    bool passed = false;
+    for (const auto& ref : runners_) {
+        const NinjaKembo* r = ref.get();
+        if (!r || (watches >= 0 && r->kemboNumber != watches)) continue;
+        passed = passed || r->transform().position().x >= triggerX;
+    }
+    if (!passed) return;
+    fired = true;
+    if (swordPrefab.empty()) return;
+    engine::GameObject* o = engine::instantiate(swordPrefab.name, transform().position());
+    if (!o) return;  // instantiate has logged why
+    Sword* sword = o->getComponent<Sword>();
+    if (!sword) {
+        engine::log().error("SwordThrower " + gameObject()->name + ": template \"" +
+                            swordPrefab.name + "\" has no Sword");
+        engine::destroy(o);
+        return;
+    }
+    sword->init(launchSpeed);
+    thrown_ = sword;
+}

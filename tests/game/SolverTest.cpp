@@ -1,0 +1,112 @@
+// The solver's goals and files, and its program's answers to bad input. The search itself is
+// proven by what it writes: every stored replay is played by the replay test.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/Solver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using solver::Needs;
+
+TEST(SolverGoals, AchievementsThatCannotHoldTogetherAreRefused) {
+    auto rule = [](int world, int level, int k) {
+        return solver::levelRules(world, level)[static_cast<std::size_t>(k)];
+    };
+    Needs stars3;
+    stars3.starsAtLeast = 3;
+    struct Case {
+        const char* what;
+        Needs a, b;
+        bool together;
+    };
+    const Case cases[] = {
+        {"three stars and six jumps (LA1)", stars3, rule(1, 1, 0), true},
+        {"three stars to the rear runner and no box (LA1)", rule(1, 1, 2), rule(1, 1, 1), true},
+        {"three stars and none (LA8)", stars3, rule(1, 8, 0), false},
+        {"all stars to each runner (LA3)", rule(1, 3, 1), rule(1, 3, 2), false},
+        {"two and one, with three stars (LB3)", stars3, rule(2, 3, 2), true},
+        {"no stars and two and one (LB8)", rule(2, 8, 1), rule(2, 8, 2), false},
+        {"more than 40 jumps and all stars to the front runner (LA7)", rule(1, 7, 0),
+         rule(1, 7, 1), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Needs n = c.a;
+        EXPECT_EQ(n.merge(c.b, 3), c.together);
+    }
+}
+
+TEST(SolverGoals, VictoryIsJudgedByTheGamesOwnFlags) {
+    solver::Features won;
+    won.victory = true;
+    won.victoryStars = 3;
+    won.achievements = {false, true, false};
+    EXPECT_TRUE(solver::meets(won, solver::goalNeeds("stars3", 1, 1)));
+    EXPECT_TRUE(solver::meets(won, solver::goalNeeds("a2", 1, 1)));
+    EXPECT_FALSE(solver::meets(won, solver::goalNeeds("a1", 1, 1)));
+    won.victoryStars = 2;
+    EXPECT_FALSE(solver::meets(won, solver::goalNeeds("stars3", 1, 1)));
+    EXPECT_TRUE(solver::meets(won, solver::goalNeeds("win", 1, 1)));
+    solver::Features lost = won;
+    lost.victory = false;
+    EXPECT_FALSE(solver::meets(lost, solver::goalNeeds("win", 1, 1)));
+}
+
+TEST(SolverFiles, AScheduleReadsBackAsWritten) {
+    const std::vector<solver::Tap> taps = {solver::kIntroSkip, {244, 0}, {274, 1}, {600, 0}};
+    const fs::path path = fs::temp_directory_path() /
+                          ("tamberlo_solver_" + std::to_string(::getpid()) + ".taps");
+    {
+        std::ofstream out(path);
+        out << solver::tapsText(taps, "two lines\nof comment");
+    }
+    std::vector<solver::Tap> back;
+    std::string error;
+    ASSERT_TRUE(solver::loadTapSchedule(path.string(), back, error)) << error;
+    EXPECT_EQ(back, taps);
+    fs::remove(path);
+}
+
+int runSolve(const std::string& args, std::string& err) {
+    const fs::path errPath = fs::temp_directory_path() /
+                             ("tamberlo_solve_err_" + std::to_string(::getpid()) + ".txt");
+    const std::string cmd = std::string("'") + TAMBERLO_SOLVE_EXE + "' " + args +
+                            " >/dev/null 2>'" + errPath.string() + "'";
+    const int raw = std::system(cmd.c_str());
+    std::ifstream in(errPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    err = text.str();
+    fs::remove(errPath);
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST(SolveProgram, BadInputExitsWithAMessageAndWritesNothing) {
+    const fs::path out =
+        fs::temp_directory_path() / ("tamberlo_solve_out_" + std::to_string(::getpid()));
+    struct Case {
+        std::string args, message;
+    };
+    const Case cases[] = {
+        {"NoSuchLevel --out '" + out.string() + "'", "NoSuchLevel"},
+        {"LA1 --goal stars4 --out '" + out.string() + "'", "stars4"},
+        {"--out '" + out.string() + "'", "name a level"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string err;
+        EXPECT_EQ(runSolve(c.args, err), 2);
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
+    EXPECT_FALSE(fs::exists(out));
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+// Levels made in Tiled: the map fixtures under tests/fixtures/tiled/levels, one fault each beside
+// one good map, and the simulator refusing a bad one.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "game/Game.h"
+#include "platform/GameObject.h"
+#include "platform/Rendering.h"
+#include "platform/SceneLoader.h"
+#include "platform/TiledMap.h"
+#include "presentation/FunCam.h"
+#include "progression/LevelImporter.h"
+#include "progression/NinjaLevel.h"
+#include "progression/Scorekeeping.h"
+#include "runners/StarThrower.h"
+#include "runners/SwordThrower.h"
+#include "sim/EdgeOutline.h"
+#include "sim/ObstacleComponent.h"
+#include "sim/PlatformComponent.h"
+#include "sim/ZoneComponent.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Vec2;
+using nlohmann::json;
+
+const std::string kDir = TAMBERLO_FIXTURES "/tiled";
+
+std::string mapFile(const std::string& name) {
+    return kDir + "/levels/" + name + ".tmj";
+}
+
+class LevelImporterTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { registerGameComponents(); }
+
+    engine::BuiltObjects built;
+
+    void build(const std::string& name) {
+        json scene;
+        std::string error;
+        ASSERT_TRUE(importLevelFile(mapFile(name), kDir, scene, error)) << error;
+        ASSERT_TRUE(engine::buildSceneJson(scene, mapFile(name), kDir, built, error)) << error;
+    }
+    engine::GameObject& object(const std::string& path) {
+        const auto slash = path.find('/');
+        for (engine::GameObject* root : built.roots) {
+            if (root->name != path.substr(0, slash)) continue;
+            if (slash == std::string::npos) return *root;
+            if (engine::Transform* t = root->transform().find(path.substr(slash + 1)))
+                return *t->gameObject();
+        }
+        ADD_FAILURE() << "no object " << path;
+        return *built.roots.front();
+    }
+    std::vector<Vec2> outline(const std::string& path) {
+        return object(path).getComponent<EdgeOutline>()->points;
+    }
+};
+
+TEST_F(LevelImporterTest, BuildsTheLevelFromTheMapAndTheFrameTemplate) {
+    build("Good");
+    std::vector<std::string> roots;
+    for (engine::GameObject* r : built.roots) roots.push_back(r->name);
+    EXPECT_EQ(roots, (std::vector<std::string>{"LevelFrame", "Backdrop", "Scenery", "Track",
+                                               "Items", "Ninja1", "Ninja2"}));
+
+    // The map's numbers reach the frame's components.
+    auto* keeper = object("LevelFrame/Scorekeeping").getComponent<Scorekeeping>();
+    EXPECT_EQ(keeper->worldNumber, 1);
+    EXPECT_EQ(keeper->levelNumber, 2);
+    auto* frame = object("LevelFrame/Level").getComponent<NinjaLevel>();
+    EXPECT_EQ(frame->startX, -5150.0f);
+    EXPECT_EQ(frame->endX, -3000.0f);
+    auto* cam = object("LevelFrame/Main Camera").getComponent<FunCam>();
+    EXPECT_EQ(cam->minX, -6000.0f);
+    EXPECT_EQ(cam->maxX, -2000.0f);
+    EXPECT_EQ(cam->minY, -800.0f);
+    EXPECT_EQ(cam->maxY, 1200.0f);
+
+    // y flips; points stay relative to the object; tags are trimmed; links become references.
+    engine::GameObject& start = object("Track/Start");
+    EXPECT_EQ(start.transform().localPosition, (engine::Vec3{-5700, 0, 0}));
+    EXPECT_EQ(outline("Track/Start"), (std::vector<Vec2>{{0, 0}, {1000, 0}, {1200, 50}}));
+    auto* p1 = start.getComponent<PlatformComponent>();
+    EXPECT_EQ(p1->kinds, (std::vector<std::string>{"homelandground", "wood"}));
+    auto* p2 = object("Track/Next").getComponent<PlatformComponent>();
+    EXPECT_EQ(p1->right.get(), p2);
+    EXPECT_EQ(p2->left.get(), p1);
+    EXPECT_EQ(p2->speed, (Vec2{1.5f, 0}));
+    EXPECT_EQ(object("Track/Next").transform().localPosition.y, -50.0f);
+
+    // Breaking ice moves the platform's parent, so an icebreaker gets a parent of its own.
+    EXPECT_NE(object("Track/IceGroup/Ice").getComponent<PlatformComponent>(), nullptr);
+
+    // A rectangle obstacle closes its outline; Tiled's clockwise turn is baked into the points.
+    EXPECT_EQ(outline("Track/Wall"),
+              (std::vector<Vec2>{{0, 0}, {40, 0}, {40, -100}, {0, -100}, {0, 0}}));
+    const std::vector<Vec2> turned = outline("Track/Turned");
+    EXPECT_NEAR(turned[1].x, 0.0f, 1e-4f);
+    EXPECT_NEAR(turned[1].y, -100.0f, 1e-4f);
+
+    // A zone hidden in Tiled is not in play.
+    EXPECT_FALSE(object("Track/Hidden").activeSelf());
+    EXPECT_NE(object("Track/Hidden").getComponent<ZoneComponent>(), nullptr);
+
+    // Items place their templates; an unnamed one is named after its type and id.
+    EXPECT_EQ(object("Items/star7").getComponent<ZoneComponent>()->kinds,
+              (std::vector<std::string>{"star"}));
+    EXPECT_EQ(object("Items/star7").transform().localPosition, (engine::Vec3{-4000, 60, 0}));
+    EXPECT_EQ(object("Items/Thrown").getComponent<StarThrower>()->launchSpeed, (Vec2{2, -1}));
+    auto* sword = object("Items/Sword").getComponent<SwordThrower>();
+    EXPECT_EQ(sword->launchSpeed, (Vec2{-4, 0}));
+    EXPECT_EQ(sword->triggerX, -3900.0f);
+    EXPECT_EQ(sword->watches, 1);
+
+    auto* tree = object("Scenery/Tree").getComponent<engine::SpriteRenderer>();
+    EXPECT_EQ(tree->shape, "tree");
+    EXPECT_NEAR(tree->color.r, 128.0f / 255.0f, 1e-6f);  // #aarrggbb
+    EXPECT_NEAR(tree->color.a, 1.0f, 1e-6f);
+    EXPECT_EQ(object("Scenery/Tree").transform().localPosition, (engine::Vec3{-5000, 0, 100}));
+    EXPECT_EQ(object("Scenery/Tree").transform().localScale.x, 0.5f);
+}
+
+TEST_F(LevelImporterTest, RefusesABadMapNamingTheFileTheObjectAndTheProperty) {
+    const struct {
+        const char* map;
+        const char* error;
+    } cases[] = {
+        {"UnknownLayer", "layer \"decor\": unknown layer (track, items or scenery)"},
+        {"UnknownType",
+         "object 4: unknown object type \"wall\" in layer \"track\" (platform, obstacle or zone)"},
+        {"UnknownKind", "object 2: property \"kinds\": unknown kind \"lava\" for a platform"},
+        {"ShortPolyline", "object 5: a polyline of fewer than two points"},
+        {"MissingLink", "object 1: property \"right\": no object 42"},
+        {"LinkToObstacle", "object 1: property \"right\": object 4 is not a platform"},
+        {"MissingMapProperty", "map: property \"endX\": missing"},
+        {"MissingKinds", "object 4: property \"kinds\": missing"},
+        {"NotFinite", "object 2: property \"speedX\": not a finite number"},
+        {"UnknownProperty", "object 2: property \"spead\": unknown property"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.map);
+        json scene = json::object({{"untouched", true}});
+        std::string error;
+        EXPECT_FALSE(importLevelFile(mapFile(c.map), kDir, scene, error));
+        EXPECT_EQ(error, mapFile(c.map) + ": " + c.error);
+        EXPECT_EQ(scene, json::object({{"untouched", true}}));
+    }
+}
+
+TEST(TiledMap, RefusesNumbersAFloatCannotHoldAndReadsTiled19Classes) {
+    const std::string text = R"({"orientation": "orthogonal", "width": 2, "height": 2,
+        "tilewidth": 32, "tileheight": 32, "layers": [{"type": "objectgroup", "name": "track",
+        "objects": [{"id": 3, "class": "platform", "x": 0, "y": 0, "polyline": [{"x": 0, "y": 0},
+        {"x": 1, "y": Y}]}]}]})";
+    auto withY = [&](const std::string& y) {
+        std::string t = text;
+        return json::parse(t.replace(t.find("Y}"), 1, y));
+    };
+    engine::tiled::Map map;
+    std::string error;
+    ASSERT_TRUE(engine::tiled::parseMap(withY("2"), "m.tmj", map, error)) << error;
+    EXPECT_EQ(map.layers[0].objects[0].type, "platform");
+    EXPECT_EQ(map.layers[0].objects[0].points.size(), 2u);
+
+    // Too large for a float; too large for a double, which the JSON reader refuses.
+    EXPECT_FALSE(engine::tiled::parseMap(withY("1e300"), "m.tmj", map, error));
+    EXPECT_EQ(error, "m.tmj: object 3: polyline point 1: \"y\": not a finite number");
+    const fs::path file = fs::temp_directory_path() / ("tamberlo-far-" + std::to_string(getpid()));
+    std::string t = text;
+    std::ofstream(file) << t.replace(t.find("Y}"), 1, "1e999");
+    EXPECT_FALSE(engine::tiled::readMap(file.string(), map, error));
+    EXPECT_EQ(error.rfind(file.string() + ": not JSON: number overflow", 0), 0u) << error;
+    fs::remove(file);
+
+    json twice = withY("2");
+    twice["layers"][0]["objects"].push_back(twice["layers"][0]["objects"][0]);
+    EXPECT_FALSE(engine::tiled::parseMap(twice, "m.tmj", map, error));
+    EXPECT_EQ(error, "m.tmj: object 3: the id is used twice");
+}
+
+// The simulator refuses a broken map like a broken scene: exit 2, nothing written.
+TEST(LevelImporterSim, ABrokenMapExitsTwoAndWritesNothing) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("tamberlo-import-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "levels");
+    fs::create_symlink(fs::path(kDir) / "templates", dir / "templates");
+    fs::copy_file(mapFile("UnknownKind"), dir / "levels" / "LA2.tmj");
+    const std::string err = (dir / "err.txt").string();
+    const std::string cmd = std::string("'") + TAMBERLO_SIM_EXE + "' --scene LA2 --data '" +
+                            dir.string() + "' --prefs '" + (dir / "prefs.json").string() +
+                            "' --frames 10 >/dev/null 2>'" + err + "'";
+    const int raw = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+    std::stringstream text;
+    text << std::ifstream(err).rdbuf();
+    EXPECT_EQ(text.str(), "tamberlo-sim: " + (dir / "levels" / "LA2.tmj").string() +
+                              ": object 2: property \"kinds\": unknown kind \"lava\" for a "
+                              "platform\n");
+    EXPECT_FALSE(fs::exists(dir / "prefs.json"));
+    fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// The shipped level maps: one per catalogue level, each importing into a scene that loads, with
+// the numbers and the look of its own level and exactly three stars.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "game/Game.h"
+#include "platform/SceneLoader.h"
+#include "platform/TiledMap.h"
+#include "progression/Level.h"
+#include "progression/LevelImporter.h"
+#include "progression/World.h"
+#include "progression/WorldsManager.h"
+
+namespace {
+
+const std::string kData = TAMBERLO_SOURCE_DATA;
+
+TEST(LevelMaps, EveryCatalogueLevelIsAMapOfItsWorldWithThreeStars) {
+    registerGameComponents();
+    int levels = 0;
+    for (World& world : WorldsManager::Instance().GetWorlds()) {
+        for (Level& lv : world.levels) {
+            const Level* level = &lv;
+            SCOPED_TRACE(level->levelScene);
+            const std::string file = kData + "/levels/" + level->levelScene + ".tmj";
+            engine::tiled::Map map;
+            std::string error;
+            ASSERT_TRUE(engine::tiled::readMap(file, map, error)) << error;
+            EXPECT_EQ(map.property("world")->integer, level->worldNumber);
+            EXPECT_EQ(map.property("level")->integer, level->levelNumber);
+            EXPECT_EQ(map.property("look")->text, level->worldNumber == 1 ? "homeland" : "forest");
+
+            int stars = 0;
+            for (const auto& layer : map.layers)
+                for (const auto& o : layer.objects) stars += o.type == "star" && o.visible;
+            EXPECT_EQ(stars, 3);
+
+            engine::BuiltObjects built;
+            EXPECT_TRUE(engine::buildScene(kData, level->levelScene, built, error)) << error;
+            ++levels;
+        }
+    }
+    EXPECT_EQ(levels, 16);
+}
+
+}  // namespace
