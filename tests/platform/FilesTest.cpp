@@ -10,6 +10,7 @@
 #include <functional>
 #include <thread>
 
+#include "FifoUnblocker.h"
 #include "platform/Files.h"
 #include "platform/Localization.h"
 #include "platform/SceneLoader.h"
@@ -74,24 +75,6 @@ std::string makeBad(Bad b, const fs::path& path) {
     return "";
 }
 
-// Should a reader open the FIFO after all, a writer comes and goes so that the test fails
-// instead of hanging.
-struct FifoUnblocker {
-    explicit FifoUnblocker(fs::path p)
-        : thread([this, p] {
-              while (!stop) {
-                  const int fd = ::open(p.c_str(), O_WRONLY | O_NONBLOCK);
-                  if (fd >= 0) ::close(fd);
-                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-              }
-          }) {}
-    ~FifoUnblocker() {
-        stop = true;
-        thread.join();
-    }
-    std::atomic<bool> stop{false};
-    std::thread thread;
-};
 
 struct Reader {
     const char* what;

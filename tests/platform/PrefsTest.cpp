@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "FifoUnblocker.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Reset.h"
@@ -46,24 +47,6 @@ std::vector<fs::path> filesIn(const fs::path& dir, const std::string& prefix) {
     return out;
 }
 
-// Should the store open a FIFO after all, a writer comes and goes so that the test fails instead
-// of hanging.
-struct FifoUnblocker {
-    explicit FifoUnblocker(fs::path p)
-        : thread([this, p] {
-              while (!stop) {
-                  const int fd = ::open(p.c_str(), O_WRONLY | O_NONBLOCK);
-                  if (fd >= 0) ::close(fd);
-                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-              }
-          }) {}
-    ~FifoUnblocker() {
-        stop = true;
-        thread.join();
-    }
-    std::atomic<bool> stop{false};
-    std::thread thread;
-};
 
 class PrefsTest : public ::testing::Test {
   protected:
