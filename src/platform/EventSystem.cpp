@@ -44,6 +44,7 @@ void EventSystem::process() {
     refreshFocusable();
     pointers();
     hover();
+    wheel();
     keys();
 }
 
@@ -60,13 +61,16 @@ GameObject* EventSystem::raycast(Vec2 p) const {
     return nullptr;
 }
 
-PointerHandler* EventSystem::handlerAbove(GameObject* hit, bool wantDrag, Component** owner) const {
+PointerHandler* EventSystem::handlerAbove(GameObject* hit, Wants wants, Component** owner) const {
     *owner = nullptr;
     for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
         for (const auto& c : t->gameObject()->components()) {
             if (!c->alive() || c->destroyPending() || !c->enabled()) continue;
             auto* h = dynamic_cast<PointerHandler*>(c.get());
-            if (h && (wantDrag ? h->wantsDrag() : h->wantsPress())) {
+            const bool takes = h && (wants == Wants::Drag     ? h->wantsDrag()
+                                     : wants == Wants::Scroll ? h->wantsScroll()
+                                                              : h->wantsPress());
+            if (takes) {
                 *owner = c.get();
                 return h;
             }
@@ -108,9 +112,9 @@ void EventSystem::pointers() {
             p.taken = true;
             p.pressPosition = p.last = t.position;
             Component* owner = nullptr;
-            PointerHandler* press = handlerAbove(hit, false, &owner);
+            PointerHandler* press = handlerAbove(hit, Wants::Press, &owner);
             p.press = owner;
-            handlerAbove(hit, true, &owner);
+            handlerAbove(hit, Wants::Drag, &owner);
             p.drag = owner;
             pointers_.push_back(p);
             focusVisible_ = false;
@@ -150,7 +154,7 @@ void EventSystem::pointers() {
         if (t.phase != TouchPhase::Ended) continue;
         // A click needs the release over the same handler as the press.
         Component* owner = nullptr;
-        handlerAbove(raycast(t.position), false, &owner);
+        handlerAbove(raycast(t.position), Wants::Press, &owner);
         if (owner == done.press.get()) press->onPointerClick(e);
     }
 }
@@ -159,12 +163,24 @@ void EventSystem::hover() {
     Input& in = input();
     if (!in.mousePresent()) return;
     Component* owner = nullptr;
-    handlerAbove(raycast(in.mousePosition()), false, &owner);
+    handlerAbove(raycast(in.mousePosition()), Wants::Press, &owner);
     if (owner == hovered_.get()) return;
     PointerEvent e{-1, in.mousePosition(), {}, in.mousePosition()};
     if (auto* h = asHandler(hovered_)) h->onPointerExit(e);
     hovered_ = owner;
     if (auto* h = asHandler(hovered_)) h->onPointerEnter(e);
+}
+
+void EventSystem::wheel() {
+    Input& in = input();
+    const Vec2 notches = in.mouseScrollDelta();
+    if (notches.x == 0.0f && notches.y == 0.0f) return;
+    Component* owner = nullptr;
+    PointerHandler* h = handlerAbove(raycast(in.mousePosition()), Wants::Scroll, &owner);
+    if (!h) return;
+    PointerEvent e{-1, in.mousePosition(), {}, in.mousePosition()};
+    e.scrollDelta = notches;
+    h->onScroll(e);
 }
 
 namespace {

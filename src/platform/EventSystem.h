@@ -6,7 +6,8 @@
 // the nearest PointerHandler at or above the target, and the game's input (Input::touches) never
 // shows that touch. A touch that begins over no target is the game's. A press released over the
 // same handler is a click; one that moves further than the drag threshold becomes a drag of the
-// nearest drag handler (a scroll view) and clicks nothing.
+// nearest drag handler (a scroll view) and clicks nothing. The mouse wheel goes to the nearest
+// scroll handler above the target under the mouse; over no target nothing takes it.
 //
 // Keys: Escape or the controller's Start press the cancel button of the topmost enabled canvas
 // whose cancel button can be pressed. When focusable selectables are on screen (interactable,
@@ -81,9 +82,11 @@ class EventSystem {
     Pointer* pointer(int id);
     void pointers();
     void hover();
+    void wheel();
     void keys();
     void refreshFocusable();
-    PointerHandler* handlerAbove(GameObject* hit, bool wantDrag, Component** owner) const;
+    enum class Wants { Press, Drag, Scroll };
+    PointerHandler* handlerAbove(GameObject* hit, Wants wants, Component** owner) const;
 
     std::vector<Pointer> pointers_;
     Ref<Component> hovered_;

@@ -41,6 +41,7 @@ void Input::beginFrame() {
     std::fill(std::begin(keysUp_), std::end(keysUp_), false);
     std::fill(std::begin(buttonsDown_), std::end(buttonsDown_), false);
     std::fill(std::begin(buttonsUp_), std::end(buttonsUp_), false);
+    wheelDelta_ = {};
 
     std::vector<TouchEvent> events;
     events.swap(deferred_);

@@ -44,6 +44,12 @@ public:
         mousePosition_ = pixels;
         mousePresent_ = true;
     }
+    // Wheel notches turned this frame (y up is away from the user, x right), at the mouse
+    // position; several events in one frame add up.
+    void mouseWheel(Vec2 notches) {
+        wheelDelta_ += notches;
+        mousePresent_ = true;
+    }
     void setJoystickNames(std::vector<std::string> names) { joystickNames_ = std::move(names); }
     void setScreen(int widthPixels, int heightPixels, float dpi);
     void setSystemLanguage(std::string language) { systemLanguage_ = std::move(language); }
@@ -76,6 +82,8 @@ public:
     bool getMouseButtonDown(int button) const;
     bool getMouseButtonUp(int button) const;
     Vec2 mousePosition() const { return mousePosition_; }
+    // The wheel notches of this frame (zero when it did not turn).
+    Vec2 mouseScrollDelta() const { return wheelDelta_; }
     const std::vector<std::string>& joystickNames() const { return joystickNames_; }
     // Levels are made for screens from this aspect (width over height) up: a taller or narrower
     // screen shows the world in a band of this aspect across its middle (bars above and below),
@@ -117,6 +125,7 @@ private:
     bool buttonsDown_[kButtons] = {};
     bool buttonsUp_[kButtons] = {};
     Vec2 mousePosition_{};
+    Vec2 wheelDelta_{};
     std::vector<std::string> joystickNames_;
     int screenWidth_ = 1280;
     int screenHeight_ = 720;

@@ -46,6 +46,7 @@ void ScrollView::describe(FieldVisitor& v) {
     v.field("elasticity", elasticity);
     v.field("inertia", inertia);
     v.field("decelerationRate", decelerationRate);
+    v.field("scrollSensitivity", scrollSensitivity);
 }
 
 RectTransform* ScrollView::view() const {
@@ -142,6 +143,27 @@ void ScrollView::onDrag(const PointerEvent& e) {
 
 void ScrollView::onEndDrag(const PointerEvent&) {
     dragging_ = false;
+}
+
+void ScrollView::onScroll(const PointerEvent& e) {
+    RectTransform* ct = content.get();
+    if (!ct || dragging_) return;
+    // Turning the wheel away shows what lies above; on a view that scrolls only sideways,
+    // turning it toward the user shows what lies to the right. A tilt moves sideways.
+    Vec2 step{-e.scrollDelta.x, -e.scrollDelta.y};
+    if (horizontal && !vertical) {
+        if (std::fabs(e.scrollDelta.y) > std::fabs(e.scrollDelta.x)) step.x = e.scrollDelta.y;
+        step.y = 0.0f;
+    } else if (vertical && !horizontal) {
+        if (std::fabs(e.scrollDelta.x) > std::fabs(e.scrollDelta.y)) step.y = e.scrollDelta.x;
+        step.x = 0.0f;
+    }
+    Vec2 pos = ct->anchoredPosition + step * scrollSensitivity;
+    // A wheel cannot hold the content past an end, so nothing would pull it back: it stops there.
+    pos += overshoot(pos - ct->anchoredPosition);
+    ct->anchoredPosition = pos;
+    velocity_ = {};
+    springSpeed_ = {};
 }
 
 void ScrollView::update() {

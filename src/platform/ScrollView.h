@@ -1,7 +1,7 @@
 #pragma once
 // A view onto content larger than itself: drag to scroll horizontally, vertically or both, with
-// inertia after the release and elastic (or clamped) ends. The content shows only inside the
-// viewport.
+// inertia after the release and elastic (or clamped) ends; or turn the mouse wheel, which moves
+// it by whole steps and never past an end. The content shows only inside the viewport.
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/RectTransform.h"
@@ -21,6 +21,7 @@ class ScrollView : public Component, public PointerHandler {
     float elasticity = 0.1f;         // seconds the content takes to spring back
     bool inertia = true;
     float decelerationRate = 0.135f;  // the part of the speed left after one second
+    float scrollSensitivity = 120.0f;  // canvas units per wheel notch
 
     void describe(FieldVisitor& v) override;
     void update() override;
@@ -36,6 +37,8 @@ class ScrollView : public Component, public PointerHandler {
     void onBeginDrag(const PointerEvent& e) override;
     void onDrag(const PointerEvent& e) override;
     void onEndDrag(const PointerEvent& e) override;
+    bool wantsScroll() const override { return true; }
+    void onScroll(const PointerEvent& e) override;
 
   private:
     RectTransform* view() const;

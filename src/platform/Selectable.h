@@ -18,17 +18,19 @@ struct PointerEvent {
     Vec2 position{};          // screen pixels, origin bottom left
     Vec2 delta{};             // since the last event of this pointer
     Vec2 pressPosition{};     // where it went down
+    Vec2 scrollDelta{};       // wheel notches, for onScroll
 };
 
 // Implemented by components that take pointer events. The event system gives a press to the
 // nearest handler at or above the object hit that wantsPress(), a drag to the nearest that
 // wantsDrag(). A drag that starts takes the pointer from the press: the press is released
-// without a click.
+// without a click. The mouse wheel goes to the nearest handler under the mouse that wantsScroll().
 class PointerHandler {
   public:
     virtual ~PointerHandler() = default;
     virtual bool wantsPress() const { return false; }
     virtual bool wantsDrag() const { return false; }
+    virtual bool wantsScroll() const { return false; }
     virtual void onPointerEnter(const PointerEvent&) {}
     virtual void onPointerExit(const PointerEvent&) {}
     virtual void onPointerDown(const PointerEvent&) {}
@@ -37,6 +39,7 @@ class PointerHandler {
     virtual void onBeginDrag(const PointerEvent&) {}
     virtual void onDrag(const PointerEvent&) {}
     virtual void onEndDrag(const PointerEvent&) {}
+    virtual void onScroll(const PointerEvent&) {}
 };
 
 enum class NavigationMode { Automatic, Explicit, None };

@@ -249,7 +249,9 @@ void Scorekeeping::CheckAndSaveAchievements() {
 }
 
 void Scorekeeping::CheckAndSaveRecord() {
-    if (!currentLevel) return;
+    // An endless run keeps its best distance under its own key (EndlessRun); a level record for
+    // it would show up among the world's levels.
+    if (!currentLevel || currentLevel->endless) return;
     const int world = currentLevel->worldNumber;
     const int level = currentLevel->levelNumber;
     if (Savings::isRecord(world, level, score)) {

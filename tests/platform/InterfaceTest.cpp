@@ -252,6 +252,79 @@ TEST_F(Interface, ADragInAScrollViewScrollsAndClicksNothing) {
     EXPECT_NEAR(content->anchoredPosition.x, -2000.0f, 1.0f);
 }
 
+// The wheel over a scroll view (or over a button inside it) moves it a step per notch and stops at
+// the ends; over no scroll view it moves nothing.
+TEST_F(Interface, TheWheelScrollsTheViewUnderTheMouseAndStopsAtTheEnds) {
+    screen(1920, 1080);
+    GameObject* c = canvasObject("C", 0);
+    struct View {
+        engine::ScrollView* scroll;
+        RectTransform* content;
+    };
+    auto makeView = [&](const std::string& name, Vec2 at, Vec2 size, Vec2 contentSize,
+                        bool horizontal) {
+        RectTransform* view = box(c, name, {0, 0}, {0, 0}, at, size);
+        view->gameObject()->addComponent<Image>();
+        auto* scroll = view->gameObject()->addComponent<engine::ScrollView>();
+        RectTransform* content = box(view->gameObject(), "Content", {0, 0}, {0, 0}, {0, 0},
+                                     contentSize);
+        scroll->content = content;
+        scroll->horizontal = horizontal;
+        scroll->vertical = !horizontal;
+        scroll->scrollSensitivity = 100.0f;
+        return View{scroll, content};
+    };
+    // Content 1000 wider / taller than its view: a notch is a tenth of the way.
+    const View across = makeView("Across", {0, 0}, {1000, 300}, {2000, 300}, true);
+    const View down = makeView("Down", {1200, 0}, {300, 600}, {300, 1600}, false);
+    Image* item = imageBox(across.content->gameObject(), "Item", {150, 150}, {200, 200});
+    item->gameObject()->addComponent<Button>();
+    imageBox(c, "Elsewhere", {1700, 900}, {200, 200});
+    frame();
+    down.scroll->setNormalizedPosition({0, 1});  // a list read from the top
+    frame();
+
+    auto wheel = [&](Vec2 at, Vec2 notches) {
+        frameWith([&](engine::Input& in) {
+            in.mouseMove(at);
+            in.mouseWheel(notches);
+        });
+    };
+    struct Case {
+        const char* what;
+        const View* view;
+        Vec2 at;
+        Vec2 notches;
+        Vec2 expected;  // normalised position after the turn
+    };
+    const Case cases[] = {
+        {"toward the user over a button scrolls right", &across, {150, 150}, {0, -3}, {0.3f, 0}},
+        {"away scrolls back left", &across, {500, 150}, {0, 1}, {0.2f, 0}},
+        {"a tilt right scrolls right", &across, {500, 150}, {2, 0}, {0.4f, 0}},
+        {"far past the right end stops at it", &across, {500, 150}, {0, -40}, {1, 0}},
+        {"far past the left end stops at it", &across, {500, 150}, {0, 40}, {0, 0}},
+        {"toward the user scrolls a list down", &down, {1300, 300}, {0, -2}, {0, 0.8f}},
+        {"away past the top stops at it", &down, {1300, 300}, {0, 5}, {0, 1}},
+        {"past the bottom stops at it", &down, {1300, 300}, {0, -15}, {0, 0}},
+        {"over another image nothing moves", &down, {1700, 900}, {0, 4}, {0, 0}},
+        {"over nothing nothing moves", &down, {1700, 300}, {0, 4}, {0, 0}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const Vec2 otherBefore = (k.view == &across ? down : across).scroll->normalizedPosition();
+        wheel(k.at, k.notches);
+        frame();  // no overshoot to spring back from
+        const Vec2 n = k.view->scroll->normalizedPosition();
+        EXPECT_NEAR(n.x, k.expected.x, 1e-4f);
+        EXPECT_NEAR(n.y, k.expected.y, 1e-4f);
+        const Vec2 other = (k.view == &across ? down : across).scroll->normalizedPosition();
+        EXPECT_EQ(other.x, otherBefore.x);
+        EXPECT_EQ(other.y, otherBefore.y);
+    }
+    // The turn belongs to one frame.
+    EXPECT_EQ(engine::input().mouseScrollDelta().y, 0.0f);
+}
+
 TEST(InterfaceInput, ATouchTheInterfaceTakesNeverReachesTheRunners) {
     runners_test::RunnerScene s;
     registerInterfaceTestTypes();

@@ -4,16 +4,22 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/Game.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Interface.h"
 #include "platform/Prefs.h"
 #include "platform/Simulation.h"
 #include "progression/EndlessRun.h"
+#include "progression/LocalizationManager.h"
 #include "progression/Scorekeeping.h"
 #include "runners/NinjaKembo.h"
+#include "ui/ingame/GameMenuCanvas.h"
+#include "ui/ingame/ScoreCanvas.h"
 
 namespace {
 
@@ -82,6 +88,93 @@ TEST(EndlessRun, BestDistanceIsStoredUnderItsOwnKey) {
     EXPECT_FALSE(again.newBest);
     EXPECT_EQ(again.best, first.distance);
     EXPECT_EQ(storedBest(prefs), first.distance);
+    std::remove(prefs.c_str());
+}
+
+// A death on the endless track, played through to the game menu and its replay button.
+TEST(EndlessRun, ADeathStoresOnlyTheBestAndTheMenuOffersReplayAndMenu) {
+    registerGameComponents();
+    const std::string prefs = testing::TempDir() + "tamberlo_endless_menu_prefs.json";
+    std::remove(prefs.c_str());
+    engine::SimOptions options;
+    options.scene = "Endless";
+    options.dataDir = TAMBERLO_SOURCE_DATA;
+    options.prefsPath = prefs;
+    engine::Simulation sim(options);
+    std::string error;
+    ASSERT_TRUE(sim.load(error)) << error;
+    engine::Engine& e = sim.engine();
+    std::vector<std::pair<engine::Vec2, engine::TouchPhase>> pending;
+    e.inputHook = [&] {
+        engine::input().beginFrame();
+        for (const auto& t : pending) engine::input().touch(0, t.first, t.second);
+        pending.clear();
+    };
+    auto tap = [&](engine::Vec2 at) {
+        pending.push_back({at, engine::TouchPhase::Began});
+        e.frame();
+        pending.push_back({at, engine::TouchPhase::Ended});
+        e.frame();
+    };
+    auto until = [&](const std::function<bool()>& done, int limit) {
+        for (int n = 0; n < limit && !done(); ++n) e.frame();
+        return done();
+    };
+    auto menu = [] { return engine::findObjectOfType<GameMenuCanvas>(); };
+    auto shown = [&](const std::string& path) {
+        engine::GameObject* o = e.find(path);
+        return o && o->activeInHierarchy();
+    };
+
+    tap({320, 360});  // skips the intro; with no more taps the runners fall into the first gap
+    ASSERT_TRUE(until([] { return Scorekeeping::gameover; }, 1500));
+    ASSERT_TRUE(until([&] { return menu() && menu()->clickready; }, 400));
+    e.frame();
+
+    // Only the best distance is stored: no level record, no achievement.
+    {
+        std::ifstream in(prefs);
+        const auto stored = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_TRUE(stored.is_object());
+        for (const auto& [key, value] : stored.items()) {
+            EXPECT_NE(key.rfind("record14_", 0), 0u) << key;
+            EXPECT_NE(key.rfind("a14_", 0), 0u) << key;
+        }
+        ASSERT_TRUE(stored.contains(EndlessRun::BEST_PREF_KEY));
+        EXPECT_EQ(stored[EndlessRun::BEST_PREF_KEY].get<int>(), EndlessRun::distance);
+    }
+    EXPECT_FALSE(Scorekeeping::record);
+
+    // The menu: replay and menu only, the distance and the best, and the new-best mark of a first
+    // run on a fresh store.
+    EXPECT_TRUE(shown("GameMenuCanvas/Menu/Buttons/Replay"));
+    EXPECT_TRUE(shown("GameMenuCanvas/Menu/Buttons/MainMenu"));
+    EXPECT_FALSE(shown("GameMenuCanvas/Menu/Buttons/Next"));
+    EXPECT_FALSE(shown("GameMenuCanvas/Menu/Buttons/Achievements"));
+    EXPECT_FALSE(shown("GameMenuCanvas/Menu/Buttons/Play"));
+    ASSERT_TRUE(shown("GameMenuCanvas/Menu/Top/EndlessScore"));
+    const std::string d = std::to_string(EndlessRun::distance);
+    EXPECT_EQ(menu()->endlessScoreText->text, LocalizationManager::GetString("Distance") + ": " +
+                                                  d + "     " +
+                                                  LocalizationManager::GetString("Best") + ": " + d);
+    EXPECT_TRUE(shown("GameMenuCanvas/Menu/Top/EndlessNewBest"));
+    // The running score shows the distance, not a percentage.
+    ScoreCanvas* score = engine::findObjectOfType<ScoreCanvas>();
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->distanceText->text, d);
+    EXPECT_FALSE(score->scoreText->gameObject()->activeSelf());
+
+    // Replay loads the endless scene afresh.
+    Scorekeeping* before = Scorekeeping::Instance();
+    engine::GameObject* replay = e.find("GameMenuCanvas/Menu/Buttons/Replay");
+    tap(replay->getComponent<engine::RectTransform>()->screenBounds().center());
+    EXPECT_TRUE(Scorekeeping::readyToRestart);
+    ASSERT_TRUE(until(
+        [&] { return Scorekeeping::Instance() != before && Scorekeeping::Instance() &&
+                    Scorekeeping::Instance()->started(); },
+        600));
+    EXPECT_EQ(e.activeScene()->name, "Endless");
+    EXPECT_FALSE(Scorekeeping::gameover);
     std::remove(prefs.c_str());
 }
 

@@ -216,6 +216,12 @@ WindowActions SdlInput::pump(SDL_Window* window, engine::Input& input) {
                     input.touch(kMouseFingerId, fromWindow(frame, e.motion.x, e.motion.y),
                                 engine::TouchPhase::Moved);
                 break;
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                // Taken as reported, natural scrolling included: the user chose that sense.
+                input.mouseWheel({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
+                break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {

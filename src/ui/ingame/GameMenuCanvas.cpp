@@ -1,5 +1,6 @@
 #include "ui/ingame/GameMenuCanvas.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/Animator.h"
@@ -11,6 +12,7 @@
 #include "platform/Selectable.h"
 #include "platform/TextLabel.h"
 #include "presentation/SoundManager.h"
+#include "progression/EndlessRun.h"
 #include "progression/Level.h"
 #include "progression/LocalizationManager.h"
 #include "progression/PrefsManager.h"
@@ -67,6 +69,9 @@ void GameMenuCanvas::describe(engine::FieldVisitor& v) {
     v.field("newAchievement", newAchievement);
     v.field("worldColors", worldColors);
     v.field("achievements", achievements);
+    v.field("endlessScore", endlessScore);
+    v.field("endlessScoreText", endlessScoreText);
+    v.field("endlessNewBest", endlessNewBest);
     v.field("clickready", clickready);
     v.field("gameover", gameover);
     v.field("victory", victory);
@@ -116,8 +121,11 @@ void GameMenuCanvas::step(bool& showPlay) {
 
     // 1. The next button goes when paused, or when no victory here has a next level to show.
     const Level* current = SK::currentLevel;
-    const bool hasNext = current && WorldsManager::Instance().GetNextLevel(*current);
+    const bool endless = current && current->endless;
+    const bool hasNext = current && !endless && WorldsManager::Instance().GetNextLevel(*current);
     if (SK::paused || (!victory && !hasNext)) setShown(nextButton.get(), false);
+    if (endless) setShown(achievementsButton.get(), false);
+    showEndlessScore(endless && (SK::paused || SK::gameover));
     showPlay = false;
 
     // 2. Show or hide the menu.
@@ -183,6 +191,22 @@ void GameMenuCanvas::step(bool& showPlay) {
     }
     // 4. Running or counting down: no title.
     setTitleText("", true);
+}
+
+void GameMenuCanvas::showEndlessScore(bool shown) {
+    setShown(endlessScore.get(), shown);
+    setShown(endlessNewBest.get(), shown && EndlessRun::newBest);
+    if (!shown) return;
+    engine::TextLabel* label = endlessScoreText.get();
+    if (!label || (EndlessRun::distance == shownDistance_ && EndlessRun::best == shownBest_))
+        return;
+    shownDistance_ = EndlessRun::distance;
+    shownBest_ = EndlessRun::best;
+    // While paused the stored best may still be below this run's distance.
+    const int best = std::max(EndlessRun::best, EndlessRun::distance);
+    label->text = LocalizationManager::GetString("Distance") + ": " +
+                  std::to_string(EndlessRun::distance) + "     " +
+                  LocalizationManager::GetString("Best") + ": " + std::to_string(best);
 }
 
 void GameMenuCanvas::setTitle(const char* key, bool withShadow) {

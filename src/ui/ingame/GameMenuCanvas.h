@@ -37,6 +37,11 @@ class GameMenuCanvas : public CanvasController {
     engine::Ref<engine::GameObject> newAchievement;
     std::vector<engine::Rgba> worldColors;  // world n at n - 1
     engine::Ref<AchievementsCanvas> achievements;
+    // An endless run has no next level and no achievements: its menu shows the distance of the
+    // run and the best instead, with a mark for a new best.
+    engine::Ref<engine::GameObject> endlessScore;
+    engine::Ref<engine::TextLabel> endlessScoreText;
+    engine::Ref<engine::GameObject> endlessNewBest;
     bool clickready = false;  // the buttons answer
     bool gameover = false;    // this canvas has written the game-over title
     bool victory = false;     // and the victory one
@@ -68,4 +73,9 @@ class GameMenuCanvas : public CanvasController {
     void removeScoreAndRecord();
     void setTitle(const char* key, bool withShadow);
     void setTitleText(const std::string& text, bool withShadow);
+    void showEndlessScore(bool shown);
+
+    // The figures endlessScoreText holds, so an unchanged line builds no string.
+    int shownDistance_ = -1;
+    int shownBest_ = -1;
 };

@@ -1,8 +1,10 @@
 #include "ui/ingame/IntroCanvas.h"
 
 #include "platform/Animator.h"
+#include "platform/Engine.h"
 #include "platform/Fields.h"
 #include "platform/TextLabel.h"
+#include "progression/EndlessRun.h"
 #include "progression/LocalizationManager.h"
 #include "progression/Scorekeeping.h"
 
@@ -20,8 +22,11 @@ std::string IntroCanvas::levelTitle(int world, int level) {
 
 void IntroCanvas::start() {
     const Scorekeeping* keeper = Scorekeeping::Instance();
+    // The endless run may not have claimed the scorekeeper yet; its object is there from the load.
     const std::string text =
-        levelTitle(keeper ? keeper->worldNumber : 1, keeper ? keeper->levelNumber : 1);
+        engine::findObjectOfType<EndlessRun>()
+            ? LocalizationManager::GetString("Endless")
+            : levelTitle(keeper ? keeper->worldNumber : 1, keeper ? keeper->levelNumber : 1);
     if (engine::TextLabel* t = introText.get()) t->text = text;
     if (engine::TextLabel* t = introTextShadow.get()) t->text = text;
     if (engine::TextLabel* t = skipText.get())

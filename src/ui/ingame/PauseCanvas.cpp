@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/Operations.h"
 #include "platform/TextLabel.h"
+#include "progression/Level.h"
 #include "progression/Scorekeeping.h"
 #include "ui/ingame/RecordDisplay.h"
 
@@ -41,7 +42,9 @@ void PauseCanvas::update() {
     }
     if (a) {
         a->setBool("visPause", false);
-        a->setBool("visRekord", !(SK::record || SK::readyToRestart || SK::countdown ||
+        // An endless run has no level record: the game menu shows its best distance instead.
+        const bool endless = SK::currentLevel && SK::currentLevel->endless;
+        a->setBool("visRekord", !(endless || SK::record || SK::readyToRestart || SK::countdown ||
                                   SK::showingCompleteScreen));
     }
     recordScore = showStoredRecord(recordValue.get(), star1.get(), star2.get(), star3.get());

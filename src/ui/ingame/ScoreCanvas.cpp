@@ -4,8 +4,11 @@
 
 #include "platform/Animator.h"
 #include "platform/Fields.h"
+#include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/TextLabel.h"
+#include "progression/EndlessRun.h"
+#include "progression/Level.h"
 #include "progression/Scorekeeping.h"
 
 using SK = Scorekeeping;
@@ -21,13 +24,32 @@ void ScoreCanvas::describe(engine::FieldVisitor& v) {
     v.field("star1", star1);
     v.field("star2", star2);
     v.field("star3", star3);
+    v.field("distanceText", distanceText);
 }
 
 void ScoreCanvas::onShowingCanvas() {
     setCanvasEnabled(true);
 }
 
+void ScoreCanvas::showEndless() {
+    auto hide = [](engine::Component* c) {
+        if (c && c->gameObject()->activeSelf()) c->gameObject()->setActive(false);
+    };
+    hide(scoreText.get());
+    hide(star1.get());
+    hide(star2.get());
+    hide(star3.get());
+    engine::TextLabel* label = distanceText.get();
+    if (!label) return;
+    if (!label->gameObject()->activeSelf()) label->gameObject()->setActive(true);
+    if (EndlessRun::distance != shownDistance_) {
+        label->text = std::to_string(EndlessRun::distance);
+        shownDistance_ = EndlessRun::distance;
+    }
+}
+
 void ScoreCanvas::update() {
+    if (SK::currentLevel && SK::currentLevel->endless && distanceText) showEndless();
     if (!debugDontUseScorekeepingValues) {
         scoreValue = engine::roundHalfEvenToInt(SK::percent);
         starValue = SK::stars;

@@ -1,6 +1,7 @@
 #pragma once
 // The running score: the progress in percent and the stars of the attempt, as texts and as the
-// parameters of the animations that show them.
+// parameters of the animations that show them. An endless run has no end to measure against:
+// there it shows the distance covered, in place of the percentage and the stars.
 #include "ui/ingame/CanvasController.h"
 
 namespace engine {
@@ -19,11 +20,15 @@ class ScoreCanvas : public CanvasController {
     engine::Ref<engine::Animator> star1;
     engine::Ref<engine::Animator> star2;
     engine::Ref<engine::Animator> star3;
+    engine::Ref<engine::TextLabel> distanceText;
 
     void describe(engine::FieldVisitor& v) override;
     void update() override;
     void onShowingCanvas() override;
 
   private:
+    void showEndless();
+
     int shownScore_ = -1;  // the value scoreText holds, so an unchanged one builds no string
+    int shownDistance_ = -1;
 };

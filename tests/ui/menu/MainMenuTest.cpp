@@ -15,6 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/EventSystem.h"
 #include "platform/Input.h"
+#include "platform/ScrollView.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/RectTransform.h"
@@ -344,6 +345,35 @@ TEST_F(MainMenu, OnANarrowScreenTheListScrollsToTheFocusedSword) {
         engine::eventSystem().selected()->getComponent<engine::RectTransform>()->screenBounds();
     EXPECT_LE(at.xMax(), view.xMax() + 0.5f);
     EXPECT_GE(at.x, view.x - 0.5f);
+}
+
+TEST_F(MainMenu, OnANarrowScreenTheWheelScrollsTheListFromBetweenTheSwords) {
+    engine::input().setScreen(1024, 768, 96.0f);
+    open();
+    toLevelList(1);
+    auto* list = object("LevelSelect/List")->getComponent<engine::ScrollView>();
+    auto bounds = [&](const std::string& path) {
+        return object(path)->getComponent<engine::RectTransform>()->screenBounds();
+    };
+    const engine::Rect first = bounds("LevelSelect/List/Content/World1/Level1");
+    const engine::Rect second = bounds("LevelSelect/List/Content/World1/Level2");
+    const Vec2 between{(first.xMax() + second.x) / 2, first.center().y};
+    ASSERT_LT(first.xMax(), between.x);
+    const float before = list->normalizedPosition().x;
+    auto wheel = [&](float notches) {
+        frameWith([&](engine::Input& in) {
+            in.mouseMove(between);
+            in.mouseWheel({0, notches});
+        });
+        frames(1);
+    };
+    wheel(-1);
+    EXPECT_GT(list->normalizedPosition().x, before);
+    EXPECT_LT(bounds("LevelSelect/List/Content/World1/Level1").x, first.x);
+    wheel(-20);
+    EXPECT_FLOAT_EQ(list->normalizedPosition().x, 1.0f);
+    EXPECT_LE(bounds("LevelSelect/List/Content/World1/Level8").xMax(),
+              bounds("LevelSelect/List").xMax() + 0.5f);
 }
 
 TEST_F(MainMenu, EndlessGoesThroughTheCircleToo) {
