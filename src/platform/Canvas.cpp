@@ -1,10 +1,10 @@
 #include "platform/Canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <typeinfo>
-#include <unordered_map>
 
 #include "platform/Fields.h"
 #include "platform/GameObject.h"
@@ -91,9 +91,18 @@ enum InterfaceKind : std::uint8_t {
 };
 
 std::uint8_t kindsOf(Component& c) {
-    static std::unordered_map<const std::type_info*, std::uint8_t> known;
+    // Open addressing on the type's address: far fewer component types than slots.
+    struct Slot {
+        const std::type_info* type = nullptr;
+        std::uint8_t kinds = 0;
+    };
+    static std::array<Slot, 1024> known;
     const std::type_info* type = &typeid(c);
-    if (auto it = known.find(type); it != known.end()) return it->second;
+    std::size_t at = (reinterpret_cast<std::uintptr_t>(type) >> 4) % known.size();
+    for (std::size_t probe = 0; probe < known.size(); ++probe, at = (at + 1) % known.size()) {
+        if (known[at].type == type) return known[at].kinds;
+        if (!known[at].type) break;
+    }
     std::uint8_t kinds = 0;
     if (dynamic_cast<RectTransform*>(&c)) kinds |= kRectTransform;
     if (dynamic_cast<CanvasGroup*>(&c)) kinds |= kCanvasGroup;
@@ -102,7 +111,7 @@ std::uint8_t kindsOf(Component& c) {
     if (dynamic_cast<Selectable*>(&c)) kinds |= kSelectable;
     if (dynamic_cast<ScrollView*>(&c)) kinds |= kScrollView;
     if (dynamic_cast<Canvas*>(&c)) kinds |= kCanvas;
-    known.emplace(type, kinds);
+    if (!known[at].type) known[at] = {type, kinds};  // a full table only stops remembering
     return kinds;
 }
 
@@ -274,8 +283,10 @@ void layoutInterface(Vec2 screen) {
 GroupState groupStateOf(const GameObject& object) {
     GroupState s;
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
-        for (const CanvasGroup* g : t->gameObject()->getComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        for (const auto& c : t->gameObject()->components()) {
+            if (!(kindsOf(*c) & kCanvasGroup) || c->destroyPending()) continue;
+            const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            if (!g || !g->enabled()) continue;
             s.alpha *= g->alpha;
             s.interactable = s.interactable && g->interactable;
             s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
