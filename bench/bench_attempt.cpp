@@ -1,5 +1,6 @@
-// A whole attempt at the fixture level with its winning tap file, in the simulator's fixed 1/60 s
-// frames: how many game seconds run per wall second, and what one fixed step of the level costs.
+// A whole attempt at every level with its three-star replay, and at the fixture level with its
+// winning tap file, in the simulator's fixed 1/60 s frames: how many times real time an attempt
+// runs, and what one fixed step of the fixture level costs.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -33,25 +34,35 @@ engine::SimOptions attemptOptions(const std::string& prefsPath) {
     return options;
 }
 
-// LA1 with its shipped winning taps.
-engine::SimOptions la1Options(const std::string& prefsPath) {
+const char* const kLevels[] = {"LA1", "LA2", "LA3", "LA4", "LA5", "LA6", "LA7", "LA8",
+                               "LB1", "LB2", "LB3", "LB4", "LB5", "LB6", "LB7", "LB8"};
+
+// A shipped level with its three-star replay.
+engine::SimOptions levelOptions(const std::string& level, const std::string& prefsPath) {
     engine::SimOptions options;
-    options.scene = "LA1";
+    options.scene = level;
     options.dataDir = TAMBERLO_SOURCE_DATA;
-    options.frames = 20000;
-    options.tapsPath = TAMBERLO_SOURCE_DATA "/replays/LA1-stars3.taps";
+    options.frames = 30 * 60 * 60;
+    options.tapsPath = TAMBERLO_SOURCE_DATA "/replays/" + level + "-stars3.taps";
     options.prefsPath = prefsPath;
     return options;
 }
 
+// The record's save ends in an fsync, which on a real disk costs about as much wall time as the
+// simulation of a whole attempt and varies with whatever else the disk is doing. The store lives
+// in memory (/dev/shm, when there is one) so that the figure is the game's own work; the save
+// itself, writing and renaming included, is still part of every attempt.
 std::string prefsFile() {
-    return (fs::temp_directory_path() / "tamberlo_bench_attempt.json").string();
+    std::error_code ec;
+    const fs::path dir = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
+                                                         : fs::temp_directory_path();
+    return (dir / "tamberlo_bench_attempt.json").string();
 }
 
 // Load, every frame to the end (victory, then the game menu's 1.5 s), and the record's save.
-// game_s_per_wall_s is how many times real time the attempt runs.
-void wholeAttempt(benchmark::State& state,
-                  engine::SimOptions (*options)(const std::string& prefsPath)) {
+// x_real_time is how many times real time the attempt runs (game seconds per wall second).
+template <class Options>
+void wholeAttempt(benchmark::State& state, Options options) {
     registerAll();
     const std::string prefs = prefsFile();
     double gameSeconds = 0.0;
@@ -68,14 +79,14 @@ void wholeAttempt(benchmark::State& state,
         sim.run();
         sim.finish(error);
         if (!Scorekeeping::victory) {
-            state.SkipWithError("the winning taps did not win");
+            state.SkipWithError("the replay did not win");
             return;
         }
         gameSeconds += sim.engine().gameClock();
         fixedSteps += static_cast<double>(sim.engine().time().fixedStepCount);
     }
     fs::remove(prefs);
-    state.counters["game_s_per_wall_s"] =
+    state.counters["x_real_time"] =
         benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["fixed_steps"] =
         benchmark::Counter(fixedSteps, benchmark::Counter::kAvgIterations);
@@ -85,10 +96,20 @@ void BM_WholeAttempt(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeAttempt)->Unit(benchmark::kMillisecond);
 
-void BM_WholeAttemptLA1(benchmark::State& state) {
-    wholeAttempt(state, la1Options);
-}
-BENCHMARK(BM_WholeAttemptLA1)->Unit(benchmark::kMillisecond);
+// BM_WholeAttemptLevel/LA1 … /LB8, side by side in one run.
+const bool kLevelsRegistered = [] {
+    for (const char* level : kLevels) {
+        const std::string name = level;
+        benchmark::RegisterBenchmark(("BM_WholeAttemptLevel/" + name).c_str(),
+                                     [name](benchmark::State& state) {
+                                         wholeAttempt(state, [&name](const std::string& prefs) {
+                                             return levelOptions(name, prefs);
+                                         });
+                                     })
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 // Frames of the running attempt (the intro skipped, particles flying), timed one by one; a
 // finished attempt is loaded again outside the clock. Reported per fixed step, the frame work

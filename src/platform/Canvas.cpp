@@ -1,7 +1,10 @@
 #include "platform/Canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
 
 #include "platform/Fields.h"
 #include "platform/GameObject.h"
@@ -72,6 +75,58 @@ void CanvasGroup::describe(FieldVisitor& v) {
     v.field("blocksRaycasts", blocksRaycasts);
 }
 
+namespace {
+
+// Which of the interface's types a component is, by its dynamic type, found once per type: the
+// layout runs every frame over every component of the interface, and each dynamic_cast that
+// fails compares type names.
+enum InterfaceKind : std::uint8_t {
+    kRectTransform = 1,
+    kCanvasGroup = 2,
+    kGraphic = 4,
+    kOutline = 8,
+    kSelectable = 16,
+    kScrollView = 32,
+    kCanvas = 64,
+};
+
+std::uint8_t kindsOf(Component& c) {
+    // Open addressing on the type's address: far fewer component types than slots.
+    struct Slot {
+        const std::type_info* type = nullptr;
+        std::uint8_t kinds = 0;
+    };
+    static std::array<Slot, 1024> known;
+    const std::type_info* type = &typeid(c);
+    std::size_t at = (reinterpret_cast<std::uintptr_t>(type) >> 4) % known.size();
+    for (std::size_t probe = 0; probe < known.size(); ++probe, at = (at + 1) % known.size()) {
+        if (known[at].type == type) return known[at].kinds;
+        if (!known[at].type) break;
+    }
+    std::uint8_t kinds = 0;
+    if (dynamic_cast<RectTransform*>(&c)) kinds |= kRectTransform;
+    if (dynamic_cast<CanvasGroup*>(&c)) kinds |= kCanvasGroup;
+    if (dynamic_cast<Graphic*>(&c)) kinds |= kGraphic;
+    if (dynamic_cast<Outline*>(&c)) kinds |= kOutline;
+    if (dynamic_cast<Selectable*>(&c)) kinds |= kSelectable;
+    if (dynamic_cast<ScrollView*>(&c)) kinds |= kScrollView;
+    if (dynamic_cast<Canvas*>(&c)) kinds |= kCanvas;
+    if (!known[at].type) known[at] = {type, kinds};  // a full table only stops remembering
+    return kinds;
+}
+
+// GameObject::getComponent<T>, asking dynamic_cast only of the components that are a T.
+template <class T>
+T* componentOf(const GameObject& o, std::uint8_t kind) {
+    for (const auto& c : o.components()) {
+        if (!(kindsOf(*c) & kind) || c->destroyPending()) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 // The pass itself: a walk of each root canvas's tree, parents before children, siblings in order.
 struct InterfaceLayout {
     InterfaceFrame& out;
@@ -99,12 +154,21 @@ struct InterfaceLayout {
         for (const auto& c : o.components()) {
             Component* p = c.get();
             if (!p->alive() || p->destroyPending()) continue;
-            if (!rt) rt = dynamic_cast<RectTransform*>(p);
-            if (auto* g = dynamic_cast<CanvasGroup*>(p); g && !group && g->enabled()) group = g;
-            if (auto* g = dynamic_cast<Graphic*>(p); g && !graphic) graphic = g;
-            if (auto* l = dynamic_cast<Outline*>(p); l && !outline && l->enabled()) outline = l;
-            if (auto* l = dynamic_cast<Selectable*>(p); l && !selectable) selectable = l;
-            if (auto* l = dynamic_cast<ScrollView*>(p); l && !scroll) scroll = l;
+            const std::uint8_t kinds = kindsOf(*p);
+            if (!kinds) continue;
+            if (!rt && (kinds & kRectTransform)) rt = dynamic_cast<RectTransform*>(p);
+            if (kinds & kCanvasGroup)
+                if (auto* g = dynamic_cast<CanvasGroup*>(p); g && !group && g->enabled())
+                    group = g;
+            if (kinds & kGraphic)
+                if (auto* g = dynamic_cast<Graphic*>(p); g && !graphic) graphic = g;
+            if (kinds & kOutline)
+                if (auto* l = dynamic_cast<Outline*>(p); l && !outline && l->enabled())
+                    outline = l;
+            if (kinds & kSelectable)
+                if (auto* l = dynamic_cast<Selectable*>(p); l && !selectable) selectable = l;
+            if (kinds & kScrollView)
+                if (auto* l = dynamic_cast<ScrollView*>(p); l && !scroll) scroll = l;
         }
         if (!root && rt) {
             rt->resolve(*s.rect, *s.toScreen);
@@ -145,14 +209,16 @@ struct InterfaceLayout {
         }
         if (rt && o.transform().parent()) {
             // A viewport that is a child of its scroll view clips when it is reached.
-            if (auto* ps = o.transform().parent()->gameObject()->getComponent<ScrollView>();
+            if (auto* ps = componentOf<ScrollView>(*o.transform().parent()->gameObject(),
+                                                    kScrollView);
                 ps && ps->enabled() && ps->viewport.get() == rt)
                 clipBy(*rt);
         }
         for (Transform* child : o.transform().children()) {
             GameObject& g = *child->gameObject();
             if (!g.activeInHierarchy() || g.destroyPending()) continue;
-            if (auto* nested = g.getComponent<Canvas>(); nested && !nested->enabled()) continue;
+            if (auto* nested = componentOf<Canvas>(g, kCanvas); nested && !nested->enabled())
+                continue;
             node(g, s, false);
         }
     }
@@ -217,8 +283,10 @@ void layoutInterface(Vec2 screen) {
 GroupState groupStateOf(const GameObject& object) {
     GroupState s;
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
-        for (const CanvasGroup* g : t->gameObject()->getComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        for (const auto& c : t->gameObject()->components()) {
+            if (!(kindsOf(*c) & kCanvasGroup) || c->destroyPending()) continue;
+            const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            if (!g || !g->enabled()) continue;
             s.alpha *= g->alpha;
             s.interactable = s.interactable && g->interactable;
             s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;

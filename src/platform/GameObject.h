@@ -79,6 +79,8 @@ class GameObject : public Object {
     }
 
     bool destroyPending() const { return destroyPending_; }
+    // In the engine's object list (adopted, not yet collected).
+    bool registered() const { return registered_; }
 
   private:
     friend class Engine;

@@ -199,8 +199,40 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
     return {(nx + 1.0f) * 0.5f * w + view.x, (ny + 1.0f) * 0.5f * h + view.y, depthZ};
 }
 
+namespace {
+// Every camera in existence, so that main() need not scan every component of the scene each
+// time it is asked (several times a frame). Never destroyed: a scene kept in a static may hold
+// cameras until after this file's statics are gone.
+std::vector<Camera*>& allCameras() {
+    static auto* cameras = new std::vector<Camera*>;
+    return *cameras;
+}
+}  // namespace
+
+Camera::Camera() {
+    allCameras().push_back(this);
+}
+
+Camera::~Camera() {
+    auto& cameras = allCameras();
+    cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
+}
+
 Camera* Camera::main() {
     if (!Engine::exists()) return nullptr;
+    // What the scan below would find, when at most one camera can be found: then the order of
+    // the scene's objects decides nothing.
+    Camera* only = nullptr;
+    int usable = 0;
+    for (Camera* c : allCameras()) {
+        const GameObject* o = c->gameObject();
+        if (!o || !o->registered() || !o->alive() || o->destroyPending() ||
+            !o->activeInHierarchy() || !c->enabled() || c->destroyPending())
+            continue;
+        only = c;
+        if (++usable > 1) break;
+    }
+    if (usable <= 1) return only;
     const std::vector<Camera*> cameras = Engine::get().findObjectsOfType<Camera>();
     for (Camera* c : cameras)
         if (c->gameObject()->tag == "MainCamera") return c;

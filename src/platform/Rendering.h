@@ -122,6 +122,9 @@ class Camera : public Component {
     Rgba backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
     float depth = 0.0f;  // cameras draw in increasing depth
 
+    Camera();
+    ~Camera() override;
+
     void describe(FieldVisitor& v) override;
 
     float aspect() const;

@@ -6,17 +6,43 @@
 
 namespace engine {
 
-Vec3 Transform::transformPoint(Vec3 local) const {
-    const Vec3 s = lossyScale();
-    const Vec2 r = rotateDegrees({local.x * s.x, local.y * s.y}, rotation());
-    const Vec3 p = position();
+namespace {
+
+// A transform's world position, rotation and scale, found in one walk up the parent chain
+// instead of one walk for each (and again for each ancestor's position), with the same
+// arithmetic as position(), rotation() and lossyScale().
+struct WorldFrame {
+    Vec3 position;
+    float rotation;
+    Vec3 scale;
+};
+
+Vec3 applyFrame(const WorldFrame& f, Vec3 local) {
+    const Vec3 s = f.scale;
+    const Vec2 r = rotateDegrees({local.x * s.x, local.y * s.y}, f.rotation);
+    const Vec3 p = f.position;
     return {p.x + r.x, p.y + r.y, p.z + local.z * s.z};
 }
 
+WorldFrame worldFrame(const Transform& t) {
+    const Transform* parent = t.parent();
+    if (!parent) return {t.localPosition, t.localRotation, t.localScale};
+    const WorldFrame up = worldFrame(*parent);
+    return {applyFrame(up, t.localPosition), up.rotation + t.localRotation,
+            Vec3::scale(up.scale, t.localScale)};
+}
+
+}  // namespace
+
+Vec3 Transform::transformPoint(Vec3 local) const {
+    return applyFrame(worldFrame(*this), local);
+}
+
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-    const Vec3 p = position();
-    const Vec3 s = lossyScale();
-    const Vec2 r = rotateDegrees({world.x - p.x, world.y - p.y}, -rotation());
+    const WorldFrame f = worldFrame(*this);
+    const Vec3 p = f.position;
+    const Vec3 s = f.scale;
+    const Vec2 r = rotateDegrees({world.x - p.x, world.y - p.y}, -f.rotation);
     auto div = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
     return {div(r.x, s.x), div(r.y, s.y), div(world.z - p.z, s.z)};
 }

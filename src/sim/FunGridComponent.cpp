@@ -64,12 +64,18 @@ void FunGridComponent::updateSpeed() {
 }
 
 void FunGridComponent::updatePosition() {
+    // At rest p + 0 == p, which moveTo leaves alone: spare the walk up the parent chain that
+    // finds p (most placed track objects never move).
+    if (speed.x == 0.0f && speed.y == 0.0f) return;
     const engine::Vec3 p = transform().position();
-    updatePosition(Vec2{p.x + speed.x, p.y + speed.y});
+    moveTo(Vec2{p.x + speed.x, p.y + speed.y}, p);
 }
 
 void FunGridComponent::updatePosition(Vec2 nextPosition) {
-    const engine::Vec3 p = transform().position();
+    moveTo(nextPosition, transform().position());
+}
+
+void FunGridComponent::moveTo(Vec2 nextPosition, engine::Vec3 p) {
     // A standing object is left alone: writing its position back through a parent's transform
     // could round it away, and the registry need not hear of it.
     if (nextPosition.x == p.x && nextPosition.y == p.y) return;

@@ -51,4 +51,8 @@ class FunGridComponent : public engine::Component {
     void turned();
     // Logs a scene value outside its enumeration; callers fall back to the default.
     void warnBadEnum(const char* field, int value) const;
+
+  private:
+    // Puts the object at nextPosition unless it is already there; p is its world position now.
+    void moveTo(engine::Vec2 nextPosition, engine::Vec3 p);
 };

@@ -1,11 +1,13 @@
 #include "sim/FunGridManager.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -290,10 +292,31 @@ void FunGridManager::trackMoved(EdgeComponent* edge) {
         ix.zones.edgeMoved(static_cast<int>(slot));
 }
 
+namespace {
+// Whether a component's dynamic type is a track edge, found once per type: a moving object's
+// sprites and bodies are asked every step, and a failing dynamic_cast compares type names.
+bool isEdgeType(engine::Component& c) {
+    struct Slot {
+        const std::type_info* type = nullptr;
+        bool edge = false;
+    };
+    static std::array<Slot, 1024> known;
+    const std::type_info* type = &typeid(c);
+    std::size_t at = (reinterpret_cast<std::uintptr_t>(type) >> 4) % known.size();
+    for (std::size_t probe = 0; probe < known.size(); ++probe, at = (at + 1) % known.size()) {
+        if (known[at].type == type) return known[at].edge;
+        if (!known[at].type) break;
+    }
+    const bool edge = dynamic_cast<EdgeComponent*>(&c) != nullptr;
+    if (!known[at].type) known[at] = {type, edge};  // a full table only stops remembering
+    return edge;
+}
+}  // namespace
+
 void FunGridManager::trackMoved(engine::Transform& moved) {
     if (trackIndex().stale) return;  // the next query builds from where everything is
     for (const auto& c : moved.gameObject()->components())
-        if (auto* edge = dynamic_cast<EdgeComponent*>(c.get())) trackMoved(edge);
+        if (isEdgeType(*c)) trackMoved(dynamic_cast<EdgeComponent*>(c.get()));
     for (engine::Transform* child : moved.children()) trackMoved(*child);
 }
 
