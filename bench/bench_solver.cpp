@@ -41,19 +41,26 @@ void BM_SolverWholeAttempt(benchmark::State& state) {
 }
 BENCHMARK(BM_SolverWholeAttempt)->Unit(benchmark::kMillisecond);
 
-// Halfway through the attempt: take a save state, restore it once (the copy answers at once),
-// drop it.
-void BM_SnapshotAndRestore(benchmark::State& state) {
+// The replay's attempt run to frame 1400, halfway; false (and the benchmark skipped) if the
+// replay cannot be read.
+bool halfway(solver::LevelRun& run, benchmark::State& state) {
     registerGameComponents();
-    solver::LevelRun run;
     std::vector<solver::Tap> taps;
     std::string error;
     if (!loadReplay(run, taps, error)) {
         state.SkipWithError(error.c_str());
-        return;
+        return false;
     }
     for (const solver::Tap& t : taps) run.addTap(t);
     run.runUntil(1400, true);
+    return true;
+}
+
+// Halfway through the attempt: take a save state, restore it once (the copy answers at once),
+// drop it.
+void BM_SnapshotAndRestore(benchmark::State& state) {
+    solver::LevelRun run;
+    if (!halfway(run, state)) return;
     savestate::Hub hub;
     for (auto _ : state) {
         std::uint64_t saved = 0;
@@ -72,16 +79,8 @@ BENCHMARK(BM_SnapshotAndRestore)->Unit(benchmark::kMillisecond);
 // What a branch of the search costs: restore a save state and run a layer of the search (12
 // frames) in the copy, which pays for the pages it writes on the way (copy-on-write).
 void BM_RestoreAndRunALayer(benchmark::State& state) {
-    registerGameComponents();
     solver::LevelRun run;
-    std::vector<solver::Tap> taps;
-    std::string error;
-    if (!loadReplay(run, taps, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    for (const solver::Tap& t : taps) run.addTap(t);
-    run.runUntil(1400, true);
+    if (!halfway(run, state)) return;
     savestate::Hub hub;
     std::uint64_t saved = 0;
     if (auto request = hub.take(saved)) {

@@ -1,4 +1,5 @@
 #include "backend/sdl/ContactSheet.h"
+#include "backend/sdl/Screenshot.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -41,19 +42,7 @@ bool saveContactSheet(const std::vector<std::string>& pictures, int columns,
         SDL_Rect to{(i % columns) * w, (i / columns) * h, w, h};
         SDL_BlitScaled(loaded[static_cast<std::size_t>(i)].get(), nullptr, sheet.get(), &to);
     }
-    // Written beside and renamed, so a reader never sees half a sheet.
-    const std::string partial = path + ".partial";
-    if (IMG_SavePNG(sheet.get(), partial.c_str()) != 0) {
-        error = path + ": cannot be written (" + IMG_GetError() + ")";
-        std::remove(partial.c_str());
-        return false;
-    }
-    if (std::rename(partial.c_str(), path.c_str()) != 0) {
-        error = path + ": cannot be written";
-        std::remove(partial.c_str());
-        return false;
-    }
-    return true;
+    return savePng(sheet.get(), path, error);
 }
 
 }  // namespace backend

@@ -14,6 +14,21 @@
 
 namespace backend {
 
+bool savePng(SDL_Surface* surface, const std::string& path, std::string& error) {
+    const std::string partial = path + ".partial";
+    if (IMG_SavePNG(surface, partial.c_str()) != 0) {
+        error = path + ": cannot be written (" + IMG_GetError() + ")";
+        std::remove(partial.c_str());
+        return false;
+    }
+    if (std::rename(partial.c_str(), path.c_str()) != 0) {
+        error = path + ": cannot be written";
+        std::remove(partial.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool saveScreenshot(const std::string& path, int width, int height, std::string& error,
                     const ShapeTable* given) {
     if (width < 1 || height < 1 || width > 16384 || height > 16384) {
@@ -52,19 +67,7 @@ bool saveScreenshot(const std::string& path, int width, int height, std::string&
         frame.render(width, height);
     }
     SDL_RenderPresent(renderer.get());
-    // Written beside the target first, so a failed write never leaves half a picture behind.
-    const std::string partial = path + ".partial";
-    if (IMG_SavePNG(surface.get(), partial.c_str()) != 0) {
-        error = path + ": cannot be written (" + IMG_GetError() + ")";
-        std::remove(partial.c_str());
-        return false;
-    }
-    if (std::rename(partial.c_str(), path.c_str()) != 0) {
-        error = path + ": cannot be written";
-        std::remove(partial.c_str());
-        return false;
-    }
-    return true;
+    return savePng(surface.get(), path, error);
 }
 
 }  // namespace backend

@@ -3,9 +3,15 @@
 // no display, so the simulator and tests can take one on a server.
 #include <string>
 
+struct SDL_Surface;
+
 namespace backend {
 
 class ShapeTable;
+
+// Writes the surface to path as a PNG, beside the target first, so a failed write never leaves
+// half a picture behind. False with the reason.
+bool savePng(SDL_Surface* surface, const std::string& path, std::string& error);
 
 // Draws the current state at width x height pixels and writes it to path. The shapes are the
 // given table, else the engine data folder's shapes.json (none: sprites are left out). False
