@@ -29,7 +29,7 @@ void PauseCanvas::start() {
     if (engine::Animator* a = animator.get()) a->setBool("visPause", false);
 }
 
-void PauseCanvas::pauseClick() {
+void PauseCanvas::pauseRunningLevel() {
     engine::log().message("pauseClick ...");
     if (!SK::paused && !SK::victory && !SK::gameover) SK::pause();
 }

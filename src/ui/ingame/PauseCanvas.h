@@ -21,7 +21,9 @@ class PauseCanvas : public CanvasController {
     void update() override;
 
     // Pauses a running level; nothing otherwise.
-    void pauseClick();
+    void pauseClick() { pauseRunningLevel(); }
+    // The record canvas's pause button does the same.
+    static void pauseRunningLevel();
 
     static void registerOperations();
 };

@@ -8,6 +8,7 @@
 #include "platform/TextLabel.h"
 #include "progression/LocalizationManager.h"
 #include "progression/Scorekeeping.h"
+#include "ui/ingame/PauseCanvas.h"
 #include "ui/ingame/RecordDisplay.h"
 
 using SK = Scorekeeping;
@@ -33,8 +34,7 @@ void RecordCanvas::start() {
 }
 
 void RecordCanvas::pauseClick() {
-    engine::log().message("pauseClick ...");
-    if (!SK::paused && !SK::victory && !SK::gameover) SK::pause();
+    PauseCanvas::pauseRunningLevel();
 }
 
 void RecordCanvas::slideTowards(float x) {
