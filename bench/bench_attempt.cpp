@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/Game.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/Simulation.h"
 #include "progression/AttemptOutcome.h"
 #include "progression/Scorekeeping.h"

@@ -11,7 +11,7 @@
 #include "AllocationCounter.h"
 #include "BenchMain.h"
 #include "../tests/sim/TrackScenario.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/core/Engine.h"
 #include "platform/PlatformComponents.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 #include "presentation/EffectComponents.h"
 #include "presentation/Pikselpartikkel.h"
 #include "presentation/Spawner.h"

@@ -11,9 +11,9 @@
 #include "AllocationCounter.h"
 #include "BenchMain.h"
 #include "game/Game.h"
-#include "platform/Animator.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
+#include "platform/animation/Animator.h"
+#include "platform/interface/Canvas.h"
+#include "platform/core/Engine.h"
 #include "platform/Simulation.h"
 
 #ifdef TAMBERLO_HAVE_SDL

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
-#include "platform/Rendering.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/Prefs.h"
+#include "platform/media/Rendering.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "../tests/sim/TrackScenario.h"
 #include "AllocationCounter.h"
 #include "BenchMain.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "sim/EndlessComponent.h"
 #include "sim/EndlessController.h"
 

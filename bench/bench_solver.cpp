@@ -9,7 +9,7 @@
 #include "game/Game.h"
 #include "game/SaveState.h"
 #include "game/Solver.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace {
 

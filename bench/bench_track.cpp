@@ -12,7 +12,7 @@
 #include "AllocationCounter.h"
 #include "BenchMain.h"
 #include "../tests/sim/TrackScenario.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "sim/SegmentIndex.h"
 
 #ifdef TAMBERLO_HAVE_BOX2D

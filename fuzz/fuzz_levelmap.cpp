@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/JsonFields.h"
-#include "platform/TiledMap.h"
+#include "platform/scene/JsonFields.h"
+#include "platform/scene/TiledMap.h"
 #include "progression/LevelImporter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "platform/Prefs.h"
+#include "platform/storage/Prefs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "game/Game.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/JsonFields.h"
-#include "platform/SceneLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/Files.h"
+#include "platform/scene/JsonFields.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace {
 engine::Engine* engineForObjects = nullptr;

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "game/Game.h"
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/Reset.h"
-#include "platform/SceneLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/Files.h"
+#include "platform/core/Reset.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace fs = std::filesystem;
 

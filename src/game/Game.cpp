@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/PlatformComponents.h"
 #include "presentation/EffectComponents.h"
 #include "presentation/PresentationComponents.h"

@@ -14,9 +14,9 @@
 
 #include "game/SaveState.h"
 #include "game/StateHash.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Prefs.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Input.h"
+#include "platform/storage/Prefs.h"
 #include "progression/AttemptOutcome.h"
 #include "progression/Level.h"
 #include "progression/LevelAchievements.h"

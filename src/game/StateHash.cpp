@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Random.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 #include "progression/Level.h"
 #include "progression/LevelAchievements.h"
 #include "progression/Scorekeeping.h"

@@ -1,10 +1,10 @@
 #include "platform/PlatformComponents.h"
 
-#include "platform/Animator.h"
-#include "platform/AudioController.h"
-#include "platform/Interface.h"
-#include "platform/Rendering.h"
-#include "platform/TextLabel.h"
+#include "platform/animation/Animator.h"
+#include "platform/media/AudioController.h"
+#include "platform/interface/Interface.h"
+#include "platform/media/Rendering.h"
+#include "platform/interface/TextLabel.h"
 
 namespace engine {
 

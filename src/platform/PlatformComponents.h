@@ -1,6 +1,6 @@
 #pragma once
 // The component types of the engine layer, by the names scene files give them.
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace engine {
 

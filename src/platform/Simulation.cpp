@@ -8,12 +8,12 @@
 #include <iostream>
 #include <sstream>
 
-#include "platform/Engine.h"
-#include "platform/Files.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Random.h"
-#include "platform/SceneLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/Files.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Prefs.h"
+#include "platform/core/Random.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace engine {
 

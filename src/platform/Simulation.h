@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Input.h"
-#include "platform/Math.h"
+#include "platform/media/Input.h"
+#include "platform/core/Math.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // On a state of the start-up audio scene: entering it makes the start-up choice between the
 // tutorial and the main menu.
-#include "platform/Animator.h"
+#include "platform/animation/Animator.h"
 
 class AudioSceneFadeIn : public engine::StateMachineBehaviour {
   public:

@@ -1,9 +1,9 @@
 #include "presentation/BloodDrop.h"
 
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Random.h"
-#include "platform/SceneLoader.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/scene/SceneLoader.h"
 #include "sim/FunGridManager.h"
 #include "sim/PlatformComponent.h"
 

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Fields.h"
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Reset.h"
-#include "platform/Time.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/Fields.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Reset.h"
+#include "platform/core/Time.h"
 #include "presentation/FunCam.h"
 #include "progression/Level.h"
 #include "progression/NinjaLevel.h"

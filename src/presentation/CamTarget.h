@@ -3,9 +3,9 @@
 // runners, on the leader when they drift apart), pulls back when the runners are far apart
 // vertically, sways, shakes after impacts and wobbles once a runner has died. It also plays the
 // level intro: the view flies from the camera's placed position to the runners while they wait.
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 class FunCam;
 class NinjaKembo;

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 
 // Adds the camera, the effect spawner and its particles to the registry.
 void registerEffectComponents(engine::ComponentRegistry& registry);

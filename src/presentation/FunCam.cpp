@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Fields.h"
-#include "platform/GameObject.h"
-#include "platform/Rendering.h"
-#include "platform/Time.h"
+#include "platform/scene/Fields.h"
+#include "platform/core/GameObject.h"
+#include "platform/media/Rendering.h"
+#include "platform/core/Time.h"
 
 using engine::Vec2;
 using engine::Vec3;

@@ -2,9 +2,9 @@
 // Sits on the level camera and chases the camera target with a per-frame speed limit, keeps the
 // view inside optional level bounds measured from the visible frustum, and smooths the final
 // move. Menus steer it by setting the chase point directly.
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 class Camera;

@@ -1,6 +1,6 @@
 #pragma once
 // On a state of the intro: entering it plays the intro's opening sound, whatever the settings say.
-#include "platform/Animator.h"
+#include "platform/animation/Animator.h"
 
 class IntroSoundVossel : public engine::StateMachineBehaviour {
   public:

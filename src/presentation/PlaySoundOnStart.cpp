@@ -1,7 +1,7 @@
 #include "presentation/PlaySoundOnStart.h"
 
-#include "platform/Audio.h"
-#include "platform/Fields.h"
+#include "platform/media/Audio.h"
+#include "platform/scene/Fields.h"
 
 void PlaySoundOnStart::describe(engine::FieldVisitor& v) {
     Component::describe(v);

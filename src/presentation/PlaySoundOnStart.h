@@ -2,7 +2,7 @@
 // Plays one audio item once when its object starts.
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class PlaySoundOnStart : public engine::Component {
   public:

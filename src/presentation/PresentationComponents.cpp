@@ -1,6 +1,6 @@
 #include "presentation/PresentationComponents.h"
 
-#include "platform/Animator.h"
+#include "platform/animation/Animator.h"
 #include "presentation/AudioSceneFadeIn.h"
 #include "presentation/IntroSoundVossel.h"
 #include "presentation/PlaySoundOnStart.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 
 // Adds the component types of the presentation layer to the registry.
 void registerPresentationComponents(engine::ComponentRegistry& registry);

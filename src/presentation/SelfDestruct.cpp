@@ -1,7 +1,7 @@
 #include "presentation/SelfDestruct.h"
 
-#include "platform/Engine.h"
-#include "platform/Fields.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/Fields.h"
 
 void SelfDestruct::describe(engine::FieldVisitor& v) {
     Component::describe(v);

@@ -1,6 +1,6 @@
 #pragma once
 // Destroys its object a set time after the object starts (explosions and other one-shot effects).
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class SelfDestruct : public engine::Component {
   public:

@@ -1,8 +1,8 @@
 #include "presentation/Smoke.h"
 
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Fields.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/Fields.h"
 #include "sim/FunGridManager.h"
 
 void Smoke::describe(engine::FieldVisitor& v) {

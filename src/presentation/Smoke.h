@@ -2,8 +2,8 @@
 // A short-lived smoke puff. Its lifetime counts running fixed steps, so it waits out a pause.
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 class Animator;

@@ -1,8 +1,8 @@
 #include "presentation/SoundManager.h"
 
-#include "platform/Engine.h"
-#include "platform/Math.h"
-#include "platform/Reset.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+#include "platform/core/Reset.h"
 #include "progression/Level.h"
 #include "progression/PrefsManager.h"
 #include "progression/World.h"

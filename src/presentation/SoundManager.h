@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Audio.h"
-#include "platform/AudioController.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/media/Audio.h"
+#include "platform/media/AudioController.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 class Level;
 class World;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/Fields.h"
-#include "platform/Rendering.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/Fields.h"
+#include "platform/media/Rendering.h"
 #include "sim/FunGridManager.h"
 
 void Trailpartikkel::describe(engine::FieldVisitor& v) {

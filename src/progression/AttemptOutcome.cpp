@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/Simulation.h"
 #include "progression/Level.h"
 #include "progression/LevelAchievements.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Reset.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Prefs.h"
+#include "platform/core/Reset.h"
 #include "progression/NinjaLevel.h"
 #include "progression/Scorekeeping.h"
 #include "runners/NinjaKembo.h"

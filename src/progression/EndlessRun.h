@@ -6,7 +6,7 @@
 // The state is static so that the game menu canvas can read it after the run.
 #include <cstdint>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "progression/Level.h"
 
 class EndlessRun : public engine::Component {

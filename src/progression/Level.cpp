@@ -1,6 +1,6 @@
 #include "progression/Level.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "progression/Savings.h"
 
 Level::Level(int level, int world, std::string scene)

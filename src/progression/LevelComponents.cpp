@@ -1,6 +1,6 @@
 #include "progression/LevelComponents.h"
 
-#include "platform/Animator.h"
+#include "platform/animation/Animator.h"
 #include "progression/LoadMenu.h"
 #include "progression/LoadTutorialOrMenu.h"
 #include "progression/NinjaLevel.h"

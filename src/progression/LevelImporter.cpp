@@ -6,8 +6,8 @@
 #include <set>
 #include <vector>
 
-#include "platform/Files.h"
-#include "platform/SceneLoader.h"
+#include "platform/storage/Files.h"
+#include "platform/scene/SceneLoader.h"
 
 using engine::Vec2;
 using engine::tiled::Map;

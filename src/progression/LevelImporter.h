@@ -30,7 +30,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/TiledMap.h"
+#include "platform/scene/TiledMap.h"
 
 // Builds the scene of a level from its map. False with "FILE: object ID: property NAME: what is
 // wrong" (or the layer or the map) for the first fault; the scene is left as it was then.

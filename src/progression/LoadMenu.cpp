@@ -1,8 +1,8 @@
 #include "progression/LoadMenu.h"
 
-#include "platform/Engine.h"
-#include "platform/Reset.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reset.h"
+#include "platform/core/Time.h"
 #include "progression/PrefsManager.h"
 
 bool LoadMenu::forceTutorialOnStartup = false;

@@ -1,6 +1,6 @@
 #pragma once
 // The start-up choice: the tutorial once, on the first launch, and the main menu afterwards.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class LoadMenu : public engine::Component {
   public:

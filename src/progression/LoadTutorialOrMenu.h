@@ -1,7 +1,7 @@
 #pragma once
 // On a splash or intro state: entering it opens the start-up audio scene, which then makes the
 // choice between the tutorial and the menu (LoadMenu::LoadMainMenu).
-#include "platform/Animator.h"
+#include "platform/animation/Animator.h"
 
 class LoadTutorialOrMenu : public engine::StateMachineBehaviour {
   public:

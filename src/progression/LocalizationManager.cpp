@@ -1,7 +1,7 @@
 #include "progression/LocalizationManager.h"
 
-#include "platform/Input.h"
-#include "platform/Localization.h"
+#include "platform/media/Input.h"
+#include "platform/storage/Localization.h"
 
 void LocalizationManager::SetLanguage() {
     const bool norwegian = engine::input().systemLanguage() == "Norwegian";

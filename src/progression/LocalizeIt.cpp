@@ -1,7 +1,7 @@
 #include "progression/LocalizeIt.h"
 
-#include "platform/Fields.h"
-#include "platform/Log.h"
+#include "platform/scene/Fields.h"
+#include "platform/core/Log.h"
 #include "progression/LocalizationManager.h"
 
 void LocalizeIt::describe(engine::FieldVisitor& v) {

@@ -2,9 +2,9 @@
 // Shows the localised text of `key` on the text label of its own object, once, when it starts.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/TextLabel.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/interface/TextLabel.h"
 
 class LocalizeIt : public engine::Component {
   public:

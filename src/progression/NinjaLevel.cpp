@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/Engine.h"
-#include "platform/Fields.h"
-#include "platform/Log.h"
-#include "platform/Reset.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/Fields.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reset.h"
 #include "presentation/FunCam.h"
 #include "presentation/SoundManager.h"
 #include "progression/RecordIndicator.h"

@@ -1,9 +1,9 @@
 #include "progression/PrefsManager.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Reset.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Prefs.h"
+#include "platform/core/Reset.h"
 #include "presentation/SoundManager.h"
 
 std::string PrefsManager::menuStartingPoint;

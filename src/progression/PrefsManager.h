@@ -3,7 +3,7 @@
 // as on), their start-up defaults, and the menu page to open when a level is left.
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class PrefsManager : public engine::Component {
   public:

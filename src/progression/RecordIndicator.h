@@ -1,10 +1,10 @@
 #pragma once
 // The record marker: stands at the x of the stored record, fades in while it stands still, and
 // fades out once the runners pass it.
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Rendering.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/media/Rendering.h"
 
 class RecordIndicator : public engine::Component {
   public:

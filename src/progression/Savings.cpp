@@ -1,6 +1,6 @@
 #include "progression/Savings.h"
 
-#include "platform/Prefs.h"
+#include "platform/storage/Prefs.h"
 
 const std::string Savings::recordString = "record14_";
 const std::string Savings::achievementString = "a14_";

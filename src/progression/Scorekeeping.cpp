@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/Analytics.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Fields.h"
-#include "platform/Log.h"
-#include "platform/Math.h"
-#include "platform/Prefs.h"
-#include "platform/Reset.h"
+#include "platform/storage/Analytics.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/Fields.h"
+#include "platform/core/Log.h"
+#include "platform/core/Math.h"
+#include "platform/storage/Prefs.h"
+#include "platform/core/Reset.h"
 #include "presentation/CamTarget.h"
 #include "presentation/SoundManager.h"
 #include "progression/Level.h"

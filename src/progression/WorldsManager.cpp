@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/Reset.h"
+#include "platform/core/Reset.h"
 
 std::atomic<WorldsManager*> WorldsManager::_instance{nullptr};
 std::mutex WorldsManager::_lock;

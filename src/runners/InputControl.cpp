@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Input.h"
+#include "platform/core/Log.h"
 #include "progression/Scorekeeping.h"
 #include "runners/NinjaKembo.h"
 #include "sim/FunGridManager.h"

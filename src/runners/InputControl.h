@@ -2,10 +2,10 @@
 // Turns touches on the two halves of the screen into jump requests: the right half for the first
 // runner, the left half for the second. It also answers the tutorial's two tap instructions, and
 // maps the desktop's keys, controller buttons and mouse onto the same taps and held fingers.
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Coroutine.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 class NinjaKembo;
 

@@ -1,6 +1,6 @@
 #pragma once
 // A runner on a menu scene: it runs on the spot and hops while its half of the screen is held.
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 #include "sim/FunGridComponent.h"
 
 namespace engine {

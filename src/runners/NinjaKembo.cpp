@@ -3,14 +3,14 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Fields.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Rendering.h"
-#include "platform/Reset.h"
-#include "platform/SpriteSheet.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/Fields.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/media/Rendering.h"
+#include "platform/core/Reset.h"
+#include "platform/media/SpriteSheet.h"
 #include "presentation/CamTarget.h"
 #include "presentation/Smoke.h"
 #include "presentation/SoundManager.h"

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 #include "sim/PhysicsComponent.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "runners/Ninjastjerne.h"
 
-#include "platform/Engine.h"
-#include "platform/Random.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 #include "presentation/SoundManager.h"
 #include "presentation/Spawner.h"
 #include "runners/NinjaKembo.h"

@@ -3,8 +3,8 @@
 // off TNT under it and kills a runner that runs into it.
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 #include "sim/PhysicsComponent.h"
 
 class NinjaKembo;

@@ -1,5 +1,5 @@
 #pragma once
 // The component types of the runners and their input, by the names scene files give them.
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 
 void registerRunnerComponents(engine::ComponentRegistry& registry);

@@ -1,10 +1,10 @@
 #pragma once
 // The visible body of a runner: it leaves the runner's hierarchy (so the body's turns and
 // mirroring stay out of the picture) and follows it each frame with an offset and a lag.
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 class SmoothNinjaMove : public engine::Component {
   private:

@@ -1,8 +1,8 @@
 #include "runners/StarThrower.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneLoader.h"
 #include "runners/Ninjastjerne.h"
 
 void StarThrower::describe(engine::FieldVisitor& v) {

@@ -1,10 +1,10 @@
 #pragma once
 // Places a throwing star in a level: when the scene starts it spawns the star template at its
 // own position and launches it with the speed the scene gives.
-#include "platform/Component.h"
-#include "platform/Fields.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/scene/Fields.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 class Ninjastjerne;
 

@@ -1,8 +1,8 @@
 #include "runners/SwordThrower.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneLoader.h"
 #include "runners/NinjaKembo.h"
 #include "runners/Sword.h"
 #include "sim/FunGridManager.h"

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Fields.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/scene/Fields.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 class NinjaKembo;
 class Sword;

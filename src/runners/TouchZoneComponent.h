@@ -1,7 +1,7 @@
 #pragma once
 // A zone that hears touches which begin inside its outline. The menu's touch buttons derive from
 // it and override the three reactions.
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 #include "sim/ZoneComponent.h"
 
 class TouchZoneComponent : public ZoneComponent {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 #include "sim/FunGridComponent.h"
 #include "sim/PolyLine2D.h"
 

@@ -1,6 +1,6 @@
 #include "sim/EdgeOutline.h"
 
-#include "platform/Fields.h"
+#include "platform/scene/Fields.h"
 
 void EdgeOutline::describe(engine::FieldVisitor& v) {
     Component::describe(v);

@@ -3,8 +3,8 @@
 // unscaled. EdgeComponent reads it when it builds its polyline.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 class EdgeOutline : public engine::Component {
   public:

@@ -2,9 +2,9 @@
 // One ready-built piece of the endless track. Its platforms, obstacles and zones are children
 // that move with it; up to four switchable elements, a ghost and a TNT are shown or hidden (by
 // their local y) each time the piece is placed, more of them the longer the run lasts.
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
 
 class EndlessComponent : public engine::Component {
   public:

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <typeinfo>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Reset.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reset.h"
 #include "sim/ObstacleComponent.h"
 #include "sim/PlatformComponent.h"
 #include "sim/SegmentIndex.h"

@@ -1,6 +1,6 @@
 #include "sim/ObstacleComponent.h"
 
-#include "platform/Fields.h"
+#include "platform/scene/Fields.h"
 
 void ObstacleComponent::describe(engine::FieldVisitor& v) {
     EdgeComponent::describe(v);

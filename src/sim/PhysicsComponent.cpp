@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/Fields.h"
-#include "platform/Transform.h"
+#include "platform/scene/Fields.h"
+#include "platform/core/Transform.h"
 #include "sim/FunGridManager.h"
 #include "sim/ObstacleComponent.h"
 #include "sim/PlatformComponent.h"

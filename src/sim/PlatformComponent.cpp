@@ -1,6 +1,6 @@
 #include "sim/PlatformComponent.h"
 
-#include "platform/Fields.h"
+#include "platform/scene/Fields.h"
 
 void PlatformComponent::describe(engine::FieldVisitor& v) {
     EdgeComponent::describe(v);

@@ -1,6 +1,6 @@
 #pragma once
 // A walkable polyline with one-way chain links at its two ends.
-#include "platform/Object.h"
+#include "platform/core/Object.h"
 #include "sim/EdgeComponent.h"
 
 class PlatformComponent : public EdgeComponent {

@@ -5,7 +5,7 @@
 // Units: world units; `t` is arc length from the first vertex. Slopes are dy/dx per segment.
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 class SegmentIndex;
 

@@ -4,9 +4,9 @@
 // that a few objects stand in for an endless row. Acts each frame; keeps no state.
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
 
 class RepeaterComponent : public engine::Component {
   public:

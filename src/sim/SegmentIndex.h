@@ -20,9 +20,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/LargeTable.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/core/LargeTable.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 class Transform;

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Operations.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/Operations.h"
 #include "platform/PlatformComponents.h"
 #include "platform/Simulation.h"
 

@@ -9,12 +9,12 @@
 #include <sstream>
 
 #include "../platform/TestComponents.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Random.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Input.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Prefs.h"
+#include "platform/core/Random.h"
 #include "platform/Simulation.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/AnimationClip.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Interface.h"
-#include "platform/KeyedCurve.h"
-#include "platform/Log.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/interface/Interface.h"
+#include "platform/animation/KeyedCurve.h"
+#include "platform/core/Log.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace fs = std::filesystem;
 using engine::Animator;

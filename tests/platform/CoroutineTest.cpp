@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "TestComponents.h"
-#include "platform/Coroutine.h"
-#include "platform/Engine.h"
+#include "platform/core/Coroutine.h"
+#include "platform/core/Engine.h"
 
 namespace {
 

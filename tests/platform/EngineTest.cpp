@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "TestComponents.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace {
 

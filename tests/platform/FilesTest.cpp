@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "FifoUnblocker.h"
-#include "platform/Files.h"
-#include "platform/Localization.h"
-#include "platform/SceneLoader.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Localization.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/Simulation.h"
 
 namespace fs = std::filesystem;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TestComponents.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/Input.h"
-#include "platform/Reset.h"
+#include "platform/media/Input.h"
+#include "platform/core/Reset.h"
 
 using engine::Input;
 using engine::Key;

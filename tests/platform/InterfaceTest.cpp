@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "../runners/RunnerScene.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Interface.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Input.h"
+#include "platform/interface/Interface.h"
 #include "platform/PlatformComponents.h"
-#include "platform/Rendering.h"
-#include "platform/SceneLoader.h"
+#include "platform/media/Rendering.h"
+#include "platform/scene/SceneLoader.h"
 #include "runners/InputControl.h"
 
 namespace {

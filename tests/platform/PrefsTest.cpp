@@ -18,9 +18,9 @@
 #include <thread>
 
 #include "FifoUnblocker.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Reset.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Prefs.h"
+#include "platform/core/Reset.h"
 
 namespace fs = std::filesystem;
 using engine::Prefs;

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "platform/Animator.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
+#include "platform/animation/Animator.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Input.h"
 #include "platform/PlatformComponents.h"
-#include "platform/Rendering.h"
-#include "platform/Reset.h"
+#include "platform/media/Rendering.h"
+#include "platform/core/Reset.h"
 
 using engine::Camera;
 using engine::Vec3;

@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "TestComponents.h"
-#include "platform/Engine.h"
-#include "platform/JsonFields.h"
-#include "platform/Log.h"
-#include "platform/SceneLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/JsonFields.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace {
 

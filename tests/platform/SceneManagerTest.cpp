@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "TestComponents.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace {
 

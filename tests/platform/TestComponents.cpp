@@ -1,8 +1,8 @@
 #include "TestComponents.h"
 
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/PlatformComponents.h"
-#include "platform/Reset.h"
+#include "platform/core/Reset.h"
 
 namespace enginetest {
 

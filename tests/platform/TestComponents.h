@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Fields.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/scene/Fields.h"
+#include "platform/core/GameObject.h"
 
 namespace enginetest {
 

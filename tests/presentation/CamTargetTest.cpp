@@ -6,9 +6,9 @@
 #include <string>
 
 #include "EffectTestSupport.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Rendering.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Rendering.h"
 #include "presentation/CamTarget.h"
 #include "presentation/FunCam.h"
 #include "progression/NinjaLevel.h"

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "EffectTestSupport.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Random.h"
-#include "platform/Rendering.h"
-#include "platform/SceneLoader.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/media/Rendering.h"
+#include "platform/scene/SceneLoader.h"
 #include "presentation/BloodDrop.h"
 #include "presentation/Pikselpartikkel.h"
 #include "presentation/SelfDestruct.h"

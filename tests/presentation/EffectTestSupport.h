@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Engine.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/core/Engine.h"
 #include "platform/PlatformComponents.h"
 #include "presentation/EffectComponents.h"
 #include "runners/RunnerComponents.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "EffectTestSupport.h"
-#include "platform/Engine.h"
-#include "platform/Rendering.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Rendering.h"
 #include "presentation/FunCam.h"
 
 using engine::Vec2;

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Animator.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
+#include "platform/animation/Animator.h"
+#include "platform/media/Audio.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/Prefs.h"
 #include "presentation/AudioSceneFadeIn.h"
 #include "presentation/IntroSoundVossel.h"
 #include "presentation/PresentationComponents.h"

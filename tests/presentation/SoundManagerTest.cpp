@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "game/Game.h"
-#include "platform/Audio.h"
-#include "platform/AudioController.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/media/Audio.h"
+#include "platform/media/AudioController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Prefs.h"
 #include "presentation/PlaySoundOnStart.h"
 #include "presentation/SoundManager.h"
 #include "progression/WorldsManager.h"

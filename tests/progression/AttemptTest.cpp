@@ -11,8 +11,8 @@
 
 #include "game/Game.h"
 #include "SceneDir.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/Prefs.h"
 #include "platform/Simulation.h"
 #include "progression/AttemptOutcome.h"
 #include "progression/Scorekeeping.h"

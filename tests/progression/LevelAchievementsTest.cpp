@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Localization.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Input.h"
+#include "platform/storage/Localization.h"
 #include "progression/LevelAchievements.h"
 
 namespace {

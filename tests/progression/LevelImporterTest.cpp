@@ -12,10 +12,10 @@
 #include <string>
 
 #include "game/Game.h"
-#include "platform/GameObject.h"
-#include "platform/Rendering.h"
-#include "platform/SceneLoader.h"
-#include "platform/TiledMap.h"
+#include "platform/core/GameObject.h"
+#include "platform/media/Rendering.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/TiledMap.h"
 #include "presentation/FunCam.h"
 #include "progression/LevelImporter.h"
 #include "progression/NinjaLevel.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "game/Game.h"
-#include "platform/SceneLoader.h"
-#include "platform/TiledMap.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/TiledMap.h"
 #include "progression/Level.h"
 #include "progression/LevelImporter.h"
 #include "progression/World.h"

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "SceneDir.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Time.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Prefs.h"
+#include "platform/core/Time.h"
 #include "progression/LevelComponents.h"
 #include "progression/LoadMenu.h"
 #include "progression/PrefsManager.h"

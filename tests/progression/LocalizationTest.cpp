@@ -6,11 +6,11 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Localization.h"
-#include "platform/Log.h"
-#include "platform/TextLabel.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Input.h"
+#include "platform/storage/Localization.h"
+#include "platform/core/Log.h"
+#include "platform/interface/TextLabel.h"
 #include "progression/LocalizationManager.h"
 #include "progression/LocalizeIt.h"
 

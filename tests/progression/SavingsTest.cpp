@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/AudioController.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/media/AudioController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Prefs.h"
 #include "progression/PrefsManager.h"
 #include "progression/Savings.h"
 #include "progression/Scorekeeping.h"

@@ -5,11 +5,11 @@
 #include <typeinfo>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Localization.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Input.h"
+#include "platform/storage/Localization.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Prefs.h"
 #include "progression/Savings.h"
 #include "progression/WorldsManager.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "game/Game.h"
-#include "platform/Animator.h"
-#include "platform/Engine.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
 #include "platform/Simulation.h"
 #include "progression/AttemptOutcome.h"
 #include "runners/NinjaKembo.h"

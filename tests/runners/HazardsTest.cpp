@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "RunnerScene.h"
-#include "platform/Animator.h"
-#include "platform/AudioController.h"
-#include "platform/Log.h"
-#include "platform/Rendering.h"
+#include "platform/animation/Animator.h"
+#include "platform/media/AudioController.h"
+#include "platform/core/Log.h"
+#include "platform/media/Rendering.h"
 #include "presentation/BloodDrop.h"
 #include "progression/LevelComponents.h"
 #include "progression/NinjaLevel.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "RunnerScene.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Rendering.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Input.h"
+#include "platform/core/Log.h"
+#include "platform/media/Rendering.h"
 #include "progression/Scorekeeping.h"
 #include "runners/InputControl.h"
 #include "runners/NinjaKembo.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "RunnerScene.h"
-#include "platform/Animator.h"
-#include "platform/Log.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Log.h"
 #include "presentation/CamTarget.h"
 #include "progression/Scorekeeping.h"
 #include "runners/NinjaKembo.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "RunnerScene.h"
-#include "platform/Animator.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
+#include "platform/animation/Animator.h"
+#include "platform/media/Input.h"
+#include "platform/core/Log.h"
 #include "presentation/BloodDrop.h"
 #include "presentation/Smoke.h"
 #include "runners/MenuKembo.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "TrackScenario.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "game/Game.h"
-#include "platform/Audio.h"
-#include "platform/Engine.h"
+#include "platform/media/Audio.h"
+#include "platform/core/Engine.h"
 #include "platform/Simulation.h"
 #include "presentation/FunCam.h"
 #include "progression/EndlessRun.h"

@@ -7,8 +7,8 @@
 #include <tuple>
 
 #include "TrackScenario.h"
-#include "platform/Engine.h"
-#include "platform/Random.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 #include "sim/EndlessComponent.h"
 #include "sim/EndlessController.h"
 #include "sim/RepeaterComponent.h"

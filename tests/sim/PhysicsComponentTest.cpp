@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "TrackScenario.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "sim/PhysicsComponent.h"
 
 using engine::Vec2;

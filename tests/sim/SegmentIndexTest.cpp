@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "TrackScenario.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "sim/SegmentIndex.h"
 
 using engine::Vec2;

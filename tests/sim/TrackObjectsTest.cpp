@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "TrackScenario.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Reset.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reset.h"
 #include "sim/EdgeOutline.h"
 #include "sim/FunGridManager.h"
 

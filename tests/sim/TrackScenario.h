@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Math.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "sim/EdgeOutline.h"
 #include "sim/FunGridManager.h"
 #include "sim/ObstacleComponent.h"

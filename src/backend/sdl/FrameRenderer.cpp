@@ -6,8 +6,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "platform/Engine.h"
-#include "platform/Input.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Input.h"
 #include "progression/Level.h"
 #include "progression/Scorekeeping.h"
 

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/EventSystem.h"
-#include "platform/GameObject.h"
-#include "platform/Graphics.h"
-#include "platform/Log.h"
-#include "platform/TextLabel.h"
+#include "platform/interface/EventSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/interface/Graphics.h"
+#include "platform/core/Log.h"
+#include "platform/interface/TextLabel.h"
 
 namespace backend {
 

@@ -11,7 +11,7 @@
 #include "backend/sdl/Painter.h"
 #include "backend/sdl/ShapeTable.h"
 #include "backend/sdl/TextRenderer.h"
-#include "platform/Canvas.h"
+#include "platform/interface/Canvas.h"
 
 namespace backend {
 

@@ -4,7 +4,7 @@
 // one of screenshots included.
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 struct SDL_Renderer;
 

@@ -9,8 +9,8 @@
 
 #include "backend/sdl/FrameRenderer.h"
 #include "backend/sdl/ShapeTable.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
+#include "platform/interface/Canvas.h"
+#include "platform/core/Engine.h"
 
 namespace backend {
 

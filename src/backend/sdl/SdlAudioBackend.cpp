@@ -8,8 +8,8 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/Log.h"
-#include "platform/Math.h"
+#include "platform/core/Log.h"
+#include "platform/core/Math.h"
 
 namespace backend {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "backend/sdl/SoundSynth.h"
-#include "platform/Audio.h"
+#include "platform/media/Audio.h"
 
 struct Mix_Chunk;
 

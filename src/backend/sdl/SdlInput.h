@@ -15,7 +15,7 @@
 #include <map>
 #include <string>
 
-#include "platform/Input.h"
+#include "platform/media/Input.h"
 
 struct SDL_Window;
 typedef struct _SDL_GameController SDL_GameController;

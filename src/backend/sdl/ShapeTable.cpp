@@ -1,5 +1,5 @@
 #include "backend/sdl/ShapeTable.h"
-#include "platform/Files.h"
+#include "platform/storage/Files.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>

@@ -1,5 +1,5 @@
 #include "backend/sdl/SoundSynth.h"
-#include "platform/Files.h"
+#include "platform/storage/Files.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,9 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/RectTransform.h"
-#include "platform/TextLabel.h"
+#include "platform/core/Math.h"
+#include "platform/interface/RectTransform.h"
+#include "platform/interface/TextLabel.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

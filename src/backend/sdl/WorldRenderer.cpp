@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Rendering.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/media/Rendering.h"
 #include "presentation/Spawner.h"
 #include "runners/NinjaKembo.h"
 #include "runners/SmoothNinjaMove.h"

@@ -9,7 +9,7 @@
 
 #include "backend/sdl/Painter.h"
 #include "backend/sdl/ShapeTable.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace engine {
 class Camera;

@@ -1,5 +1,5 @@
 #pragma once
 // A button of the curtains with no behaviour of its own.
-#include "platform/Selectable.h"
+#include "platform/interface/Selectable.h"
 
 class AccomplishmentBanner : public engine::Button {};

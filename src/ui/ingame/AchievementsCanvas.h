@@ -3,7 +3,7 @@
 // they are not. The game menu and the main menu open it on a level.
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 #include "ui/ingame/CanvasController.h"
 
 namespace engine {

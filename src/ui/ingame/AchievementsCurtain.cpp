@@ -1,8 +1,8 @@
 #include "ui/ingame/AchievementsCurtain.h"
 
-#include "platform/Canvas.h"
-#include "platform/Fields.h"
-#include "platform/TextLabel.h"
+#include "platform/interface/Canvas.h"
+#include "platform/scene/Fields.h"
+#include "platform/interface/TextLabel.h"
 
 void AchievementsCurtain::describe(engine::FieldVisitor& v) {
     Component::describe(v);

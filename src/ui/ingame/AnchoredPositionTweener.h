@@ -1,6 +1,6 @@
 #pragma once
 // Slides a part of a canvas between where the scene placed it and its hidden position.
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 #include "ui/ingame/NewUITweener.h"
 
 namespace engine {

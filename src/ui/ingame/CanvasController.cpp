@@ -1,9 +1,9 @@
 #include "ui/ingame/CanvasController.h"
 
-#include "platform/Animator.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/Fields.h"
+#include "platform/animation/Animator.h"
+#include "platform/interface/Canvas.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/Fields.h"
 
 void CanvasController::describe(engine::FieldVisitor& v) {
     Component::describe(v);

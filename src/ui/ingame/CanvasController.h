@@ -2,8 +2,8 @@
 // Base of the in-game canvases and of the menu pages: whether the canvas is shown, how long since
 // the last show or hide, and whether that change asked for a transition, which the canvas
 // tweeners read each frame to move their parts in and out.
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 class Animator;

@@ -3,7 +3,7 @@
 // one hidden colour, every channel alpha included.
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 #include "ui/ingame/NewUITweener.h"
 
 namespace engine {

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Fields.h"
-#include "platform/Operations.h"
-#include "platform/Rendering.h"
-#include "platform/TextLabel.h"
-#include "platform/Transform.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Operations.h"
+#include "platform/media/Rendering.h"
+#include "platform/interface/TextLabel.h"
+#include "platform/core/Transform.h"
 #include "progression/Level.h"
 #include "progression/LocalizationManager.h"
 #include "progression/Scorekeeping.h"

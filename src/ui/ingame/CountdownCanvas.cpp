@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Fields.h"
-#include "platform/TextLabel.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/Fields.h"
+#include "platform/interface/TextLabel.h"
 #include "progression/LocalizationManager.h"
 #include "progression/Scorekeeping.h"
 

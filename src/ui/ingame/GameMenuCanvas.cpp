@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Fields.h"
-#include "platform/GameObject.h"
-#include "platform/Graphics.h"
-#include "platform/Operations.h"
-#include "platform/Selectable.h"
-#include "platform/TextLabel.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/Fields.h"
+#include "platform/core/GameObject.h"
+#include "platform/interface/Graphics.h"
+#include "platform/scene/Operations.h"
+#include "platform/interface/Selectable.h"
+#include "platform/interface/TextLabel.h"
 #include "presentation/SoundManager.h"
 #include "progression/EndlessRun.h"
 #include "progression/Level.h"

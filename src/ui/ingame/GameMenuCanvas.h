@@ -6,7 +6,7 @@
 // behaviours at the end of the button animation.
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 #include "ui/ingame/CanvasController.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "ui/ingame/GameMenuStates.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "presentation/SoundManager.h"
 #include "progression/Scorekeeping.h"
 #include "ui/ingame/GameMenuCanvas.h"

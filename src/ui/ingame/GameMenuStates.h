@@ -1,7 +1,7 @@
 #pragma once
 // The state behaviours of the game menu's button animation: the buttons arm halfway through the
 // showing state, and the leaving states change the scene once the animation has played.
-#include "platform/Animator.h"
+#include "platform/animation/Animator.h"
 
 // On the showing state: arms the game menu's buttons once the state is half played.
 class GameMenuOn : public engine::StateMachineBehaviour {

@@ -1,6 +1,6 @@
 #include "ui/ingame/InGameComponents.h"
 
-#include "platform/Animator.h"
+#include "platform/animation/Animator.h"
 #include "ui/ingame/AboutCanvas.h"
 #include "ui/ingame/AccomplishmentBanner.h"
 #include "ui/ingame/AchievementsCanvas.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ComponentRegistry.h"
+#include "platform/scene/ComponentRegistry.h"
 
 // Adds the in-game canvases, their tweeners, state behaviours and button operations.
 void registerInGameComponents(engine::ComponentRegistry& registry);

@@ -1,9 +1,9 @@
 #include "ui/ingame/IntroCanvas.h"
 
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Fields.h"
-#include "platform/TextLabel.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/Fields.h"
+#include "platform/interface/TextLabel.h"
 #include "progression/EndlessRun.h"
 #include "progression/LocalizationManager.h"
 #include "progression/Scorekeeping.h"

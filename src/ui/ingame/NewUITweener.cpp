@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Fields.h"
-#include "platform/Log.h"
+#include "platform/scene/Fields.h"
+#include "platform/core/Log.h"
 #include "ui/ingame/CanvasController.h"
 
 namespace {

@@ -4,9 +4,9 @@
 // start: its progress is the controller's showTime and hideTime.
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/KeyedCurve.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/animation/KeyedCurve.h"
+#include "platform/core/Object.h"
 
 class CanvasController;
 

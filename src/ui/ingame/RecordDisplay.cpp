@@ -1,7 +1,7 @@
 #include "ui/ingame/RecordDisplay.h"
 
-#include "platform/Graphics.h"
-#include "platform/TextLabel.h"
+#include "platform/interface/Graphics.h"
+#include "platform/interface/TextLabel.h"
 #include "progression/Scorekeeping.h"
 
 std::string recordValueText(int record) {

@@ -1,8 +1,8 @@
 #include "ui/ingame/ScaleTweener.h"
 
-#include "platform/Fields.h"
-#include "platform/RectTransform.h"
-#include "platform/Transform.h"
+#include "platform/scene/Fields.h"
+#include "platform/interface/RectTransform.h"
+#include "platform/core/Transform.h"
 
 void ScaleTweener::describe(engine::FieldVisitor& v) {
     NewUITweener::describe(v);

@@ -1,6 +1,6 @@
 #pragma once
 // Grows a part of a canvas from its hidden scale to the scale the scene gave it, and back.
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 #include "ui/ingame/NewUITweener.h"
 
 namespace engine {

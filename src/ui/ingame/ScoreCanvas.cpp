@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/Animator.h"
-#include "platform/Fields.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/TextLabel.h"
+#include "platform/animation/Animator.h"
+#include "platform/scene/Fields.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/interface/TextLabel.h"
 #include "progression/EndlessRun.h"
 #include "progression/Level.h"
 #include "progression/Scorekeeping.h"

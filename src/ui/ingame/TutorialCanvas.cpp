@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/Animator.h"
-#include "platform/Engine.h"
-#include "platform/Fields.h"
-#include "platform/TextLabel.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/Fields.h"
+#include "platform/interface/TextLabel.h"
 #include "progression/LocalizationManager.h"
 #include "progression/Scorekeeping.h"
 #include "runners/NinjaKembo.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The tutorial's prompts: a start text that changes with each attempt, a thumb over the half of
 // the screen to tap while the track waits for it, and the white-out once the runners are home.
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 class Animator;

@@ -1,6 +1,6 @@
 #include "ui/ingame/TutorialWhiteoutSMB.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "presentation/SoundManager.h"
 #include "progression/LoadMenu.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // On the tutorial's white-out state: once the screen has gone white, the gong and the main menu.
-#include "platform/Animator.h"
+#include "platform/animation/Animator.h"
 
 class TutorialWhiteoutSMB : public engine::StateMachineBehaviour {
   public:

@@ -1,6 +1,6 @@
 #include "ui/menu/LevelSelectCoverupSMB.h"
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "ui/menu/NewUIMenuController.h"
 
 void LevelSelectCoverupSMB::onStateExit(engine::Animator&, const engine::AnimatorStateInfo&, int) {

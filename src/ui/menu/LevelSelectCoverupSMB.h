@@ -1,7 +1,7 @@
 #pragma once
 // State behaviours of the level select: the covering circle's end loads the chosen level, and an
 // empty marker on the list's showing state.
-#include "platform/Animator.h"
+#include "platform/animation/Animator.h"
 
 class LevelSelectCoverupSMB : public engine::StateMachineBehaviour {
   public:

@@ -1,6 +1,6 @@
 #include "ui/menu/LevelSwordsNewUI.h"
 
-#include "platform/Fields.h"
+#include "platform/scene/Fields.h"
 #include "ui/menu/LevelSwordNewUI.h"
 
 void LevelSwordsNewUI::describe(engine::FieldVisitor& v) {

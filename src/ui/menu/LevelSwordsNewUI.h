@@ -2,8 +2,8 @@
 // Numbers the swords of the level list and readies them when the menu starts.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 class LevelSwordNewUI;
 

@@ -1,6 +1,6 @@
 #include "ui/menu/MenuComponents.h"
 
-#include "platform/Animator.h"
+#include "platform/animation/Animator.h"
 #include "ui/ingame/TutorialCanvas.h"
 #include "ui/ingame/TutorialWhiteoutSMB.h"
 #include "ui/menu/LevelSelectCoverupSMB.h"

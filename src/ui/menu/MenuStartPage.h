@@ -3,8 +3,8 @@
 // the menu comes back to the level list of its own world ("W" + world in
 // PrefsManager::menuStartingPoint); every other start opens the main page. A player on the
 // keyboard or a controller keeps a visible focus from one page to the next.
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace engine {
 class GameObject;

@@ -3,8 +3,8 @@
 // achievements, counted afresh from the stored records whenever the page is shown.
 #include <cstdint>
 
-#include "platform/Coroutine.h"
-#include "platform/Object.h"
+#include "platform/core/Coroutine.h"
+#include "platform/core/Object.h"
 #include "ui/ingame/CanvasController.h"
 
 namespace engine {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "game/Game.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/SceneLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Prefs.h"
+#include "platform/scene/SceneLoader.h"
 #include "ui/ingame/CanvasController.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "game/Game.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Interface.h"
-#include "platform/Prefs.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Input.h"
+#include "platform/interface/Interface.h"
+#include "platform/storage/Prefs.h"
 #include "platform/Simulation.h"
 #include "progression/Level.h"
 #include "progression/LevelAchievements.h"

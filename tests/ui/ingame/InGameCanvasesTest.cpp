@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "CanvasTestSupport.h"
-#include "platform/Animator.h"
-#include "platform/Log.h"
-#include "platform/Selectable.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Log.h"
+#include "platform/interface/Selectable.h"
 #include "progression/LocalizationManager.h"
 #include "progression/Savings.h"
 #include "progression/WorldsManager.h"

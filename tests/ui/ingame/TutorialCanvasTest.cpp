@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/Animator.h"
-#include "platform/Audio.h"
-#include "platform/AudioController.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/TextLabel.h"
+#include "platform/animation/Animator.h"
+#include "platform/media/Audio.h"
+#include "platform/media/AudioController.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Prefs.h"
+#include "platform/interface/TextLabel.h"
 #include "progression/Scorekeeping.h"
 #include "ui/ingame/TutorialCanvas.h"
 #include "ui/ingame/TutorialWhiteoutSMB.h"

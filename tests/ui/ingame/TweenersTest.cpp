@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "CanvasTestSupport.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
+#include "platform/core/Log.h"
+#include "platform/interface/RectTransform.h"
 #include "ui/ingame/AnchoredPositionTweener.h"
 #include "ui/ingame/CanvasController.h"
 #include "ui/ingame/ColorTweener.h"

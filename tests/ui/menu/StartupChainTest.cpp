@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "game/Game.h"
-#include "platform/Canvas.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/interface/Canvas.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Prefs.h"
 #include "platform/Simulation.h"
 #include "progression/PrefsManager.h"
 #include "progression/Scorekeeping.h"
