@@ -1,7 +1,7 @@
 #include "presentation/AudioSceneFadeIn.h"
 
-#include "progression/LoadMenu.h"
+std::function<void()> AudioSceneFadeIn::startUpChoice;
 
 void AudioSceneFadeIn::onStateEnter(engine::Animator&, const engine::AnimatorStateInfo&, int) {
-    LoadMenu::LoadMainMenu();
+    if (startUpChoice) startUpChoice();
 }

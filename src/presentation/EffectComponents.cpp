@@ -1,7 +1,6 @@
 #include "presentation/EffectComponents.h"
 
 #include "presentation/BloodDrop.h"
-#include "presentation/CamTarget.h"
 #include "presentation/FunCam.h"
 #include "presentation/Pikselpartikkel.h"
 #include "presentation/SelfDestruct.h"
@@ -10,7 +9,6 @@
 #include "presentation/Trailpartikkel.h"
 
 void registerEffectComponents(engine::ComponentRegistry& registry) {
-    registry.add<CamTarget>("CamTarget");
     registry.add<FunCam>("FunCam");
     registry.add<Spawner>("Spawner");
     registry.add<Pikselpartikkel>("Pikselpartikkel");

@@ -1,11 +1,10 @@
 #include "presentation/SoundManager.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Reset.h"
-#include "progression/Level.h"
-#include "progression/PrefsManager.h"
-#include "progression/World.h"
+#include "platform/storage/Prefs.h"
 
 bool SoundManager::SOUNDS_ARE_ON = true;
 engine::Ref<engine::AudioController> SoundManager::_ac;
@@ -46,7 +45,19 @@ engine::AudioController* SoundManager::controller() {
 }
 
 bool SoundManager::musicAllowed() {
-    return PrefsManager::getBoolPrefValue(PrefsManager::MUSIC_PREF_KEY, true) && controller();
+    return settingOn(MUSIC_PREF_KEY) && controller();
+}
+
+// Read as PrefsManager reads its settings: a missing one is on, and its absence is logged.
+bool SoundManager::settingOn(const char* key) {
+    if (engine::prefs().hasKey(key)) return engine::prefs().getInt(key) != 0;
+    engine::log().message(std::string("Missing Key: ") + key);
+    return true;
+}
+
+void SoundManager::setSetting(const char* key, bool on) {
+    engine::prefs().setInt(key, on ? 1 : 0);
+    engine::prefs().save();
 }
 
 // Names -----------------------------------------------------------------------------------------
@@ -149,14 +160,12 @@ void SoundManager::StopMusic() {
 }
 
 const engine::AudioItem* SoundManager::PlayGong() {
-    if (!PrefsManager::getBoolPrefValue(PrefsManager::SOUND_PREF_KEY, true) || !controller())
-        return nullptr;
+    if (!settingOn(SOUND_PREF_KEY) || !controller()) return nullptr;
     return playOnce("gong");
 }
 
 const engine::AudioItem* SoundManager::PlaySplat() {
-    if (!PrefsManager::getBoolPrefValue(PrefsManager::SOUND_PREF_KEY, true) || !controller())
-        return nullptr;
+    if (!settingOn(SOUND_PREF_KEY) || !controller()) return nullptr;
     return playOnce("splat");
 }
 
@@ -180,17 +189,9 @@ const engine::AudioItem* SoundManager::PlayTutorialMusic() {
     return playMusicUnlessPlaying("TutorialMusic", 1.0f, 1.4f);
 }
 
-const engine::AudioItem* SoundManager::PlayLevelMusic(const Level& level) {
-    return PlayLevelMusic(level.worldNumber, level.levelNumber);
-}
-
 const engine::AudioItem* SoundManager::PlayLevelMusic(int world, int level) {
     if (!musicAllowed()) return nullptr;
     return playMusicUnlessPlaying(MusicFileForLevel(world, level), 0.7f, 0.5f, 0.0f);
-}
-
-const engine::AudioItem* SoundManager::PlayWorldMusic(const World& world) {
-    return PlayWorldMusic(world.worldNumber);
 }
 
 const engine::AudioItem* SoundManager::PlayWorldMusic(int worldNumber) {
@@ -223,10 +224,10 @@ void SoundManager::SetMusicVolume(float vol) {
 
 void SoundManager::SetMusicEnabled(bool enabled) {
     if (!enabled) StopMusic();
-    PrefsManager::setBoolPrefValue(PrefsManager::MUSIC_PREF_KEY, enabled);
+    setSetting(MUSIC_PREF_KEY, enabled);
 }
 
 void SoundManager::SetSoundEnabled(bool enabled) {
     SOUNDS_ARE_ON = enabled;
-    PrefsManager::setBoolPrefValue(PrefsManager::SOUND_PREF_KEY, enabled);
+    setSetting(SOUND_PREF_KEY, enabled);
 }

@@ -11,9 +11,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
-class Level;
-class World;
-
 class SoundManager : public engine::Component {
   public:
     enum class SoundType : std::int32_t {
@@ -44,6 +41,11 @@ class SoundManager : public engine::Component {
         Close = 24,
     };
 
+    // The stored settings that gate sound and music (1 = on, 0 = off); PrefsManager writes their
+    // defaults at start-up.
+    static constexpr const char* SOUND_PREF_KEY = "pref_sound_enabled";
+    static constexpr const char* MUSIC_PREF_KEY = "pref_music_enabled";
+
     // Sound effects on; set at start-up from the stored setting and by SetSoundEnabled.
     static bool SOUNDS_ARE_ON;
     // The scene's audio controller, looked up again whenever the cached one has gone.
@@ -70,9 +72,7 @@ class SoundManager : public engine::Component {
     // Music: each gated by the stored music setting, then by a controller in the scene.
     static const engine::AudioItem* PlayMenuMusic(bool withIntro);
     static const engine::AudioItem* PlayTutorialMusic();
-    static const engine::AudioItem* PlayLevelMusic(const Level& level);
     static const engine::AudioItem* PlayLevelMusic(int world, int level);
-    static const engine::AudioItem* PlayWorldMusic(const World& world);
     static const engine::AudioItem* PlayWorldMusic(int worldNumber);
     static const engine::AudioItem* PlayVictoryMusic(int world);
     static const engine::AudioItem* PlayDieMusic(int world);
@@ -91,6 +91,8 @@ class SoundManager : public engine::Component {
   private:
     static engine::AudioController* controller();
     static bool musicAllowed();
+    static bool settingOn(const char* key);
+    static void setSetting(const char* key, bool on);
     static const engine::AudioItem* playMusicUnlessPlaying(const std::string& name,
                                                            float volume = 1.0f, float delay = 0.0f,
                                                            float startTime = 0.0f);

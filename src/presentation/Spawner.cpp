@@ -1,5 +1,7 @@
 #include "presentation/Spawner.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -9,11 +11,6 @@
 #include "presentation/BloodDrop.h"
 #include "presentation/Pikselpartikkel.h"
 #include "presentation/Trailpartikkel.h"
-#include "progression/Level.h"
-#include "progression/NinjaLevel.h"
-#include "progression/Scorekeeping.h"
-#include "runners/NinjaKembo.h"
-#include "runners/Sword.h"
 
 using engine::Rgba;
 using engine::Vec2;
@@ -26,6 +23,9 @@ engine::Rgba Spawner::woodColor{};
 engine::Rgba Spawner::forestgroundColor{};
 engine::Rgba Spawner::undergroundColor{};
 engine::Ref<Spawner> Spawner::instance_;
+std::function<Spawner::LevelStart()> Spawner::levelStart;
+std::function<std::size_t()> Spawner::runnerCount;
+std::function<void(engine::GameObject&, Vec2, Vec2)> Spawner::throwSword;
 
 void Spawner::resetStatics() {
     tutorialgroundColor = homelandgroundColor = boxColor = woodColor = forestgroundColor =
@@ -53,16 +53,10 @@ void Spawner::describe(engine::FieldVisitor& v) {
     v.field("wood", wood);
     v.field("forestground", forestground);
     v.field("underground", underground);
-    v.field("CanvAchievementsPrefab", CanvAchievementsPrefab);
-    v.field("CanvCountDownPrefab", CanvCountDownPrefab);
-    v.field("CanvGameMenuPrefab", CanvGameMenuPrefab);
-    v.field("CanvIntroPrefab", CanvIntroPrefab);
-    v.field("CanvPausePrefab", CanvPausePrefab);
-    v.field("CanvScorePrefab", CanvScorePrefab);
-    v.field("CanvAdsPrefab", CanvAdsPrefab);
-    v.field("CompleteCanvas", CompleteCanvas);
+    v.field("canvases", canvases);
+    v.field("lastLevelCanvases", lastLevelCanvases);
+    v.field("lastLevelNumber", lastLevelNumber);
     v.field("WhiteblinkPrefab", WhiteblinkPrefab);
-    v.field("EventSystemPrefab", EventSystemPrefab);
     v.field("disableWhiteblink", disableWhiteblink);
 }
 
@@ -82,23 +76,14 @@ engine::GameObject* Spawner::spawn(const engine::TemplateRef& t, Vec3 pos) {
 void Spawner::awake() {
     instance_ = this;
 
-    const NinjaLevel* level = engine::findObjectOfType<NinjaLevel>();
-    if (!(level && level->tutorialLevel)) {
-        // The scorekeeper may not be awake yet, so its scene values say which level this is.
-        int levelNumber = 0;
-        if (const Scorekeeping* keeper = engine::findObjectOfType<Scorekeeping>())
-            levelNumber = keeper->levelNumber;
-        else if (Scorekeeping::currentLevel)
-            levelNumber = Scorekeeping::currentLevel->levelNumber;
-        spawn(CanvAchievementsPrefab, {});
-        spawn(CanvCountDownPrefab, {});
-        spawn(CanvGameMenuPrefab, {});
-        spawn(CanvIntroPrefab, {});
-        spawn(CanvPausePrefab, {});
-        if (levelNumber == 8) spawn(CompleteCanvas, {});
-        spawn(CanvScorePrefab, {});
-        spawn(EventSystemPrefab, {});
-        spawn(CanvAdsPrefab, {});
+    const LevelStart level = levelStart ? levelStart() : LevelStart{};
+    if (!level.tutorial) {
+        const bool last = level.levelNumber == lastLevelNumber;
+        for (const engine::TemplateRef& canvas : canvases) {
+            const bool lastOnly = std::find(lastLevelCanvases.begin(), lastLevelCanvases.end(),
+                                            canvas) != lastLevelCanvases.end();
+            if (last || !lastOnly) spawn(canvas, {});
+        }
     }
 
     if (!disableWhiteblink)
@@ -112,9 +97,9 @@ void Spawner::awake() {
     undergroundColor = underground;
 
     // Stops when the template makes no runner, so a broken template cannot spin forever.
-    for (std::size_t n = engine::findObjectsOfType<NinjaKembo>().size(); n < 2;) {
+    for (std::size_t n = runnerCount ? runnerCount() : 2; n < 2;) {
         engine::GameObject* made = kembo(Vec3{static_cast<float>(n), 0.0f, 0.0f});
-        const std::size_t now = engine::findObjectsOfType<NinjaKembo>().size();
+        const std::size_t now = runnerCount();
         if (!made || now <= n) {
             engine::log().error(ninjaKemboPrefab.empty()
                                     ? "Spawner: fewer than two runners and no runner template"
@@ -142,19 +127,19 @@ engine::GameObject* Spawner::burst(Vec3 pos, Rgba color) {
     return o;
 }
 
+Vec2 Spawner::randomIn(Vec2 lo, Vec2 hi) {
+    engine::Random& rng = engine::random();
+    const float x = rng.range(lo.x, hi.x);
+    const float y = rng.range(lo.y, hi.y);
+    return {x, y};
+}
+
 namespace {
 Pikselpartikkel* makePixel(Vec3 pos) {
     Spawner* s = Spawner::Instance();
     if (!s || s->pixelPrefab.empty()) return nullptr;
     engine::GameObject* o = engine::instantiate(s->pixelPrefab.name, pos);
     return o ? o->getComponent<Pikselpartikkel>() : nullptr;
-}
-
-Vec2 randomIn(Vec2 lo, Vec2 hi) {
-    engine::Random& rng = engine::random();
-    const float x = rng.range(lo.x, hi.x);
-    const float y = rng.range(lo.y, hi.y);
-    return {x, y};
 }
 
 bool haveColors(const std::vector<Rgba>& colors) {
@@ -333,6 +318,6 @@ engine::GameObject* Spawner::sword(Vec3 initPos, Vec2 minSpeed, Vec2 maxSpeed) {
     Spawner* s = Instance();
     engine::GameObject* o = s ? spawn(s->swordPrefab, initPos) : nullptr;
     if (!o) return nullptr;
-    if (Sword* thrown = o->getComponent<Sword>()) thrown->init(randomIn(minSpeed, maxSpeed));
+    if (throwSword) throwSword(*o, minSpeed, maxSpeed);
     return o;
 }

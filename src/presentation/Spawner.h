@@ -3,7 +3,9 @@
 // canvases, the event system and the white flash, publishes the ground colours and makes sure two
 // runners exist. During play its static operations spawn particles, blood, trails, smoke, bursts,
 // explosions and thrown swords from the templates of the scene's single instance.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,16 +40,13 @@ class Spawner : public engine::Component {
     engine::Rgba forestground{};
     engine::Rgba underground{};
 
-    engine::TemplateRef CanvAchievementsPrefab;
-    engine::TemplateRef CanvCountDownPrefab;
-    engine::TemplateRef CanvGameMenuPrefab;
-    engine::TemplateRef CanvIntroPrefab;
-    engine::TemplateRef CanvPausePrefab;
-    engine::TemplateRef CanvScorePrefab;
-    engine::TemplateRef CanvAdsPrefab;
-    engine::TemplateRef CompleteCanvas;
+    // The in-game canvases (and whatever else a level starts with), made in this order when a
+    // level that is not the tutorial starts. Those also named in lastLevelCanvases are made only
+    // on level lastLevelNumber of a world.
+    std::vector<engine::TemplateRef> canvases;
+    std::vector<engine::TemplateRef> lastLevelCanvases;
+    int lastLevelNumber = 8;
     engine::TemplateRef WhiteblinkPrefab;
-    engine::TemplateRef EventSystemPrefab;
 
     bool disableWhiteblink = false;
 
@@ -63,6 +62,17 @@ class Spawner : public engine::Component {
     // the scene has none, in which case nothing is spawned.
     static Spawner* Instance();
     static void resetStatics();
+
+    // What the level start-up asks of the layers above, which set these when they register their
+    // components. Unset: a level that is not the tutorial, number 0; the runners go uncounted.
+    struct LevelStart {
+        bool tutorial = false;
+        int levelNumber = 0;
+    };
+    static std::function<LevelStart()> levelStart;
+    static std::function<std::size_t()> runnerCount;
+    // Gives a sword just made from swordPrefab its throw, drawn between the two speeds.
+    static std::function<void(engine::GameObject&, engine::Vec2, engine::Vec2)> throwSword;
 
     void describe(engine::FieldVisitor& v) override;
     void awake() override;
@@ -115,6 +125,8 @@ class Spawner : public engine::Component {
 
     // The colour of a ground kind tag as the ground-type debris uses it.
     static engine::Rgba groundColor(const std::string& type);
+    // A point of the box, x drawn before y.
+    static engine::Vec2 randomIn(engine::Vec2 lo, engine::Vec2 hi);
 
   private:
     static engine::GameObject* spawn(const engine::TemplateRef& t, engine::Vec3 pos);

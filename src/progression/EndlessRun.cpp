@@ -6,9 +6,9 @@
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
 #include "platform/core/Reset.h"
+#include "progression/LevelRunner.h"
 #include "progression/NinjaLevel.h"
 #include "progression/Scorekeeping.h"
-#include "runners/NinjaKembo.h"
 
 std::int32_t EndlessRun::distance = 0;
 std::int32_t EndlessRun::best = 0;
@@ -53,9 +53,9 @@ void EndlessRun::update() {
     if (!running) return;
     // The scorekeeper may have started after us and looked its scene values up in the catalogue.
     Scorekeeping::currentLevel = &endlessLevel;
-    for (const NinjaKembo* r : engine::findObjectsOfType<NinjaKembo>()) {
+    for (const LevelRunner* r : engine::findObjectsOfType<LevelRunner>()) {
         if (r->kemboNumber != 0 || !r->initialized || r->intropause || r->dead) continue;
-        const float covered = r->transform().position().x - NinjaKembo::kFirstStart.x;
+        const float covered = r->transform().position().x - LevelRunner::kFirstStart.x;
         // Finite and within int range: a runner thrown far by a blast must not overflow it.
         if (std::isfinite(covered) && covered > static_cast<float>(distance) && covered < 2e9f)
             distance = static_cast<std::int32_t>(covered);

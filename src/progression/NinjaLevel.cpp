@@ -8,9 +8,9 @@
 #include "platform/core/Reset.h"
 #include "presentation/FunCam.h"
 #include "presentation/SoundManager.h"
+#include "progression/LevelRunner.h"
 #include "progression/RecordIndicator.h"
 #include "progression/Scorekeeping.h"
-#include "runners/NinjaKembo.h"
 
 std::int32_t NinjaLevel::restarts = 0;
 engine::Vec3 NinjaLevel::lastCam{};
@@ -46,10 +46,10 @@ float NinjaLevel::recordMarkerX(float startX, float endX, int record) {
 void NinjaLevel::start() {
     restarts += 1;
 
-    const auto runners = engine::findObjectsOfType<NinjaKembo>();
+    const auto runners = engine::findObjectsOfType<LevelRunner>();
     if (runners.size() == 2) {
         // The runners' own rule, which holds once one of them has taken its start place.
-        const bool firstLeads = NinjaKembo::firstFoundLeads(*runners[0], *runners[1]);
+        const bool firstLeads = LevelRunner::firstFoundLeads(*runners[0], *runners[1]);
         ninja1 = firstLeads ? runners[0] : runners[1];
         ninja2 = firstLeads ? runners[1] : runners[0];
     } else {
@@ -75,7 +75,7 @@ void NinjaLevel::start() {
     marker.setPosition(p);
 }
 
-float NinjaLevel::progressOf(const NinjaKembo& runner) const {
+float NinjaLevel::progressOf(const LevelRunner& runner) const {
     const float x = runner.transform().position().x;
     return std::min(100.0f, std::max(0.0f, (x - startX) * 100.0f / (endX - startX)));
 }
@@ -93,8 +93,8 @@ void NinjaLevel::update() {
 }
 
 void NinjaLevel::updateProgress() {
-    NinjaKembo& n1 = *ninja1;
-    NinjaKembo& n2 = *ninja2;
+    LevelRunner& n1 = *ninja1;
+    LevelRunner& n2 = *ninja2;
     const bool held = n1.intropause || n2.intropause;
     if (!held && !n1.dead && !n2.dead) {
         const float p = progressOf(n1);
@@ -112,8 +112,8 @@ void NinjaLevel::updateProgress() {
 }
 
 void NinjaLevel::updateTutorialProgress() {
-    NinjaKembo& n1 = *ninja1;
-    NinjaKembo& n2 = *ninja2;
+    LevelRunner& n1 = *ninja1;
+    LevelRunner& n2 = *ninja2;
     if (!n1.initialized) return;
     const float p = progressOf(n1);
     if (p > 90.0f && p < 95.0f) {

@@ -10,15 +10,15 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
-class NinjaKembo;
+class LevelRunner;
 class FunCam;
 
 class NinjaLevel : public engine::Component {
   public:
     float startX = 0.0f;             // x of 0 % progress
     float endX = 0.0f;               // x of 100 % progress
-    engine::Ref<NinjaKembo> ninja1;  // the one further right when the frame starts
-    engine::Ref<NinjaKembo> ninja2;
+    engine::Ref<LevelRunner> ninja1;  // the one further right when the frame starts
+    engine::Ref<LevelRunner> ninja2;
     engine::Ref<FunCam> funCam;
     engine::Ref<engine::GameObject> rekordIndikator;
     bool tutorialLevel = false;
@@ -43,7 +43,7 @@ class NinjaLevel : public engine::Component {
 
   private:
     // (x - startX) as a percentage of the level's span, clamped to 0..100.
-    float progressOf(const NinjaKembo& runner) const;
+    float progressOf(const LevelRunner& runner) const;
     void updateProgress();
     void updateTutorialProgress();
 };

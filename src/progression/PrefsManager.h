@@ -4,11 +4,12 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "presentation/SoundManager.h"
 
 class PrefsManager : public engine::Component {
   public:
-    static constexpr const char* SOUND_PREF_KEY = "pref_sound_enabled";
-    static constexpr const char* MUSIC_PREF_KEY = "pref_music_enabled";
+    static constexpr const char* SOUND_PREF_KEY = SoundManager::SOUND_PREF_KEY;
+    static constexpr const char* MUSIC_PREF_KEY = SoundManager::MUSIC_PREF_KEY;
     static constexpr const char* BLOOD_PREF_KEY = "pref_blood_enabled";
     static constexpr const char* SHOW_TUTORIAL_PREF_KEY = "pref_tutorial_enabled";
 

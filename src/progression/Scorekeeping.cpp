@@ -10,7 +10,7 @@
 #include "platform/core/Math.h"
 #include "platform/storage/Prefs.h"
 #include "platform/core/Reset.h"
-#include "presentation/CamTarget.h"
+#include "progression/CamTarget.h"
 #include "presentation/SoundManager.h"
 #include "progression/Level.h"
 #include "progression/LevelAchievements.h"
@@ -143,7 +143,7 @@ void Scorekeeping::reset() {
     if (!tutorialLevel) {
         if (LevelAchievements* r = rules()) r->Reset();
         achievementsAtStart = savedAchievementAccomplishments();
-        if (currentLevel) SoundManager::PlayLevelMusic(*currentLevel);
+        if (currentLevel) SoundManager::PlayLevelMusic(currentLevel->worldNumber, currentLevel->levelNumber);
     }
     SoundManager::PlayGong();
 }

@@ -11,10 +11,10 @@
 #include "platform/media/Rendering.h"
 #include "platform/core/Reset.h"
 #include "platform/media/SpriteSheet.h"
-#include "presentation/CamTarget.h"
 #include "presentation/Smoke.h"
 #include "presentation/SoundManager.h"
 #include "presentation/Spawner.h"
+#include "progression/CamTarget.h"
 #include "progression/Level.h"
 #include "progression/LevelAchievements.h"
 #include "progression/NinjaLevel.h"
@@ -149,12 +149,6 @@ void NinjaKembo::start() {
 
     takeStartPlace();
     initialized = true;
-}
-
-bool NinjaKembo::firstFoundLeads(const NinjaKembo& first, const NinjaKembo& second) {
-    if (first.initialized) return first.kemboNumber == 0;
-    if (second.initialized) return second.kemboNumber != 0;
-    return first.transform().position().x > second.transform().position().x;
 }
 
 void NinjaKembo::takeStartPlace() {

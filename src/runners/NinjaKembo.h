@@ -8,7 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
-#include "sim/PhysicsComponent.h"
+#include "progression/LevelRunner.h"
 
 namespace engine {
 class Animator;
@@ -22,7 +22,7 @@ class PlatformComponent;
 class Sword;
 class ZoneComponent;
 
-class NinjaKembo : public PhysicsComponent {
+class NinjaKembo : public LevelRunner {
   public:
     engine::Ref<engine::TrailRenderer> trail;
     engine::Ref<engine::TrailRenderer> trailGhost;  // shown instead while the ghost is on
@@ -46,7 +46,6 @@ class NinjaKembo : public PhysicsComponent {
   public:
     engine::Ref<engine::Animator> animator;
     float jumpY = 20.0f;  // take-off speed of jumps, double jumps and springboards
-    bool dead = false;
 
   private:
     bool brotherDead = false;
@@ -56,7 +55,6 @@ class NinjaKembo : public PhysicsComponent {
 
   public:
     engine::Ref<engine::GameObject> shadow;
-    std::int32_t kemboNumber = 0;  // 0: the first runner (right half), 1: the second
 
   private:
     std::int32_t ghostValue = 0;  // ghost steps left
@@ -67,10 +65,6 @@ class NinjaKembo : public PhysicsComponent {
     bool doubleJump = true;
     bool firstJump = false;  // airborne from a take-off, double jump unused
 
-  public:
-    bool levelIsCompleted = false;
-    bool intropause = true;
-
   private:
     engine::Ref<CamTarget> camTarget;
     engine::Ref<PlatformComponent> lastPlatform;
@@ -78,14 +72,11 @@ class NinjaKembo : public PhysicsComponent {
     bool idleLeftAfterFollowSword = false;
 
   public:
-    float screenshake = 0.0f;  // read and cleared by the camera each frame
     std::string spriteSheetName;
     std::string ghostSheetName;
     engine::Ref<engine::GameObject> smoothNinjaParent;  // the visible body following the runner
-    bool initialized = false;
 
-    // Start positions of the first and the second runner.
-    static constexpr engine::Vec3 kFirstStart{-5150.0f, 95.0f, 0.0f};
+    // Start position of the second runner (the first's is kFirstStart).
     static constexpr engine::Vec3 kSecondStart{-5450.0f, 95.0f, 0.0f};
     static constexpr float kFallDeathY = -1200.0f;
     static constexpr std::int32_t kGhostSteps = 300;
@@ -104,8 +95,7 @@ class NinjaKembo : public PhysicsComponent {
     // A tap (continousPress false) or a held finger's request of this frame (true). noLogg keeps
     // the jump out of the counters.
     void jump(bool continousPress, bool noLogg);
-    // The level is over: the runner stops where it is, for good.
-    void levelCompleted();
+    void levelCompleted() override;
     // Whether the falling runner meets a platform within n steps of its falling gravity.
     bool willLandInNUpdates(int n) const;
 
@@ -130,12 +120,6 @@ class NinjaKembo : public PhysicsComponent {
     // Normalised time of the "followSword" pose: the surviving runner turns its head after the
     // sword, and once the sword lies still keeps looking to the side it last looked.
     static float followSwordTime(float x, float swordX, bool swordLanded, bool& idleLeft);
-
-    // Whether the first of two runners, in the order they were found, is the first runner
-    // (ninja1). A runner that has started has left its place and knows its number; before that
-    // the one further right leads, on equal x the second one found. Everything that pairs the
-    // runners asks this, so they agree whatever order the scene's objects start in.
-    static bool firstFoundLeads(const NinjaKembo& first, const NinjaKembo& second);
 
     static void resetStatics();
 

@@ -1,5 +1,7 @@
 #include "runners/RunnerComponents.h"
 
+#include "platform/core/Engine.h"
+#include "presentation/Spawner.h"
 #include "runners/InputControl.h"
 #include "runners/MenuKembo.h"
 #include "runners/NinjaKembo.h"
@@ -22,4 +24,10 @@ void registerRunnerComponents(engine::ComponentRegistry& registry) {
     registry.add<SmoothNinjaMove>("SmoothNinjaMove");
     registry.add<MenuKembo>("MenuKembo");
     registry.add<Sopp>("Sopp");
+
+    Spawner::runnerCount = [] { return engine::findObjectsOfType<NinjaKembo>().size(); };
+    Spawner::throwSword = [](engine::GameObject& o, engine::Vec2 minSpeed, engine::Vec2 maxSpeed) {
+        if (Sword* thrown = o.getComponent<Sword>())
+            thrown->init(Spawner::randomIn(minSpeed, maxSpeed));
+    };
 }

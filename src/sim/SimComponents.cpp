@@ -1,6 +1,5 @@
 #include "sim/SimComponents.h"
 
-#include "progression/EndlessRun.h"
 #include "sim/EdgeComponent.h"
 #include "sim/EdgeOutline.h"
 #include "sim/EndlessComponent.h"
@@ -25,7 +24,4 @@ void registerSimComponents(engine::ComponentRegistry& registry) {
     registry.add<RepeaterComponent>("RepeaterComponent");
     registry.add<EndlessComponent>("EndlessComponent");
     registry.add<EndlessController>("EndlessController");
-    // The endless run's score keeper belongs to the progression, but only the endless track uses
-    // it.
-    registry.add<EndlessRun>("EndlessRun");
 }

@@ -9,7 +9,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/media/Rendering.h"
-#include "presentation/CamTarget.h"
+#include "progression/CamTarget.h"
 #include "presentation/FunCam.h"
 #include "progression/NinjaLevel.h"
 #include "progression/Scorekeeping.h"

@@ -14,6 +14,7 @@
 #include "presentation/PresentationComponents.h"
 #include "presentation/SoundManager.h"
 #include "progression/PrefsManager.h"
+#include "progression/ProgressionComponents.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ class SoundBehavioursTest : public ::testing::Test {
     void SetUp() override {
         engine::prefs().openInMemory();
         registerPresentationComponents(engine::componentRegistry());
+        registerProgressionComponents(engine::componentRegistry());  // the start-up choice
     }
 };
 

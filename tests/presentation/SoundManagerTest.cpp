@@ -136,8 +136,8 @@ TEST_F(SoundManagerTest, MusicPlaysOnceAndCrossFades) {
     calls().clear();
 
     // Restarting the level while its music plays leaves it playing.
-    EXPECT_EQ(SoundManager::PlayLevelMusic(*WorldsManager::Instance().GetLevelInWorld(1, 3)),
-              nullptr);
+    const Level& third = *WorldsManager::Instance().GetLevelInWorld(1, 3);
+    EXPECT_EQ(SoundManager::PlayLevelMusic(third.worldNumber, third.levelNumber), nullptr);
     engine.runFrames(120);
     EXPECT_EQ(SoundManager::PlayLevelMusic(1, 3), nullptr) << "looping music still plays";
     EXPECT_TRUE(take().empty());
@@ -149,7 +149,7 @@ TEST_F(SoundManagerTest, MusicPlaysOnceAndCrossFades) {
     engine.runFrames(60);  // the level music has faded out by now
     EXPECT_NE(SoundManager::PlayLevelMusic(1, 3), nullptr);
 
-    EXPECT_NE(SoundManager::PlayWorldMusic(*WorldsManager::Instance().GetWorld(2)), nullptr);
+    EXPECT_NE(SoundManager::PlayWorldMusic(WorldsManager::Instance().GetWorld(2)->worldNumber), nullptr);
     EXPECT_NE(SoundManager::PlayMenuMusic(true), nullptr);
     EXPECT_NE(SoundManager::PlayMenuMusic(false), nullptr);
     EXPECT_EQ(take(), (Ops{"playMusic World1LevelMusic3", "playMusic World2Music",

@@ -15,12 +15,13 @@
 #include "platform/media/Rendering.h"
 #include "platform/scene/SceneLoader.h"
 #include "presentation/BloodDrop.h"
-#include "presentation/CamTarget.h"
+#include "progression/CamTarget.h"
 #include "presentation/Pikselpartikkel.h"
 #include "presentation/Spawner.h"
 #include "presentation/Trailpartikkel.h"
 #include "progression/Level.h"
 #include "progression/NinjaLevel.h"
+#include "progression/ProgressionComponents.h"
 #include "progression/Scorekeeping.h"
 #include "runners/NinjaKembo.h"
 #include "runners/Sword.h"
@@ -365,6 +366,7 @@ TEST(SpawnerLevelStart, CanvasesOutsideTheTutorialTheFlashAndTwoRunners) {
         SCOPED_TRACE(c.what);
         engine::Engine e;
         effects_test::registerTypes();
+        registerProgressionComponents(engine::componentRegistry());  // tells which level starts
         Level level(c.levelNumber, 1, "LA" + std::to_string(c.levelNumber));
         Scorekeeping::currentLevel = &level;
         engine::createObject("Level")->addComponent<NinjaLevel>()->tutorialLevel = c.tutorial;
@@ -377,25 +379,27 @@ TEST(SpawnerLevelStart, CanvasesOutsideTheTutorialTheFlashAndTwoRunners) {
         s->ninjaKemboPrefab = {"Runner"};
         s->tutorialground = {0.1f, 0.2f, 0.3f, 1};
         s->box = {0.4f, 0.5f, 0.6f, 1};
-        for (engine::TemplateRef* canvas :
-             {&s->CanvAchievementsPrefab, &s->CanvCountDownPrefab, &s->CanvGameMenuPrefab,
-              &s->CanvIntroPrefab, &s->CanvPausePrefab, &s->CanvScorePrefab, &s->CanvAdsPrefab,
-              &s->EventSystemPrefab})
-            *canvas = {"YellowBurst"};
-        s->CompleteCanvas = {"WhiteBurst"};
+        // The completion canvas sits among the others, and the list's order is the order made.
+        s->canvases.assign(8, {"YellowBurst"});
+        s->canvases.insert(s->canvases.begin() + 5, {"WhiteBurst"});
+        s->lastLevelCanvases = {{"WhiteBurst"}};
         s->WhiteblinkPrefab = {"RedBurst"};
         s->disableWhiteblink = c.disableWhiteblink;
         holder->setActive(true);
         e.frame();
 
-        int canvases = 0, completion = 0;
+        int canvases = 0, completion = 0, canvasesBeforeCompletion = -1;
         for (const auto& o : e.objects()) {
             if (!o->alive()) continue;
             canvases += o->name == "YellowBurst";
             completion += o->name == "WhiteBurst";
+            if (o->name == "WhiteBurst") canvasesBeforeCompletion = canvases;
         }
         EXPECT_EQ(canvases, c.canvases);
         EXPECT_EQ(completion == 1, c.completion);
+        if (c.completion) {
+            EXPECT_EQ(canvasesBeforeCompletion, 5);
+        }
         EXPECT_EQ(e.find("whiteblink") != nullptr, !c.disableWhiteblink);
         EXPECT_EQ(engine::findObjectsOfType<NinjaKembo>().size(), 2u);
         EXPECT_EQ(Spawner::tutorialgroundColor, s->tutorialground);

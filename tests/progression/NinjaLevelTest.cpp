@@ -10,7 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
 #include "platform/media/Rendering.h"
-#include "presentation/CamTarget.h"
+#include "progression/CamTarget.h"
 #include "presentation/FunCam.h"
 #include "progression/NinjaLevel.h"
 #include "progression/RecordIndicator.h"

@@ -11,7 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
 #include "platform/core/Reset.h"
-#include "presentation/CamTarget.h"
+#include "progression/CamTarget.h"
 #include "progression/LoadMenu.h"
 #include "progression/Savings.h"
 #include "progression/Scorekeeping.h"

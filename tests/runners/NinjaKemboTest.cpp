@@ -8,7 +8,7 @@
 #include "RunnerScene.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Log.h"
-#include "presentation/CamTarget.h"
+#include "progression/CamTarget.h"
 #include "progression/Scorekeeping.h"
 #include "runners/NinjaKembo.h"
 

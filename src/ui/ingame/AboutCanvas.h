@@ -1,6 +1,6 @@
 #pragma once
 // The about page: a curtain and a background over the base canvas behaviour.
-#include "ui/ingame/CanvasController.h"
+#include "ui/CanvasController.h"
 
 namespace engine {
 class Image;

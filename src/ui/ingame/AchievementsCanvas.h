@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "ui/ingame/CanvasController.h"
+#include "ui/CanvasController.h"
 
 namespace engine {
 class Image;

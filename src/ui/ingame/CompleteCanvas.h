@@ -1,7 +1,7 @@
 #pragma once
 // The screen shown once the last level of the last world is won: the stars and achievements of
 // the whole game, with falling confetti, until the player closes it.
-#include "ui/ingame/CanvasController.h"
+#include "ui/CanvasController.h"
 
 namespace engine {
 class Camera;

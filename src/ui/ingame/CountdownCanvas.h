@@ -1,7 +1,7 @@
 #pragma once
 // The resume countdown: nothing for 0.3 s, then 3, 2, 1 and "Go" for half a second each; at the
 // end the level runs again.
-#include "ui/ingame/CanvasController.h"
+#include "ui/CanvasController.h"
 
 namespace engine {
 class TextLabel;

@@ -6,7 +6,7 @@
 #include "ui/ingame/AchievementsCanvas.h"
 #include "ui/ingame/AchievementsCurtain.h"
 #include "ui/ingame/AnchoredPositionTweener.h"
-#include "ui/ingame/CanvasController.h"
+#include "ui/CanvasController.h"
 #include "ui/ingame/ColorTweener.h"
 #include "ui/ingame/CompleteCanvas.h"
 #include "ui/ingame/CountdownCanvas.h"

@@ -2,7 +2,7 @@
 // The level's title while the camera intro plays: "World", the level number, and how to skip.
 #include <string>
 
-#include "ui/ingame/CanvasController.h"
+#include "ui/CanvasController.h"
 
 namespace engine {
 class TextLabel;

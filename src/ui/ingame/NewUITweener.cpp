@@ -4,7 +4,7 @@
 
 #include "platform/scene/Fields.h"
 #include "platform/core/Log.h"
-#include "ui/ingame/CanvasController.h"
+#include "ui/CanvasController.h"
 
 namespace {
 // A tween of no length is over at once (rather than dividing by zero).

@@ -1,7 +1,7 @@
 #pragma once
 // The pause button while the level runs (hidden during the intro), and the stored record of the
 // level once it stops.
-#include "ui/ingame/CanvasController.h"
+#include "ui/CanvasController.h"
 
 namespace engine {
 class Image;

@@ -1,7 +1,7 @@
 #pragma once
 // The stored record of the level, sliding in from the left while the level is paused or over
 // (and not while a new record is being shown), with a note of a new achievement.
-#include "ui/ingame/CanvasController.h"
+#include "ui/CanvasController.h"
 
 namespace engine {
 class Image;

@@ -2,7 +2,7 @@
 // The running score: the progress in percent and the stars of the attempt, as texts and as the
 // parameters of the animations that show them. An endless run has no end to measure against:
 // there it shows the distance covered, in place of the percentage and the stars.
-#include "ui/ingame/CanvasController.h"
+#include "ui/CanvasController.h"
 
 namespace engine {
 class Animator;

@@ -19,7 +19,7 @@
 #include "progression/Level.h"
 #include "progression/Scorekeeping.h"
 #include "progression/WorldsManager.h"
-#include "ui/ingame/CanvasController.h"
+#include "ui/CanvasController.h"
 #include "ui/menu/NewUIMenuController.h"
 
 using engine::Rgba;

@@ -11,7 +11,7 @@
 #include "platform/interface/TextLabel.h"
 #include "progression/LocalizationManager.h"
 #include "progression/PrefsManager.h"
-#include "ui/ingame/CanvasController.h"
+#include "ui/CanvasController.h"
 #include "ui/menu/NewUIMenuController.h"
 
 void MenuStartPage::describe(engine::FieldVisitor& v) {

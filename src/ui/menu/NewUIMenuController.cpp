@@ -14,7 +14,7 @@
 #include "progression/PrefsManager.h"
 #include "progression/WorldsManager.h"
 #include "ui/ingame/AchievementsCanvas.h"
-#include "ui/ingame/CanvasController.h"
+#include "ui/CanvasController.h"
 
 using Sound = SoundManager::SoundType;
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/Coroutine.h"
 #include "platform/core/Object.h"
-#include "ui/ingame/CanvasController.h"
+#include "ui/CanvasController.h"
 
 namespace engine {
 class GameObject;

@@ -8,7 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
 #include "platform/scene/SceneLoader.h"
-#include "ui/ingame/CanvasController.h"
+#include "ui/CanvasController.h"
 
 namespace {
 

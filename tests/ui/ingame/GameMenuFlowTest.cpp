@@ -51,12 +51,8 @@ class FlowData {
             if (!object.contains("components")) continue;
             for (auto& c : object["components"])
                 if (c["type"] == "Spawner") {
-                    c["CanvAchievementsPrefab"] = "AchievementsCanvas";
-                    c["CanvCountDownPrefab"] = "CountdownCanvas";
-                    c["CanvGameMenuPrefab"] = "GameMenuCanvas";
-                    c["CanvIntroPrefab"] = "IntroCanvas";
-                    c["CanvPausePrefab"] = "PauseCanvas";
-                    c["CanvScorePrefab"] = "ScoreCanvas";
+                    c["canvases"] = {"AchievementsCanvas", "CountdownCanvas", "GameMenuCanvas",
+                                     "IntroCanvas",        "PauseCanvas",     "ScoreCanvas"};
                 }
         }
         std::ofstream(root_ / "scenes/LA1.json") << level.dump(1);

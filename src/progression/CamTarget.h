@@ -8,12 +8,12 @@
 #include "platform/core/Object.h"
 
 class FunCam;
-class NinjaKembo;
+class LevelRunner;
 
 class CamTarget : public engine::Component {
   public:
-    engine::Ref<NinjaKembo> ninja1;  // the runner further right at start
-    engine::Ref<NinjaKembo> ninja2;
+    engine::Ref<LevelRunner> ninja1;  // the runner further right at start
+    engine::Ref<LevelRunner> ninja2;
     float maxDeltaX = 1000.0f;  // horizontal separation beyond which the leader is followed alone
     float maxDeltaY = 1000.0f;  // vertical separation beyond which the higher runner is followed
     engine::Vec2 offset{};      // added to the followed point; x decays while a runner is dead

@@ -1,4 +1,4 @@
-#include "ui/ingame/CanvasController.h"
+#include "ui/CanvasController.h"
 
 #include "platform/animation/Animator.h"
 #include "platform/interface/Canvas.h"

@@ -1,4 +1,4 @@
-#include "presentation/CamTarget.h"
+#include "progression/CamTarget.h"
 
 #include <cmath>
 #include <vector>
@@ -12,9 +12,9 @@
 #include "platform/core/Time.h"
 #include "presentation/FunCam.h"
 #include "progression/Level.h"
+#include "progression/LevelRunner.h"
 #include "progression/NinjaLevel.h"
 #include "progression/Scorekeeping.h"
-#include "runners/NinjaKembo.h"
 
 using engine::Vec3;
 
@@ -49,7 +49,7 @@ void CamTarget::describe(engine::FieldVisitor& v) {
 }
 
 namespace {
-void setIntroPause(NinjaKembo* a, NinjaKembo* b, bool paused) {
+void setIntroPause(LevelRunner* a, LevelRunner* b, bool paused) {
     if (a) a->intropause = paused;
     if (b) b->intropause = paused;
 }
@@ -71,11 +71,11 @@ void CamTarget::start() {
     }
 
     // Paired by the runners' own rule, which holds once one of them has taken its start place.
-    const std::vector<NinjaKembo*> runners = engine::findObjectsOfType<NinjaKembo>();
+    const std::vector<LevelRunner*> runners = engine::findObjectsOfType<LevelRunner>();
     if (runners.size() >= 2) {
-        NinjaKembo* a = runners[0];
-        NinjaKembo* b = runners[1];
-        const bool aLeads = NinjaKembo::firstFoundLeads(*a, *b);
+        LevelRunner* a = runners[0];
+        LevelRunner* b = runners[1];
+        const bool aLeads = LevelRunner::firstFoundLeads(*a, *b);
         ninja1 = aLeads ? a : b;
         ninja2 = aLeads ? b : a;
     }
@@ -119,8 +119,8 @@ void CamTarget::start() {
 }
 
 void CamTarget::lateUpdate() {
-    NinjaKembo* n1 = ninja1.get();
-    NinjaKembo* n2 = ninja2.get();
+    LevelRunner* n1 = ninja1.get();
+    LevelRunner* n2 = ninja2.get();
     if (!n1 || !n2) return;
     const engine::Time& clock = engine::time();
     const float t = clock.time;
