@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/storage/Files.h"
+#include "platform/scene/DataReader.h"
 #include "platform/scene/SceneLoader.h"
 
 using engine::Vec2;
@@ -98,10 +98,10 @@ class Importer {
             bool known = false;
             for (const char* name : kLayers) known = known || layer.name == name;
             if (!known)
-                return fail("layer " + inQuotes(layer.name),
-                            "unknown layer (track, items or scenery)");
+                return fail(layer.path, "layer " + inQuotes(layer.name) +
+                                            ": unknown layer (track, items or scenery)");
             if (layer.type != "objectgroup")
-                return fail("layer " + inQuotes(layer.name), "not an object layer");
+                return fail(layer.path, "layer " + inQuotes(layer.name) + ": not an object layer");
         }
         json track = root("Track");
         json items = root("Items");
@@ -110,11 +110,10 @@ class Importer {
         std::vector<std::string> groupOrder;
         for (const auto& layer : map_.layers) {
             for (const Object& o : layer.objects) {
-                const std::string where = "object " + std::to_string(o.id);
                 if (layer.name == "track") {
                     json built;
                     std::string group;
-                    if (!trackObject(o, where, built, group)) return false;
+                    if (!trackObject(o, built, group)) return false;
                     if (!layer.visible) built["active"] = false;
                     if (group.empty()) {
                         track["children"].push_back(std::move(built));
@@ -127,12 +126,12 @@ class Importer {
                     }
                 } else if (layer.name == "items") {
                     json built;
-                    if (!item(o, where, built)) return false;
+                    if (!item(o, built)) return false;
                     if (!layer.visible) built["active"] = false;
                     items["children"].push_back(std::move(built));
                 } else {
                     json built;
-                    if (!sprite(o, where, built)) return false;
+                    if (!sprite(o, built)) return false;
                     if (!layer.visible) built["active"] = false;
                     scenery["children"].push_back(std::move(built));
                 }
@@ -156,9 +155,22 @@ class Importer {
     }
 
   private:
-    bool fail(const std::string& where, const std::string& what) {
-        if (error_.empty()) error_ = file_ + ": " + where + ": " + what;
+    bool fail(const std::string& path, const std::string& what) {
+        if (error_.empty()) error_ = file_ + ": " + (path.empty() ? "/" : path) + ": " + what;
         return false;
+    }
+    // At the object, named by its id as Tiled shows it.
+    bool fail(const Object& o, const std::string& what) {
+        return fail(o.path, "object " + std::to_string(o.id) + ": " + what);
+    }
+    // At a property of an object (nullptr: of the map), or where it would be listed.
+    bool failProperty(const Object* o, const std::string& name, const std::string& what) {
+        const std::vector<Property>& list = o ? o->properties : map_.properties;
+        std::string path = (o ? o->path : std::string()) + "/properties";
+        for (const Property& p : list)
+            if (p.name == name) path = p.path;
+        return fail(path, (o ? "object " + std::to_string(o->id) + ": " : std::string()) +
+                              "property " + inQuotes(name) + ": " + what);
     }
 
     static json root(const char* name) { return json{{"name", name}, {"children", json::array()}}; }
@@ -166,23 +178,24 @@ class Importer {
     // Unknown names and wrong types are refused; `required` names must be there.
     bool checkProperties(const std::vector<Property>& given,
                          const std::vector<const std::vector<PropertySpec>*>& allowed,
-                         const std::vector<std::string>& required, const std::string& where) {
+                         const std::vector<std::string>& required, const Object* o) {
         for (const Property& p : given) {
             const PropertySpec* spec = nullptr;
             for (const auto* list : allowed)
                 for (const PropertySpec& s : *list)
                     if (p.name == s.name) spec = &s;
-            const std::string at = where + ": property " + inQuotes(p.name);
-            if (!spec) return fail(at, "unknown property");
+            if (!spec) return failProperty(o, p.name, "unknown property");
             const bool ok = p.type == spec->type || (spec->type == PT::Float && p.type == PT::Int);
             if (!ok)
-                return fail(at, std::string("expected a ") + engine::tiled::typeName(spec->type) +
-                                    ", not a " + engine::tiled::typeName(p.type));
+                return failProperty(o, p.name,
+                                    std::string("expected a ") +
+                                        engine::tiled::typeName(spec->type) + ", not a " +
+                                        engine::tiled::typeName(p.type));
         }
         for (const std::string& name : required) {
             bool found = false;
             for (const Property& p : given) found = found || p.name == name;
-            if (!found) return fail(where + ": property " + inQuotes(name), "missing");
+            if (!found) return failProperty(o, name, "missing");
         }
         return true;
     }
@@ -195,24 +208,24 @@ class Importer {
     bool mapProperties(json& frame, json& backdrop) {
         std::vector<std::string> required;
         for (const PropertySpec& s : kMapProperties) required.push_back(s.name);
-        if (!checkProperties(map_.properties, {&kMapProperties}, required, "map")) return false;
+        if (!checkProperties(map_.properties, {&kMapProperties}, required, nullptr)) return false;
         auto f = [&](const char* name) { return map_.property(name)->number; };
         const std::int64_t world = map_.property("world")->integer;
         const std::int64_t level = map_.property("level")->integer;
-        if (world < 1 || world > 99) return fail("map: property \"world\"", "expected 1 to 99");
-        if (level < 1 || level > 99) return fail("map: property \"level\"", "expected 1 to 99");
+        if (world < 1 || world > 99) return failProperty(nullptr, "world", "expected 1 to 99");
+        if (level < 1 || level > 99) return failProperty(nullptr, "level", "expected 1 to 99");
         if (!(f("endX") > f("startX")))
-            return fail("map: property \"endX\"", "must lie right of startX");
+            return failProperty(nullptr, "endX", "must lie right of startX");
         if (!(f("cameraMaxX") > f("cameraMinX")))
-            return fail("map: property \"cameraMaxX\"", "must lie right of cameraMinX");
+            return failProperty(nullptr, "cameraMaxX", "must lie right of cameraMinX");
         if (!(f("cameraMaxY") > f("cameraMinY")))
-            return fail("map: property \"cameraMaxY\"", "must lie above cameraMinY");
+            return failProperty(nullptr, "cameraMaxY", "must lie above cameraMinY");
         const std::string look = map_.property("look")->text;
         const std::string backdropTemplate = "scenery/Backdrop-" + look;
         if (look.empty() || look.find_first_of("/\\.") != std::string::npos ||
             !std::filesystem::is_regular_file(dataDir_ + "/templates/" + backdropTemplate +
                                               ".json"))
-            return fail("map: property \"look\"", "no backdrop " + inQuotes(look) +
+            return failProperty(nullptr, "look", "no backdrop " + inQuotes(look) +
                                                       " (templates/scenery/Backdrop-" + look +
                                                       ".json)");
         frame = {
@@ -230,11 +243,11 @@ class Importer {
     }
 
     // A scene object's name: the Tiled name if it is usable and free, else TYPE + id.
-    std::string nameFor(const Object& o, const std::string& where, bool& ok) {
+    std::string nameFor(const Object& o, bool& ok) {
         ok = true;
         std::string name = o.name.empty() ? o.type + std::to_string(o.id) : o.name;
         if (name.find_first_of("/:") != std::string::npos) {
-            ok = fail(where, "name " + inQuotes(o.name) + ": may not hold / or :");
+            ok = fail(o, "name " + inQuotes(o.name) + ": may not hold / or :");
             return {};
         }
         if (!names_.insert(name).second) name += "_" + std::to_string(o.id);
@@ -253,7 +266,7 @@ class Importer {
         return {p.x, -p.y};
     }
 
-    bool kindsOf(const Object& o, const std::string& where, const std::set<std::string>& allowed,
+    bool kindsOf(const Object& o, const std::set<std::string>& allowed,
                  json& out) {
         out = json::array();
         const std::string& text = o.property("kinds")->text;
@@ -265,17 +278,57 @@ class Importer {
             tag.erase(0, tag.find_first_not_of(" \t"));
             tag.erase(tag.find_last_not_of(" \t") + 1);
             if (tag.empty())
-                return fail(where + ": property \"kinds\"", "an empty tag in " + inQuotes(text));
+                return failProperty(&o, "kinds", "an empty tag in " + inQuotes(text));
             if (!allowed.count(tag))
-                return fail(where + ": property \"kinds\"",
-                            "unknown kind " + inQuotes(tag) + " for a " + o.type);
+                return failProperty(&o, "kinds",
+                                    "unknown kind " + inQuotes(tag) + " for a " + o.type);
             out.push_back(tag);
             start = end + 1;
         }
         return true;
     }
 
-    bool trackObject(const Object& o, const std::string& where, json& out, std::string& group) {
+    // The optional motion and look properties of a track object, as its component's fields.
+    static void motionFields(const Object& o, json& c) {
+        auto pair = [&](const char* field, const char* x, const char* y, float fallback) {
+            if (o.property(x) || o.property(y))
+                c[field] = vec({numberOr(o, x, fallback), numberOr(o, y, fallback)});
+        };
+        pair("speed", "speedX", "speedY", 0.0f);
+        pair("acceleration", "accelerationX", "accelerationY", 0.0f);
+        pair("speedChangeFactor", "speedChangeX", "speedChangeY", 1.0f);
+        pair("snapPolyLineToClosest", "snapX", "snapY", 0.0f);
+        if (const Property* p = o.property("rotationSpeed")) c["rotationSpeed"] = number(p->number);
+        if (const Property* p = o.property("snap")) c["snapPolyLine"] = p->flag;
+        if (const Property* p = o.property("color")) c["polyLineColor"] = rgba(p->color);
+        if (const Property* p = o.property("speedReflectFactor"))
+            c["speedReflectFactor"] = number(p->number);
+    }
+
+    // The outline of a track object in its own frame; false when its shape cannot be one.
+    bool outlineOf(const Object& o, json& outline) {
+        std::vector<Vec2> points;
+        using S = Object::Shape;
+        if (o.shape == S::Polyline || o.shape == S::Polygon) {
+            points = o.points;
+            if (o.shape == S::Polyline && points.size() < 2)
+                return fail(o, "a polyline of fewer than two points");
+            if (o.shape == S::Polygon && points.size() < 3)
+                return fail(o, "a polygon of fewer than three points");
+        } else if (o.shape == S::Rectangle && o.type != "platform") {
+            if (!(o.width > 0.0f && o.height > 0.0f)) return fail(o, "an empty rectangle");
+            points = {{0, 0}, {o.width, 0}, {o.width, o.height}, {0, o.height}};
+        } else {
+            return fail(o, std::string("a ") + o.type + " needs a polyline or a polygon");
+        }
+        outline = json::array();
+        for (Vec2 p : points) outline.push_back(vec(local(o, p)));
+        // A zone closes itself; a closed platform or obstacle repeats its first point.
+        if (o.shape != S::Polyline && o.type != "zone") outline.push_back(outline.front());
+        return true;
+    }
+
+    bool trackObject(const Object& o, json& out, std::string& group) {
         std::set<std::string> tags;
         std::vector<const std::vector<PropertySpec>*> allowed = {&kEdgeProperties};
         const char* component = nullptr;
@@ -293,66 +346,38 @@ class Importer {
             component = "ZoneComponent";
             tags = kZoneTags;
         } else {
-            return fail(where, "unknown object type " + inQuotes(o.type) +
+            return fail(o, "unknown object type " + inQuotes(o.type) +
                                    " in layer \"track\" (platform, obstacle or zone)");
         }
-        if (!checkProperties(o.properties, allowed, {"kinds"}, where)) return false;
+        if (!checkProperties(o.properties, allowed, {"kinds"}, &o)) return false;
 
-        std::vector<Vec2> points;
-        using S = Object::Shape;
-        if (o.shape == S::Polyline || o.shape == S::Polygon) {
-            points = o.points;
-            if (o.shape == S::Polyline && points.size() < 2)
-                return fail(where, "a polyline of fewer than two points");
-            if (o.shape == S::Polygon && points.size() < 3)
-                return fail(where, "a polygon of fewer than three points");
-        } else if (o.shape == S::Rectangle && o.type != "platform") {
-            if (!(o.width > 0.0f && o.height > 0.0f)) return fail(where, "an empty rectangle");
-            points = {{0, 0}, {o.width, 0}, {o.width, o.height}, {0, o.height}};
-        } else {
-            return fail(where, std::string("a ") + o.type + " needs a polyline or a polygon");
-        }
-        json outline = json::array();
-        for (Vec2 p : points) outline.push_back(vec(local(o, p)));
-        // A zone closes itself; a closed platform or obstacle repeats its first point.
-        if (o.shape != S::Polyline && o.type != "zone") outline.push_back(outline.front());
+        json outline;
+        if (!outlineOf(o, outline)) return false;
 
         json c = {{"type", component}};
         json kinds;
-        if (!kindsOf(o, where, tags, kinds)) return false;
+        if (!kindsOf(o, tags, kinds)) return false;
         c["kinds"] = kinds;
-        auto pair = [&](const char* field, const char* x, const char* y, float fallback) {
-            if (o.property(x) || o.property(y))
-                c[field] = vec({numberOr(o, x, fallback), numberOr(o, y, fallback)});
-        };
-        pair("speed", "speedX", "speedY", 0.0f);
-        pair("acceleration", "accelerationX", "accelerationY", 0.0f);
-        pair("speedChangeFactor", "speedChangeX", "speedChangeY", 1.0f);
-        pair("snapPolyLineToClosest", "snapX", "snapY", 0.0f);
-        if (const Property* p = o.property("rotationSpeed")) c["rotationSpeed"] = number(p->number);
-        if (const Property* p = o.property("snap")) c["snapPolyLine"] = p->flag;
-        if (const Property* p = o.property("color")) c["polyLineColor"] = rgba(p->color);
-        if (const Property* p = o.property("speedReflectFactor"))
-            c["speedReflectFactor"] = number(p->number);
+        motionFields(o, c);
 
         bool ok = true;
-        const std::string name = nameFor(o, where, ok);
+        const std::string name = nameFor(o, ok);
         if (!ok) return false;
         if (const Property* g = o.property("group")) {
             group = g->text;
             if (group.empty() || group.find_first_of("/:") != std::string::npos)
-                return fail(where + ": property \"group\"", "expected a name without / or :");
+                return failProperty(&o, "group", "expected a name without / or :");
         } else if (std::find(kinds.begin(), kinds.end(), "icebreaker") != kinds.end()) {
             group = name + "Group";  // breaking it moves its parent: only it may go
         }
         for (const char* side : {"left", "right"}) {
             const Property* p = o.property(side);
             if (!p || p->integer == 0) continue;
-            const std::string at = where + ": property " + inQuotes(side);
             const Object* target = map_.object(static_cast<int>(p->integer));
-            if (!target) return fail(at, "no object " + std::to_string(p->integer));
+            if (!target) return failProperty(&o, side, "no object " + std::to_string(p->integer));
             if (target->type != "platform")
-                return fail(at, "object " + std::to_string(p->integer) + " is not a platform");
+                return failProperty(&o, side,
+                                   "object " + std::to_string(p->integer) + " is not a platform");
             c[side] = kLinkMark + std::to_string(target->id);  // a path once all are placed
         }
         out = {{"name", name},
@@ -363,41 +388,39 @@ class Importer {
         return true;
     }
 
-    bool item(const Object& o, const std::string& where, json& out) {
+    bool item(const Object& o, json& out) {
         auto t = kItemTemplates.find(o.type);
         if (t == kItemTemplates.end())
-            return fail(where, "unknown object type " + inQuotes(o.type) +
+            return fail(o, "unknown object type " + inQuotes(o.type) +
                                    " in layer \"items\" (star, ghost, springboard, tnt, mine, "
                                    "mushroom, thrownStar or sword)");
         const bool sword = o.type == "sword";
         if (!checkProperties(
                 o.properties,
                 sword ? std::vector{&kItemProperties, &kSwordOnly} : std::vector{&kItemProperties},
-                sword ? std::vector<std::string>{"triggerX"} : std::vector<std::string>{}, where))
+                sword ? std::vector<std::string>{"triggerX"} : std::vector<std::string>{}, &o))
             return false;
         const bool thrown = sword || o.type == "thrownStar";
         if (!thrown && (o.property("speedX") || o.property("speedY")))
-            return fail(
-                where + ": property " + inQuotes(o.property("speedX") ? "speedX" : "speedY"),
-                "only a thrownStar or a sword has a launch speed");
+            return failProperty(&o, o.property("speedX") ? "speedX" : "speedY",
+                                "only a thrownStar or a sword has a launch speed");
         if (const Property* r = o.property("runner"); r && (r->integer < -1 || r->integer > 1))
-            return fail(where + ": property \"runner\"",
-                        "expected 0 (front), 1 (rear) or -1 (either)");
+            return failProperty(&o, "runner", "expected 0 (front), 1 (rear) or -1 (either)");
         Vec2 at{o.x, o.y};
         using S = Object::Shape;
         if (o.shape == S::Rectangle || o.shape == S::Ellipse) {
             at = {o.x + o.width * 0.5f, o.y + o.height * 0.5f};
         } else if (o.shape != S::Point) {
-            return fail(where, "a " + o.type + " is a point or a rectangle");
+            return fail(o, "a " + o.type + " is a point or a rectangle");
         }
         bool ok = true;
         out = {{"template", t->second},
-               {"name", nameFor(o, where, ok)},
+               {"name", nameFor(o, ok)},
                {"position", vec({at.x, -at.y})}};
         if (!ok) return false;
         if (const Property* s = o.property("scale")) {
             if (!(s->number > 0.0f))
-                return fail(where + ": property \"scale\"", "expected above 0");
+                return failProperty(&o, "scale", "expected above 0");
             out["scale"] = vec({s->number, s->number});
         }
         const json speed = vec({numberOr(o, "speedX", 0.0f), numberOr(o, "speedY", 0.0f)});
@@ -413,16 +436,16 @@ class Importer {
         return true;
     }
 
-    bool sprite(const Object& o, const std::string& where, json& out) {
+    bool sprite(const Object& o, json& out) {
         if (o.type != "sprite")
-            return fail(where, "unknown object type " + inQuotes(o.type) +
+            return fail(o, "unknown object type " + inQuotes(o.type) +
                                    " in layer \"scenery\" (sprite)");
-        if (!checkProperties(o.properties, {&kSpriteProperties}, {"shape"}, where)) return false;
+        if (!checkProperties(o.properties, {&kSpriteProperties}, {"shape"}, &o)) return false;
         const std::string& shape = o.property("shape")->text;
         if (!knownShape(shape))
-            return fail(where + ": property \"shape\"", "unknown shape " + inQuotes(shape));
+            return failProperty(&o, "shape", "unknown shape " + inQuotes(shape));
         bool ok = true;
-        const std::string name = nameFor(o, where, ok);
+        const std::string name = nameFor(o, ok);
         if (!ok) return false;
         const float s = numberOr(o, "scale", 1.0f);
         const float sy = numberOr(o, "scaleY", s);
@@ -449,10 +472,9 @@ class Importer {
     bool knownShape(const std::string& shape) {
         if (!shapesRead_) {
             shapesRead_ = true;
-            std::string text;
-            std::string ignored;
-            if (engine::readTextFile(dataDir_ + "/shapes.json", text, ignored)) {
-                json j = json::parse(text, nullptr, false);
+            engine::data::Document doc;
+            if (doc.open(dataDir_ + "/shapes.json")) {
+                const json& j = doc.root().json();
                 if (j.is_object() && j.contains("shapes") && j["shapes"].is_object()) {
                     haveShapes_ = true;
                     for (const auto& [k, _] : j["shapes"].items()) shapes_.insert(k);

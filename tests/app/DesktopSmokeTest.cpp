@@ -152,6 +152,8 @@ TEST_F(DesktopSmoke, BadInputIsRefusedWithWhereItIsWrong) {
     const Case cases[] = {
         {"shapes.json", R"({"shapes": {"star": {"parts": [{"circle": [0, 0]}]}}})",
          "shapes.json: /shapes/star/parts/0/circle: expected 3 numbers"},
+        {"shapes.json", R"({"shapes": {"star": {"parts": [}}})",
+         "shapes.json: /shapes/star/parts/0: not JSON"},
         {"shapes.json", R"({"track": {"zones": {"star": "no-such-shape"}}})",
          "shapes.json: /track/zones/star: \"no-such-shape\" is not a shape"},
         {"audio_recipes.json",

@@ -333,7 +333,9 @@ TEST_F(AnimatorTest, BrokenControllersNameTheFileAndPlace) {
         const char* json;
         const char* error;
     } cases[] = {
-        {R"({"layers": [)", "test.json: not valid JSON"},
+        {R"({"layers": [)",
+         "test.json: /layers/0: not JSON: parse error at line 1, column 13: syntax error while "
+         "parsing value - unexpected end of input; expected '[', '{', or a literal"},
         {R"({"layers": []})", "test.json: /layers: expected a non-empty array of layers"},
         {R"({"layer": []})", "test.json: /layer: unknown key"},
         {R"({"layers": [{"states": [{"name": "a", "lenght": 1}]}]})",
@@ -357,7 +359,8 @@ TEST_F(AnimatorTest, BrokenControllersNameTheFileAndPlace) {
         {R"({"parameters": [{"name": "x", "type": "int"}], "layers": [{"states": [{"name": "a"}],
              "transitions": [{"from": "a", "to": "a", "conditions": [{"parameter": "x",
                "mode": "greater", "value": 1.5}]}]}]})",
-         "test.json: /layers/0/transitions/0/conditions/0/value: expected a 32-bit integer"},
+         "test.json: /layers/0/transitions/0/conditions/0/value: expected a whole number, found a "
+         "fraction"},
         {R"({"parameters": [{"name": "x", "type": "bool"}], "layers": [{"states": [{"name": "a"}],
              "transitions": [{"from": "a", "to": "a", "conditions": [{"parameter": "x",
                "mode": "greater", "value": true}]}]}]})",
@@ -414,9 +417,10 @@ TEST_F(AnimatorTest, AComponentLoadsItsControllerByNameWithFreshBehaviours) {
 
     spawn("broken");
     spawn("broken");
-    EXPECT_EQ(
-        engine::log().count("Animator (Door): " + (dir / "animators" / "broken.json").string() +
-                            ": not valid JSON"),
-        1u);
+    const std::string broken =
+        "Animator (Door): " + (dir / "animators" / "broken.json").string() + ": /: not JSON";
+    std::size_t reported = 0;
+    for (const auto& line : engine::log().lines()) reported += line.text.rfind(broken, 0) == 0;
+    EXPECT_EQ(reported, 1u) << "reported once";
     fs::remove_all(dir);
 }

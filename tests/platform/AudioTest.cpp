@@ -65,7 +65,7 @@ TEST_F(AudioTest, ABrokenTableNamesTheFileAndPlaceAndChangesNothing) {
         const char* text;
         const char* where;
     } cases[] = {
-        {"{\"items\": [", ": not valid JSON"},
+        {"{\"items\": [", ": /items/0: not JSON"},
         {"[]", ": /: expected an object"},
         {R"({"items": {}})", ": /items: expected an array"},
         {R"({"items": [], "extra": 1})", ": /extra: unknown key"},
@@ -167,6 +167,7 @@ TEST_F(AudioTest, TheDataFoldersTableIsReadOnFirstUse) {
     EXPECT_EQ(audio().item("gong"), nullptr);
     EXPECT_EQ(audio().item("gong"), nullptr);
     ASSERT_EQ(engine::log().lines().size(), 1u) << "reported once";
-    EXPECT_EQ(engine::log().lines()[0].text,
-              "Audio: " + (dir / "audio.json").string() + ": not valid JSON");
+    EXPECT_EQ(engine::log().lines()[0].text.rfind(
+                  "Audio: " + (dir / "audio.json").string() + ": /: not JSON: parse error", 0),
+              0u);
 }

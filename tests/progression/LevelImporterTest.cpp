@@ -136,17 +136,19 @@ TEST_F(LevelImporterTest, RefusesABadMapNamingTheFileTheObjectAndTheProperty) {
         const char* map;
         const char* error;
     } cases[] = {
-        {"UnknownLayer", "layer \"decor\": unknown layer (track, items or scenery)"},
+        {"UnknownLayer", "/layers/3: layer \"decor\": unknown layer (track, items or scenery)"},
         {"UnknownType",
-         "object 4: unknown object type \"wall\" in layer \"track\" (platform, obstacle or zone)"},
-        {"UnknownKind", "object 2: property \"kinds\": unknown kind \"lava\" for a platform"},
-        {"ShortPolyline", "object 5: a polyline of fewer than two points"},
-        {"MissingLink", "object 1: property \"right\": no object 42"},
-        {"LinkToObstacle", "object 1: property \"right\": object 4 is not a platform"},
-        {"MissingMapProperty", "map: property \"endX\": missing"},
-        {"MissingKinds", "object 4: property \"kinds\": missing"},
-        {"NotFinite", "object 2: property \"speedX\": not a finite number"},
-        {"UnknownProperty", "object 2: property \"spead\": unknown property"},
+         "/layers/0/objects/3: object 4: unknown object type \"wall\" in layer \"track\" (platform, obstacle or zone)"},
+        {"UnknownKind",
+         "/layers/0/objects/1/properties/0: object 2: property \"kinds\": unknown kind \"lava\" for a platform"},
+        {"ShortPolyline", "/layers/0/objects/4: object 5: a polyline of fewer than two points"},
+        {"MissingLink", "/layers/0/objects/0/properties/1: object 1: property \"right\": no object 42"},
+        {"LinkToObstacle",
+         "/layers/0/objects/0/properties/1: object 1: property \"right\": object 4 is not a platform"},
+        {"MissingMapProperty", "/properties: property \"endX\": missing"},
+        {"MissingKinds", "/layers/0/objects/0/properties: object 4: property \"kinds\": missing"},
+        {"NotFinite", "/layers/0/objects/1/properties/2/value: not a finite number"},
+        {"UnknownProperty", "/layers/0/objects/1/properties/3: object 2: property \"spead\": unknown property"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.map);
@@ -175,18 +177,18 @@ TEST(TiledMap, RefusesNumbersAFloatCannotHoldAndReadsTiled19Classes) {
 
     // Too large for a float; too large for a double, which the JSON reader refuses.
     EXPECT_FALSE(engine::tiled::parseMap(withY("1e300"), "m.tmj", map, error));
-    EXPECT_EQ(error, "m.tmj: object 3: polyline point 1: \"y\": not a finite number");
+    EXPECT_EQ(error, "m.tmj: /layers/0/objects/0/polyline/1/y: not a finite number");
     const fs::path file = fs::temp_directory_path() / ("tamberlo-far-" + std::to_string(getpid()));
     std::string t = text;
     std::ofstream(file) << t.replace(t.find("Y}"), 1, "1e999");
     EXPECT_FALSE(engine::tiled::readMap(file.string(), map, error));
-    EXPECT_EQ(error.rfind(file.string() + ": not JSON: number overflow", 0), 0u) << error;
+    EXPECT_EQ(error, file.string() + ": /layers/0/objects/0/polyline/1/y: number out of range: 1e999");
     fs::remove(file);
 
     json twice = withY("2");
     twice["layers"][0]["objects"].push_back(twice["layers"][0]["objects"][0]);
     EXPECT_FALSE(engine::tiled::parseMap(twice, "m.tmj", map, error));
-    EXPECT_EQ(error, "m.tmj: object 3: the id is used twice");
+    EXPECT_EQ(error, "m.tmj: /layers/0/objects/1/id: the id 3 is used twice");
 }
 
 // The simulator refuses a broken map like a broken scene: exit 2, nothing written.
@@ -207,8 +209,8 @@ TEST(LevelImporterSim, ABrokenMapExitsTwoAndWritesNothing) {
     std::stringstream text;
     text << std::ifstream(err).rdbuf();
     EXPECT_EQ(text.str(), "tamberlo-sim: " + (dir / "levels" / "LA2.tmj").string() +
-                              ": object 2: property \"kinds\": unknown kind \"lava\" for a "
-                              "platform\n");
+                              ": /layers/0/objects/1/properties/0: object 2: property "
+                              "\"kinds\": unknown kind \"lava\" for a platform\n");
     EXPECT_FALSE(fs::exists(dir / "prefs.json"));
     fs::remove_all(dir);
 }

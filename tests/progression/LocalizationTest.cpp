@@ -99,7 +99,7 @@ TEST_F(LocalizationFileTest, BrokenTablesAreRefusedWithTheJsonPath) {
         const char* json;
         const char* where;
     } cases[] = {
-        {"{ not json", "not valid JSON"},
+        {"{ not json", ": /: not JSON"},
         {R"({"texts":{}})", "/languages"},
         {R"({"languages":["Norsk"],"texts":[]})", "/texts"},
         {R"({"languages":["Norsk"],"texts":{"Go":"Kjør"}})", "/texts/Go"},

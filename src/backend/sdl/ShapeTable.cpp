@@ -1,5 +1,6 @@
 #include "backend/sdl/ShapeTable.h"
-#include "platform/storage/Files.h"
+#include "platform/scene/DataReader.h"
+#include "platform/scene/JsonFields.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -14,40 +15,18 @@ constexpr const char* kJointNames[kJointCount] = {"hip",   "chest",  "head",  "k
                                                   "footL", "kneeR",  "footR", "elbowL",
                                                   "handL", "elbowR", "handR"};
 
+using engine::data::Value;
+
+// Every read stops at the first fault, which the document keeps with its path.
 struct Reader {
-    const std::string& source;
-    std::string& error;
-
-    bool fail(const std::string& where, const std::string& what) {
-        error = source + ": " + (where.empty() ? "/" : where) + ": " + what;
-        return false;
-    }
-
-    bool number(const json& j, const std::string& where, float& out) {
-        if (!j.is_number()) return fail(where, "expected a number");
-        out = j.get<float>();
+    static bool positive(const Value& v, float& out) {
+        if (!v.read(out)) return false;
+        if (!(out > 0.0f)) return v.fail("expected a number above 0");
         return true;
     }
 
-    bool positive(const json& j, const std::string& where, float& out) {
-        if (!number(j, where, out)) return false;
-        if (!(out > 0.0f)) return fail(where, "expected a number above 0");
-        return true;
-    }
-
-    bool integer(const json& j, const std::string& where, int& out) {
-        if (!j.is_number_integer()) return fail(where, "expected a whole number");
-        out = j.get<int>();
-        return true;
-    }
-
-    bool string(const json& j, const std::string& where, std::string& out) {
-        if (!j.is_string()) return fail(where, "expected a string");
-        out = j.get<std::string>();
-        return true;
-    }
-
-    bool color(const json& j, const std::string& where, engine::Rgba& out) {
+    static bool color(const Value& v, engine::Rgba& out) {
+        const json& j = v.json();
         if (j.is_string()) {
             const std::string s = j.get<std::string>();
             const bool shortForm = s.size() == 7;
@@ -63,267 +42,232 @@ struct Reader {
             float c[4] = {1, 1, 1, 1};
             for (std::size_t i = 0; i < j.size(); ++i) {
                 if (!j[i].is_number() || j[i].get<float>() < 0.0f || j[i].get<float>() > 1.0f)
-                    return fail(where + "/" + std::to_string(i), "expected a number from 0 to 1");
+                    return v[i].fail("expected a number from 0 to 1");
                 c[i] = j[i].get<float>();
             }
             out = {c[0], c[1], c[2], c[3]};
             return true;
         }
-        return fail(where, "expected a colour: \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)]");
+        return v.fail("expected a colour: \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)]");
     }
 
-    bool point(const json& j, const std::string& where, engine::Vec2& out) {
+    static bool point(const Value& v, engine::Vec2& out) {
+        const json& j = v.json();
         if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-            return fail(where, "expected a point [x, y]");
-        out = {j[0].get<float>(), j[1].get<float>()};
-        return true;
+            return v.fail("expected a point [x, y]");
+        return v[0].read(out.x) && v[1].read(out.y);
     }
 
-    bool points(const json& j, const std::string& where, std::size_t least,
-                std::vector<engine::Vec2>& out) {
-        if (!j.is_array() || j.size() < least)
-            return fail(where, "expected at least " + std::to_string(least) + " points");
-        for (std::size_t i = 0; i < j.size(); ++i) {
+    static bool points(const Value& v, std::size_t least, std::vector<engine::Vec2>& out) {
+        const std::string expected = "expected at least " + std::to_string(least) + " points";
+        if (!v.expectArray(least, expected.c_str())) return false;
+        return v.eachElement([&](std::size_t, const Value& e) {
             engine::Vec2 p;
-            if (!point(j[i], where + "/" + std::to_string(i), p)) return false;
+            if (!point(e, p)) return false;
             out.push_back(p);
-        }
-        return true;
+            return true;
+        });
     }
 
-    bool numbers(const json& j, const std::string& where, std::size_t count, float* out) {
-        if (!j.is_array() || j.size() != count)
-            return fail(where, "expected " + std::to_string(count) + " numbers");
+    static bool numbers(const Value& v, std::size_t count, float* out) {
+        if (!v.isArray() || v.size() != count)
+            return v.fail("expected " + std::to_string(count) + " numbers");
         for (std::size_t i = 0; i < count; ++i)
-            if (!number(j[i], where + "/" + std::to_string(i), out[i])) return false;
+            if (!v[i].read(out[i])) return false;
         return true;
     }
 
-    bool part(const json& j, const std::string& where, ShapePart& p) {
-        if (!j.is_object()) return fail(where, "expected an object");
+    static bool part(const Value& v, ShapePart& p) {
         int kinds = 0;
-        for (const auto& [key, value] : j.items()) {
-            const std::string at = where + "/" + key;
-            bool ok = true;
+        bool ok = v.eachMember([&](const std::string& key, const Value& value) {
             if (key == "polygon") {
                 p.kind = ShapePart::Kind::Polygon, ++kinds;
-                ok = points(value, at, 3, p.points);
-            } else if (key == "line") {
+                return points(value, 3, p.points);
+            }
+            if (key == "line") {
                 p.kind = ShapePart::Kind::Line, ++kinds;
-                ok = points(value, at, 2, p.points);
-            } else if (key == "circle") {
+                return points(value, 2, p.points);
+            }
+            if (key == "circle") {
                 p.kind = ShapePart::Kind::Circle, ++kinds;
-                float v[3];
-                ok = numbers(value, at, 3, v);
-                p.centre = {v[0], v[1]};
-                p.radii = {v[2], v[2]};
-            } else if (key == "ellipse") {
+                float c[3];
+                if (!numbers(value, 3, c)) return false;
+                p.centre = {c[0], c[1]};
+                p.radii = {c[2], c[2]};
+                return true;
+            }
+            if (key == "ellipse") {
                 p.kind = ShapePart::Kind::Ellipse, ++kinds;
-                float v[4];
-                ok = numbers(value, at, 4, v);
-                p.centre = {v[0], v[1]};
-                p.radii = {v[2], v[3]};
-            } else if (key == "color") {
-                ok = color(value, at, p.color);
-            } else if (key == "width") {
-                ok = positive(value, at, p.width);
-            } else if (key == "closed") {
-                if (!value.is_boolean()) return fail(at, "expected true or false");
-                p.closed = value.get<bool>();
-            } else {
-                return fail(at, "unknown key");
+                float e[4];
+                if (!numbers(value, 4, e)) return false;
+                p.centre = {e[0], e[1]};
+                p.radii = {e[2], e[3]};
+                return true;
             }
-            if (!ok) return false;
-        }
-        if (kinds != 1) return fail(where, "a part is one polygon, line, circle or ellipse");
+            if (key == "color") return color(value, p.color);
+            if (key == "width") return positive(value, p.width);
+            if (key == "closed") return value.read(p.closed);
+            return value.fail("unknown key");
+        });
+        if (!ok) return false;
+        if (kinds != 1) return v.fail("a part is one polygon, line, circle or ellipse");
         return true;
     }
 
-    bool shape(const json& j, const std::string& where, Shape& s) {
-        if (!j.is_object()) return fail(where, "expected an object with \"parts\" or \"figure\"");
-        for (const auto& [key, value] : j.items()) {
-            const std::string at = where + "/" + key;
-            if (key == "figure") {
-                if (!string(value, at, s.figure)) return false;
-            } else if (key == "ghost") {
-                if (!value.is_boolean()) return fail(at, "expected true or false");
-                s.ghost = value.get<bool>();
-            } else if (key == "states") {
-                if (!nameMap(value, at, s.states)) return false;
-            } else if (key == "grow") {
-                float v[2];
-                if (!numbers(value, at, 2, v)) return false;
-                s.growFrom = v[0];
-                s.growTo = v[1];
-            } else if (key == "fade") {
-                if (!number(value, at, s.fadeTo)) return false;
-            } else if (key == "parts") {
-                if (!value.is_array()) return fail(at, "expected an array of parts");
-                for (std::size_t i = 0; i < value.size(); ++i) {
+    static bool shape(const Value& v, Shape& s) {
+        if (!v.expectObject("expected an object with \"parts\" or \"figure\"")) return false;
+        bool ok = v.eachMember([&](const std::string& key, const Value& value) {
+            if (key == "figure") return value.read(s.figure);
+            if (key == "ghost") return value.read(s.ghost);
+            if (key == "states") return nameMap(value, s.states);
+            if (key == "grow") {
+                float g[2];
+                if (!numbers(value, 2, g)) return false;
+                s.growFrom = g[0];
+                s.growTo = g[1];
+                return true;
+            }
+            if (key == "fade") return value.read(s.fadeTo);
+            if (key == "parts") {
+                if (!value.expectArray(0, "expected an array of parts")) return false;
+                return value.eachElement([&](std::size_t, const Value& e) {
                     ShapePart p;
-                    if (!part(value[i], at + "/" + std::to_string(i), p)) return false;
+                    if (!part(e, p)) return false;
                     s.parts.push_back(std::move(p));
-                }
-            } else {
-                return fail(at, "unknown key");
+                    return true;
+                });
             }
-        }
+            return value.fail("unknown key");
+        });
+        if (!ok) return false;
         if (s.parts.empty() && s.figure.empty())
-            return fail(where, "a shape needs \"parts\" or a \"figure\"");
+            return v.fail("a shape needs \"parts\" or a \"figure\"");
         return true;
     }
 
-    bool ground(const json& j, const std::string& where, GroundStyle& g) {
-        if (!j.is_object()) return fail(where, "expected { \"fill\", \"stroke\", \"depth\" }");
-        for (const auto& [key, value] : j.items()) {
-            const std::string at = where + "/" + key;
-            if (key == "fill") {
-                if (!color(value, at, g.fill)) return false;
-            } else if (key == "stroke") {
-                if (!color(value, at, g.stroke)) return false;
-            } else if (key == "depth") {
-                if (!positive(value, at, g.depth)) return false;
-            } else {
-                return fail(at, "unknown key");
+    static bool ground(const Value& v, GroundStyle& g) {
+        if (!v.expectObject("expected { \"fill\", \"stroke\", \"depth\" }")) return false;
+        return v.eachMember([&](const std::string& key, const Value& value) {
+            if (key == "fill") return color(value, g.fill);
+            if (key == "stroke") return color(value, g.stroke);
+            if (key == "depth") return positive(value, g.depth);
+            return value.fail("unknown key");
+        });
+    }
+
+    static bool nameMap(const Value& v, std::map<std::string, std::string>& out) {
+        if (!v.expectObject("expected an object of names")) return false;
+        return v.eachMember(
+            [&](const std::string& key, const Value& value) { return value.read(out[key]); });
+    }
+
+    static bool obstacle(const Value& v, TrackStyle& t) {
+        return v.eachMember([&](const std::string& key, const Value& value) {
+            if (key == "fill") return color(value, t.obstacle.fill);
+            if (key == "stroke") return color(value, t.obstacle.stroke);
+            if (key == "width") return positive(value, t.obstacleWidth);
+            return value.fail("unknown key");
+        });
+    }
+
+    static bool track(const Value& v, TrackStyle& t) {
+        return v.eachMember([&](const std::string& key, const Value& value) {
+            if (key == "layer") return value.read(t.layer);
+            if (key == "order") return value.read(t.order);
+            if (key == "strokeWidth") return positive(value, t.strokeWidth);
+            if (key == "groundDepth") return positive(value, t.groundDepth);
+            if (key == "defaultGround") return ground(value, t.defaultGround);
+            if (key == "obstacle") return obstacle(value, t);
+            if (key == "grounds") {
+                if (!value.expectObject("expected an object keyed by ground tag")) return false;
+                return value.eachMember([&](const std::string& tag, const Value& style) {
+                    return ground(style, t.grounds[tag]);
+                });
             }
-        }
-        return true;
+            if (key == "zones") return nameMap(value, t.zones);
+            return value.fail("unknown key");
+        });
     }
 
-    bool nameMap(const json& j, const std::string& where, std::map<std::string, std::string>& out) {
-        if (!j.is_object()) return fail(where, "expected an object of names");
-        for (const auto& [key, value] : j.items())
-            if (!string(value, where + "/" + key, out[key])) return false;
-        return true;
-    }
-
-    bool track(const json& j, const std::string& where, TrackStyle& t) {
-        if (!j.is_object()) return fail(where, "expected an object");
-        for (const auto& [key, value] : j.items()) {
-            const std::string at = where + "/" + key;
-            bool ok = true;
-            if (key == "layer")
-                ok = string(value, at, t.layer);
-            else if (key == "order")
-                ok = integer(value, at, t.order);
-            else if (key == "strokeWidth")
-                ok = positive(value, at, t.strokeWidth);
-            else if (key == "groundDepth")
-                ok = positive(value, at, t.groundDepth);
-            else if (key == "defaultGround")
-                ok = ground(value, at, t.defaultGround);
-            else if (key == "obstacle") {
-                if (!value.is_object()) return fail(at, "expected an object");
-                for (const auto& [k, v] : value.items()) {
-                    const std::string a = at + "/" + k;
-                    if (k == "fill")
-                        ok = color(v, a, t.obstacle.fill);
-                    else if (k == "stroke")
-                        ok = color(v, a, t.obstacle.stroke);
-                    else if (k == "width")
-                        ok = positive(v, a, t.obstacleWidth);
-                    else
-                        return fail(a, "unknown key");
-                    if (!ok) return false;
-                }
-            } else if (key == "grounds") {
-                if (!value.is_object()) return fail(at, "expected an object keyed by ground tag");
-                for (const auto& [tag, style] : value.items())
-                    if (!ground(style, at + "/" + tag, t.grounds[tag])) return false;
-            } else if (key == "zones")
-                ok = nameMap(value, at, t.zones);
-            else
-                return fail(at, "unknown key");
-            if (!ok) return false;
-        }
-        return true;
-    }
-
-    bool frame(const json& j, const std::string& where, PoseFrame& f) {
-        if (!j.is_object()) return fail(where, "expected an object of joints");
+    static bool frame(const Value& v, PoseFrame& f) {
+        if (!v.expectObject("expected an object of joints")) return false;
         std::array<bool, kJointCount> seen{};
-        for (const auto& [key, value] : j.items()) {
+        bool ok = v.eachMember([&](const std::string& key, const Value& value) {
             std::size_t i = 0;
             while (i < kJointCount && key != kJointNames[i]) ++i;
             if (i == kJointCount)
-                return fail(where + "/" + key,
-                            "unknown joint (hip, chest, head, kneeL, footL, kneeR, footR, "
-                            "elbowL, handL, elbowR, handR)");
-            if (!point(value, where + "/" + key, f[i])) return false;
+                return value.fail(
+                    "unknown joint (hip, chest, head, kneeL, footL, kneeR, footR, "
+                    "elbowL, handL, elbowR, handR)");
+            if (!point(value, f[i])) return false;
             seen[i] = true;
-        }
+            return true;
+        });
+        if (!ok) return false;
         for (std::size_t i = 0; i < kJointCount; ++i)
             if (!seen[i])
-                return fail(where, std::string("the joint \"") + kJointNames[i] + "\" is missing");
+                return v.fail(std::string("the joint \"") + kJointNames[i] + "\" is missing");
         return true;
     }
 
-    bool pose(const json& j, const std::string& where, FigurePose& p) {
-        if (!j.is_object()) return fail(where, "expected an object with \"frames\"");
-        for (const auto& [key, value] : j.items()) {
-            const std::string at = where + "/" + key;
-            if (key == "loop") {
-                if (!value.is_boolean()) return fail(at, "expected true or false");
-                p.loop = value.get<bool>();
-            } else if (key == "spin") {
-                if (!number(value, at, p.spin)) return false;
-            } else if (key == "frames") {
-                if (!value.is_array() || value.empty())
-                    return fail(at, "expected at least one frame");
-                for (std::size_t i = 0; i < value.size(); ++i) {
+    static bool pose(const Value& v, FigurePose& p) {
+        if (!v.expectObject("expected an object with \"frames\"")) return false;
+        bool ok = v.eachMember([&](const std::string& key, const Value& value) {
+            if (key == "loop") return value.read(p.loop);
+            if (key == "spin") return value.read(p.spin);
+            if (key == "frames") {
+                if (!value.expectArray(1, "expected at least one frame")) return false;
+                return value.eachElement([&](std::size_t, const Value& e) {
                     PoseFrame f{};
-                    if (!frame(value[i], at + "/" + std::to_string(i), f)) return false;
+                    if (!frame(e, f)) return false;
                     p.frames.push_back(f);
-                }
-            } else {
-                return fail(at, "unknown key");
+                    return true;
+                });
             }
-        }
-        if (p.frames.empty()) return fail(where + "/frames", "a pose needs frames");
+            return value.fail("unknown key");
+        });
+        if (!ok) return false;
+        if (p.frames.empty()) return v.document().fail(v.path() + "/frames", "a pose needs frames");
         return true;
     }
 
-    bool figure(const json& j, const std::string& where, Figure& f) {
-        if (!j.is_object()) return fail(where, "expected an object");
-        for (const auto& [key, value] : j.items()) {
-            const std::string at = where + "/" + key;
-            bool ok = true;
-            if (key == "limbWidth")
-                ok = positive(value, at, f.limbWidth);
-            else if (key == "headRadius")
-                ok = positive(value, at, f.headRadius);
-            else if (key == "body")
-                ok = color(value, at, f.body);
-            else if (key == "bands") {
-                if (!value.is_array() || value.empty())
-                    return fail(at, "expected a list of colours");
-                f.bands.clear();
-                for (std::size_t i = 0; i < value.size() && ok; ++i) {
-                    engine::Rgba c;
-                    ok = color(value[i], at + "/" + std::to_string(i), c);
-                    f.bands.push_back(c);
-                }
-            } else if (key == "pivot")
-                ok = point(value, at, f.pivot);
-            else if (key == "ghost")
-                ok = color(value, at, f.ghost);
-            else if (key == "defaultPose")
-                ok = string(value, at, f.defaultPose);
-            else if (key == "aliases")
-                ok = nameMap(value, at, f.aliases);
-            else if (key == "poses") {
-                if (!value.is_object()) return fail(at, "expected an object keyed by pose name");
-                for (const auto& [name, p] : value.items())
-                    if (!pose(p, at + "/" + name, f.poses[name])) return false;
-            } else
-                return fail(at, "unknown key");
-            if (!ok) return false;
-        }
+    static bool bands(const Value& v, Figure& f) {
+        if (!v.expectArray(1, "expected a list of colours")) return false;
+        f.bands.clear();
+        return v.eachElement([&](std::size_t, const Value& e) {
+            engine::Rgba c;
+            if (!color(e, c)) return false;
+            f.bands.push_back(c);
+            return true;
+        });
+    }
+
+    static bool figure(const Value& v, Figure& f) {
+        bool ok = v.eachMember([&](const std::string& key, const Value& value) {
+            if (key == "limbWidth") return positive(value, f.limbWidth);
+            if (key == "headRadius") return positive(value, f.headRadius);
+            if (key == "body") return color(value, f.body);
+            if (key == "bands") return bands(value, f);
+            if (key == "pivot") return point(value, f.pivot);
+            if (key == "ghost") return color(value, f.ghost);
+            if (key == "defaultPose") return value.read(f.defaultPose);
+            if (key == "aliases") return nameMap(value, f.aliases);
+            if (key == "poses") {
+                if (!value.expectObject("expected an object keyed by pose name")) return false;
+                return value.eachMember([&](const std::string& name, const Value& p) {
+                    return pose(p, f.poses[name]);
+                });
+            }
+            return value.fail("unknown key");
+        });
+        if (!ok) return false;
+        engine::data::Document& doc = v.document();
         if (!f.poses.count(f.defaultPose))
-            return fail(where + "/defaultPose", "must name one of the poses");
+            return doc.fail(v.path() + "/defaultPose", "must name one of the poses");
         for (const auto& [state, target] : f.aliases)
             if (!f.poses.count(target))
-                return fail(where + "/aliases/" + state, "\"" + target + "\" is not a pose");
+                return doc.fail(v.path() + "/aliases/" + engine::jsonPointerSegment(state),
+                                "\"" + target + "\" is not a pose");
         return true;
     }
 };
@@ -355,70 +299,73 @@ PoseFrame Figure::sample(const FigurePose& pose, float normalizedTime) {
 }
 
 bool ShapeTable::load(const std::string& path, std::string& error) {
-    std::string text;
-    return engine::readTextFile(path, text, error) && loadText(text, path, error);
+    engine::data::Document doc;
+    return (doc.open(path) && read(doc)) || (error = doc.error(), false);
 }
 
 bool ShapeTable::loadText(const std::string& text, const std::string& sourceName,
                           std::string& error) {
-    Reader r{sourceName, error};
-    const json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return r.fail("", "not valid JSON");
-    if (!doc.is_object()) return r.fail("", "expected an object");
+    engine::data::Document doc(sourceName);
+    return (doc.parse(text) && read(doc)) || (error = doc.error(), false);
+}
+
+bool ShapeTable::read(engine::data::Document& doc) {
+    const Value root = doc.root();
     ShapeTable t;
-    for (const auto& [key, value] : doc.items()) {
-        const std::string at = "/" + key;
-        bool ok = true;
+    bool ok = root.eachMember([&](const std::string& key, const Value& value) {
         if (key == "sortingLayers") {
-            if (!value.is_array() || value.empty()) return r.fail(at, "expected an array of names");
+            if (!value.expectArray(1, "expected an array of names")) return false;
             t.layers_.clear();
-            for (std::size_t i = 0; i < value.size(); ++i) {
+            return value.eachElement([&](std::size_t, const Value& e) {
                 std::string name;
-                if (!r.string(value[i], at + "/" + std::to_string(i), name)) return false;
+                if (!e.read(name)) return false;
                 t.layers_.push_back(name);
-            }
-        } else if (key == "sky") {
-            if (!value.is_object()) return r.fail(at, "expected { \"top\", \"bottom\" }");
-            for (const auto& [k, v] : value.items()) {
-                if (k == "top")
-                    ok = r.color(v, at + "/top", t.skyTop_);
-                else if (k == "bottom")
-                    ok = r.color(v, at + "/bottom", t.skyBottom_);
-                else
-                    return r.fail(at + "/" + k, "unknown key");
-                if (!ok) return false;
-            }
-        } else if (key == "track")
-            ok = r.track(value, at, t.track_);
-        else if (key == "shapes") {
-            if (!value.is_object()) return r.fail(at, "expected an object keyed by shape name");
-            for (const auto& [name, s] : value.items())
-                if (!r.shape(s, at + "/" + name, t.shapes_[name])) return false;
-        } else if (key == "sprites")
-            ok = r.nameMap(value, at, t.sprites_);
-        else if (key == "spritePrefixes")
-            ok = r.nameMap(value, at, t.prefixes_);
-        else if (key == "figures") {
-            if (!value.is_object()) return r.fail(at, "expected an object keyed by figure name");
-            for (const auto& [name, f] : value.items())
-                if (!r.figure(f, at + "/" + name, t.figures_[name])) return false;
-        } else
-            return r.fail(at, "unknown key");
-        if (!ok) return false;
-    }
+                return true;
+            });
+        }
+        if (key == "sky") {
+            if (!value.expectObject("expected { \"top\", \"bottom\" }")) return false;
+            return value.eachMember([&](const std::string& k, const Value& v) {
+                if (k == "top") return Reader::color(v, t.skyTop_);
+                if (k == "bottom") return Reader::color(v, t.skyBottom_);
+                return v.fail("unknown key");
+            });
+        }
+        if (key == "track") return Reader::track(value, t.track_);
+        if (key == "shapes") {
+            if (!value.expectObject("expected an object keyed by shape name")) return false;
+            return value.eachMember([&](const std::string& name, const Value& s) {
+                return Reader::shape(s, t.shapes_[name]);
+            });
+        }
+        if (key == "sprites") return Reader::nameMap(value, t.sprites_);
+        if (key == "spritePrefixes") return Reader::nameMap(value, t.prefixes_);
+        if (key == "figures") {
+            if (!value.expectObject("expected an object keyed by figure name")) return false;
+            return value.eachMember([&](const std::string& name, const Value& f) {
+                return Reader::figure(f, t.figures_[name]);
+            });
+        }
+        return value.fail("unknown key");
+    });
+    if (!ok) return false;
     // Every name must lead somewhere, so a typo shows at start-up and not as a missing sprite.
+    using engine::jsonPointerSegment;
     for (const auto& [name, s] : t.shapes_)
         if (!s.figure.empty() && !t.figures_.count(s.figure))
-            return r.fail("/shapes/" + name + "/figure", "\"" + s.figure + "\" is not a figure");
+            return doc.fail("/shapes/" + jsonPointerSegment(name) + "/figure",
+                            "\"" + s.figure + "\" is not a figure");
     for (const auto& [name, s] : t.shapes_)
         for (const auto& [state, other] : s.states)
             if (!t.shapes_.count(other))
-                return r.fail("/shapes/" + name + "/states/" + state,
-                              "\"" + other + "\" is not a shape");
+                return doc.fail(
+                    "/shapes/" + jsonPointerSegment(name) + "/states/" + jsonPointerSegment(state),
+                    "\"" + other + "\" is not a shape");
     auto known = [&](const std::map<std::string, std::string>& m, const std::string& where) {
         for (const auto& [key, shapeName] : m)
             if (!t.shapes_.count(shapeName))
-                return r.fail(where + "/" + key, "\"" + shapeName + "\" is not a shape");
+                return doc.fail(where + "/" + jsonPointerSegment(key),
+                                "\"" + shapeName + "\" is not a shape");
         return true;
     };
     if (!known(t.sprites_, "/sprites") || !known(t.prefixes_, "/spritePrefixes") ||

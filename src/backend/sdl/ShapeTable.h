@@ -29,6 +29,10 @@
 
 #include "platform/core/Math.h"
 
+namespace engine::data {
+class Document;
+}
+
 namespace backend {
 
 struct ShapePart {
@@ -137,6 +141,8 @@ class ShapeTable {
     const std::map<std::string, Shape>& shapes() const { return shapes_; }
 
   private:
+    bool read(engine::data::Document& doc);
+
     std::vector<std::string> layers_{"Default"};
     engine::Rgba skyTop_{0.55f, 0.75f, 0.95f, 1.0f};
     engine::Rgba skyBottom_{0.95f, 0.9f, 0.8f, 1.0f};

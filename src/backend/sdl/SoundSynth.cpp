@@ -1,5 +1,5 @@
 #include "backend/sdl/SoundSynth.h"
-#include "platform/storage/Files.h"
+#include "platform/scene/DataReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,103 +15,89 @@ using nlohmann::json;
 
 constexpr float kTwoPi = 6.2831855f;
 
+using engine::data::Value;
+
+// Every read stops at the first fault, which the document keeps with its path.
 struct Reader {
-    const std::string& source;
-    std::string& error;
-
-    bool fail(const std::string& where, const std::string& what) {
-        error = source + ": " + (where.empty() ? "/" : where) + ": " + what;
-        return false;
-    }
-
-    bool number(const json& j, const std::string& where, float lo, float hi, float& out) {
-        if (!j.is_number()) return fail(where, "expected a number");
-        const double v = j.get<double>();
-        if (!(v >= lo && v <= hi)) {
+    static bool number(const Value& v, float lo, float hi, float& out) {
+        if (!v.json().is_number())
+            return v.fail(std::string("expected a number, found ") + engine::data::kindOf(v.json()));
+        const double d = v.json().get<double>();
+        if (!(d >= lo && d <= hi)) {
             std::ostringstream s;
             s << "expected a number from " << lo << " to " << hi;
-            return fail(where, s.str());
+            return v.fail(s.str());
         }
-        out = static_cast<float>(v);
+        out = static_cast<float>(d);
         return true;
     }
 
-    bool wave(const json& j, const std::string& where, Wave& out) {
+    static bool wave(const Value& v, Wave& out) {
         static const std::map<std::string, Wave> names = {{"sine", Wave::Sine},
                                                           {"square", Wave::Square},
                                                           {"triangle", Wave::Triangle},
                                                           {"saw", Wave::Saw},
                                                           {"noise", Wave::Noise}};
-        if (j.is_string()) {
-            auto it = names.find(j.get<std::string>());
+        if (v.json().is_string()) {
+            auto it = names.find(v.json().get<std::string>());
             if (it != names.end()) {
                 out = it->second;
                 return true;
             }
         }
-        return fail(where, "expected one of sine, square, triangle, saw, noise");
+        return v.fail("expected one of sine, square, triangle, saw, noise");
     }
 
     // The keys every envelope-carrying object shares. True when the key was one of them.
-    bool envelopeKey(const std::string& key, const json& value, const std::string& at,
-                     Envelope& env, bool& ok) {
+    static bool envelopeKey(const std::string& key, const Value& value, Envelope& env, bool& ok) {
         ok = true;
         if (key == "attack")
-            ok = number(value, at, 0.0f, 10.0f, env.attack);
+            ok = number(value, 0.0f, 10.0f, env.attack);
         else if (key == "decay")
-            ok = number(value, at, 0.0f, 10.0f, env.decay);
+            ok = number(value, 0.0f, 10.0f, env.decay);
         else if (key == "sustain")
-            ok = number(value, at, 0.0f, 1.0f, env.sustain);
+            ok = number(value, 0.0f, 1.0f, env.sustain);
         else if (key == "release")
-            ok = number(value, at, 0.0f, 10.0f, env.release);
+            ok = number(value, 0.0f, 10.0f, env.release);
         else
             return false;
         return true;
     }
 
-    bool tone(const json& j, const std::string& where, Tone& t) {
-        if (!j.is_object()) return fail(where, "expected an object");
+    static bool tone(const Value& v, Tone& t) {
         bool hasTo = false;
-        for (const auto& [key, value] : j.items()) {
-            const std::string at = where + "/" + key;
-            bool ok = true;
-            if (envelopeKey(key, value, at, t.envelope, ok)) {
-            } else if (key == "wave")
-                ok = wave(value, at, t.wave);
-            else if (key == "from")
-                ok = number(value, at, 0.0f, 20000.0f, t.from);
-            else if (key == "to")
-                ok = number(value, at, 0.0f, 20000.0f, t.to), hasTo = true;
-            else if (key == "start")
-                ok = number(value, at, 0.0f, 60.0f, t.start);
-            else if (key == "length")
-                ok = number(value, at, 0.001f, 60.0f, t.length);
-            else if (key == "volume")
-                ok = number(value, at, 0.0f, 1.0f, t.volume);
-            else if (key == "noise")
-                ok = number(value, at, 0.0f, 1.0f, t.noise);
-            else if (key == "duty")
-                ok = number(value, at, 0.01f, 0.99f, t.duty);
-            else if (key == "vibrato") {
-                if (!value.is_array() || value.size() != 2)
-                    return fail(at, "expected [rate in Hz, depth as a share of the pitch]");
-                ok = number(value[0], at + "/0", 0.0f, 100.0f, t.vibratoHz) &&
-                     number(value[1], at + "/1", 0.0f, 1.0f, t.vibratoDepth);
-            } else
-                return fail(at, "unknown key");
-            if (!ok) return false;
-        }
+        bool ok = v.eachMember([&](const std::string& key, const Value& value) {
+            bool fine = true;
+            if (envelopeKey(key, value, t.envelope, fine)) return fine;
+            if (key == "wave") return wave(value, t.wave);
+            if (key == "from") return number(value, 0.0f, 20000.0f, t.from);
+            if (key == "to") return hasTo = true, number(value, 0.0f, 20000.0f, t.to);
+            if (key == "start") return number(value, 0.0f, 60.0f, t.start);
+            if (key == "length") return number(value, 0.001f, 60.0f, t.length);
+            if (key == "volume") return number(value, 0.0f, 1.0f, t.volume);
+            if (key == "noise") return number(value, 0.0f, 1.0f, t.noise);
+            if (key == "duty") return number(value, 0.01f, 0.99f, t.duty);
+            if (key == "vibrato") {
+                if (!value.isArray() || value.size() != 2)
+                    return value.fail("expected [rate in Hz, depth as a share of the pitch]");
+                return number(value[0], 0.0f, 100.0f, t.vibratoHz) &&
+                       number(value[1], 0.0f, 1.0f, t.vibratoDepth);
+            }
+            return value.fail("unknown key");
+        });
+        if (!ok) return false;
         if (!hasTo) t.to = t.from;
         return true;
     }
 
-    bool notes(const json& j, const std::string& where, std::vector<Note>& out) {
-        if (!j.is_string()) return fail(where, "expected a string of notes");
-        std::istringstream in(j.get<std::string>());
+    static bool notes(const Value& v, std::vector<Note>& out) {
+        if (!v.json().is_string()) return v.fail("expected a string of notes");
+        std::istringstream in(v.json().get<std::string>());
         std::string token;
         for (int index = 0; in >> token; ++index) {
             Note note;
             std::string pitches = token;
+            const std::string which = "note " + std::to_string(index + 1) + " \"" + token + "\": ";
             const auto colon = token.find(':');
             if (colon != std::string::npos) {
                 pitches = token.substr(0, colon);
@@ -119,8 +105,7 @@ struct Reader {
                 char* end = nullptr;
                 const double b = std::strtod(beats.c_str(), &end);
                 if (beats.empty() || *end != '\0' || !(b > 0.0 && b <= 64.0))
-                    return fail(where, "note " + std::to_string(index + 1) + " \"" + token +
-                                           "\": the beats after ':' must be a number above 0");
+                    return v.fail(which + "the beats after ':' must be a number above 0");
                 note.beats = static_cast<float>(b);
             }
             if (pitches != "R") {
@@ -131,9 +116,8 @@ struct Reader {
                         from, plus == std::string::npos ? std::string::npos : plus - from);
                     float hz = 0.0f;
                     if (!noteFrequency(name, hz))
-                        return fail(where, "note " + std::to_string(index + 1) + " \"" + token +
-                                               "\": \"" + name +
-                                               "\" is not a note such as C4, F#3 or Bb2 (R rests)");
+                        return v.fail(which + "\"" + name +
+                                      "\" is not a note such as C4, F#3 or Bb2 (R rests)");
                     note.pitches.push_back(hz);
                     if (plus == std::string::npos) break;
                     from = plus + 1;
@@ -141,73 +125,58 @@ struct Reader {
             }
             out.push_back(std::move(note));
         }
-        if (out.empty()) return fail(where, "a voice needs at least one note");
+        if (out.empty()) return v.fail("a voice needs at least one note");
         return true;
     }
 
-    bool voice(const json& j, const std::string& where, Voice& v) {
-        if (!j.is_object()) return fail(where, "expected an object");
+    static bool voice(const Value& v, Voice& out) {
         bool hasNotes = false;
-        for (const auto& [key, value] : j.items()) {
-            const std::string at = where + "/" + key;
-            bool ok = true;
-            if (envelopeKey(key, value, at, v.envelope, ok)) {
-            } else if (key == "wave")
-                ok = wave(value, at, v.wave);
-            else if (key == "volume")
-                ok = number(value, at, 0.0f, 1.0f, v.volume);
-            else if (key == "duty")
-                ok = number(value, at, 0.01f, 0.99f, v.duty);
-            else if (key == "glide")
-                ok = number(value, at, 0.01f, 100.0f, v.glide);
-            else if (key == "noise")
-                ok = number(value, at, 0.0f, 1.0f, v.noise);
-            else if (key == "notes")
-                ok = notes(value, at, v.notes), hasNotes = true;
-            else
-                return fail(at, "unknown key");
-            if (!ok) return false;
-        }
-        if (!hasNotes) return fail(where + "/notes", "a voice needs notes");
+        bool ok = v.eachMember([&](const std::string& key, const Value& value) {
+            bool fine = true;
+            if (envelopeKey(key, value, out.envelope, fine)) return fine;
+            if (key == "wave") return wave(value, out.wave);
+            if (key == "volume") return number(value, 0.0f, 1.0f, out.volume);
+            if (key == "duty") return number(value, 0.01f, 0.99f, out.duty);
+            if (key == "glide") return number(value, 0.01f, 100.0f, out.glide);
+            if (key == "noise") return number(value, 0.0f, 1.0f, out.noise);
+            if (key == "notes") return hasNotes = true, notes(value, out.notes);
+            return value.fail("unknown key");
+        });
+        if (!ok) return false;
+        if (!hasNotes) return v.document().fail(v.path() + "/notes", "a voice needs notes");
         return true;
     }
 
-    bool sound(const json& j, const std::string& where, SoundRecipe& r) {
-        if (!j.is_object()) return fail(where, "expected an object with \"tones\"");
-        for (const auto& [key, value] : j.items())
-            if (key != "tones") return fail(where + "/" + key, "unknown key");
-        auto tones = j.find("tones");
-        if (tones == j.end() || !tones->is_array() || tones->empty())
-            return fail(where + "/tones", "expected a non-empty array of tones");
-        for (std::size_t i = 0; i < tones->size(); ++i) {
+    static bool sound(const Value& v, SoundRecipe& r) {
+        if (!v.expectObject("expected an object with \"tones\"") || !v.onlyKeys({"tones"}))
+            return false;
+        if (!v.has("tones") || !v["tones"].isArray() || v["tones"].size() == 0)
+            return v.document().fail(v.path() + "/tones", "expected a non-empty array of tones");
+        return v["tones"].eachElement([&](std::size_t, const Value& e) {
             Tone t;
-            if (!tone((*tones)[i], where + "/tones/" + std::to_string(i), t)) return false;
+            if (!tone(e, t)) return false;
             r.tones.push_back(t);
-        }
-        return true;
+            return true;
+        });
     }
 
-    bool tune(const json& j, const std::string& where, TuneRecipe& r) {
-        if (!j.is_object()) return fail(where, "expected an object with \"tempo\" and \"voices\"");
+    static bool tune(const Value& v, TuneRecipe& r) {
+        if (!v.expectObject("expected an object with \"tempo\" and \"voices\"")) return false;
         bool hasVoices = false;
-        for (const auto& [key, value] : j.items()) {
-            const std::string at = where + "/" + key;
-            if (key == "tempo") {
-                if (!number(value, at, 20.0f, 400.0f, r.tempo)) return false;
-            } else if (key == "voices") {
-                if (!value.is_array() || value.empty())
-                    return fail(at, "expected a non-empty array of voices");
-                for (std::size_t i = 0; i < value.size(); ++i) {
-                    Voice v;
-                    if (!voice(value[i], at + "/" + std::to_string(i), v)) return false;
-                    r.voices.push_back(std::move(v));
-                }
-                hasVoices = true;
-            } else {
-                return fail(at, "unknown key");
-            }
-        }
-        if (!hasVoices) return fail(where + "/voices", "a tune needs voices");
+        bool ok = v.eachMember([&](const std::string& key, const Value& value) {
+            if (key == "tempo") return number(value, 20.0f, 400.0f, r.tempo);
+            if (key != "voices") return value.fail("unknown key");
+            if (!value.expectArray(1, "expected a non-empty array of voices")) return false;
+            hasVoices = true;
+            return value.eachElement([&](std::size_t, const Value& e) {
+                Voice voiceRead;
+                if (!voice(e, voiceRead)) return false;
+                r.voices.push_back(std::move(voiceRead));
+                return true;
+            });
+        });
+        if (!ok) return false;
+        if (!hasVoices) return v.document().fail(v.path() + "/voices", "a tune needs voices");
         return true;
     }
 };
@@ -329,36 +298,40 @@ float TuneRecipe::beats() const {
 }
 
 bool SoundRecipes::load(const std::string& path, std::string& error) {
-    std::string text;
-    return engine::readTextFile(path, text, error) && loadText(text, path, error);
+    engine::data::Document doc;
+    return (doc.open(path) && read(doc)) || (error = doc.error(), false);
 }
 
 bool SoundRecipes::loadText(const std::string& text, const std::string& sourceName,
                             std::string& error) {
-    Reader r{sourceName, error};
-    const json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return r.fail("", "not valid JSON");
-    if (!doc.is_object()) return r.fail("", "expected an object with \"sounds\" and \"tunes\"");
+    engine::data::Document doc(sourceName);
+    return (doc.parse(text) && read(doc)) || (error = doc.error(), false);
+}
+
+bool SoundRecipes::read(engine::data::Document& doc) {
     std::map<std::string, SoundRecipe> sounds;
     std::map<std::string, TuneRecipe> tunes;
-    for (const auto& [key, value] : doc.items()) {
-        if (key != "sounds" && key != "tunes") return r.fail("/" + key, "unknown key");
-        if (!value.is_object()) return r.fail("/" + key, "expected an object keyed by item name");
-        for (const auto& [name, recipe] : value.items()) {
-            const std::string where = "/" + key + "/" + name;
+    const Value root = doc.root();
+    if (!root.expectObject("expected an object with \"sounds\" and \"tunes\"")) return false;
+    bool ok = root.eachMember([&](const std::string& key, const Value& table) {
+        if (key != "sounds" && key != "tunes") return table.fail("unknown key");
+        if (!table.expectObject("expected an object keyed by item name")) return false;
+        return table.eachMember([&](const std::string& name, const Value& recipe) {
             if (sounds.count(name) || tunes.count(name))
-                return r.fail(where, "\"" + name + "\" has a sound and a tune");
+                return recipe.fail("\"" + name + "\" has a sound and a tune");
             if (key == "sounds") {
                 SoundRecipe s;
-                if (!r.sound(recipe, where, s)) return false;
+                if (!Reader::sound(recipe, s)) return false;
                 sounds.emplace(name, std::move(s));
             } else {
                 TuneRecipe t;
-                if (!r.tune(recipe, where, t)) return false;
+                if (!Reader::tune(recipe, t)) return false;
                 tunes.emplace(name, std::move(t));
             }
-        }
-    }
+            return true;
+        });
+    });
+    if (!ok) return false;
     sounds_ = std::move(sounds);
     tunes_ = std::move(tunes);
     return true;

@@ -21,6 +21,10 @@
 #include <string>
 #include <vector>
 
+namespace engine::data {
+class Document;
+}
+
 namespace backend {
 
 enum class Wave { Sine, Square, Triangle, Saw, Noise };
@@ -84,6 +88,7 @@ class SoundRecipes {
     const std::map<std::string, TuneRecipe>& tunes() const { return tunes_; }
 
   private:
+    bool read(engine::data::Document& doc);
     std::map<std::string, SoundRecipe> sounds_;
     std::map<std::string, TuneRecipe> tunes_;
 };

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/Animator.h"
+#include "platform/animation/ClipReader.h"
 #include "platform/interface/Canvas.h"
-#include "platform/storage/Files.h"
 #include "platform/core/GameObject.h"
 #include "platform/interface/Graphics.h"
 #include "platform/scene/JsonFields.h"
@@ -18,6 +18,7 @@
 namespace engine {
 
 using nlohmann::json;
+using data::Value;
 
 namespace {
 
@@ -55,53 +56,54 @@ constexpr PropertyName kProperties[] = {
     {"active", ClipProperty::Active, 1},
 };
 
-bool parseCurve(const json& c, const std::string& at, AnimationClip& clip, std::string& error) {
-    auto fail = [&](const std::string& where, const std::string& what) {
-        error = where + ": " + what;
-        return false;
-    };
-    if (!c.is_object()) return fail(at, "expected a curve {\"path\", \"property\", \"keys\"}");
-    for (const auto& [key, _] : c.items())
+// [time, [a, b, ...]]: one straight-line curve per part.
+bool partCurves(const Value& keys, const std::string& path, const PropertyName& found,
+                AnimationClip& clip) {
+    if (!keys.expectArray(1, "expected an array of keys")) return false;
+    const std::size_t parts = static_cast<std::size_t>(found.parts);
+    for (std::size_t part = 0; part < parts; ++part) {
+        json split = json::array();
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const json& k = keys.json()[i];
+            if (!k.is_array() || k.size() != 2 || !k[1].is_array() || k[1].size() != parts)
+                return keys[i].fail("expected [time, [" + std::to_string(parts) + " values]]");
+            split.push_back(json::array({k[0], k[1][part]}));
+        }
+        ClipCurve curve{path, static_cast<ClipProperty>(static_cast<int>(found.first) + part), {}};
+        std::string where, why;
+        if (!KeyedCurve::fromJson(split, curve.curve, where, why))
+            return keys.document().fail(keys.path() + where.substr(0, where.find('/', 1)), why);
+        clip.curves.push_back(std::move(curve));
+    }
+    return true;
+}
+
+bool readCurve(const Value& c, AnimationClip& clip) {
+    if (!c.expectObject("expected a curve {\"path\", \"property\", \"keys\"}")) return false;
+    for (const auto& [key, _] : c.json().items())
         if (key != "path" && key != "property" && key != "keys")
-            return fail(at + "/" + jsonPointerSegment(key), "unknown key of a curve");
+            return c[key].fail("unknown key of a curve");
     std::string path;
-    if (auto p = c.find("path"); p != c.end()) {
-        if (!p->is_string()) return fail(at + "/path", "expected a path of names");
-        path = p->get<std::string>();
+    if (c.has("path")) {
+        if (!c["path"].json().is_string()) return c["path"].fail("expected a path of names");
+        path = c["path"].json().get<std::string>();
         if (path == ".") path.clear();
     }
-    auto prop = c.find("property");
-    if (prop == c.end() || !prop->is_string()) return fail(at + "/property", "expected a name");
+    if (!c.has("property") || !c["property"].json().is_string())
+        return c.document().fail(c.path() + "/property", "expected a name");
+    const std::string property = c["property"].json().get<std::string>();
     const PropertyName* found = nullptr;
     for (const PropertyName& p : kProperties)
-        if (prop->get<std::string>() == p.name) found = &p;
-    if (!found) return fail(at + "/property", "unknown property \"" + prop->get<std::string>() + "\"");
-    auto keys = c.find("keys");
-    if (keys == c.end()) return fail(at, "missing \"keys\"");
+        if (property == p.name) found = &p;
+    if (!found) return c["property"].fail("unknown property \"" + property + "\"");
+    if (!c.has("keys")) return c.fail("missing \"keys\"");
+    const Value keys = c["keys"];
+    if (found->parts > 1) return partCurves(keys, path, *found, clip);
+    ClipCurve curve{path, found->first, {}};
     std::string where, why;
-    if (found->parts == 1) {
-        ClipCurve curve{path, found->first, {}};
-        if (!KeyedCurve::fromJson(*keys, curve.curve, where, why)) return fail(at + "/keys" + where, why);
-        clip.curves.push_back(std::move(curve));
-        return true;
-    }
-    // [time, [a, b, ...]]: one straight-line curve per part.
-    if (!keys->is_array() || keys->empty()) return fail(at + "/keys", "expected an array of keys");
-    for (int part = 0; part < found->parts; ++part) {
-        json split = json::array();
-        for (std::size_t i = 0; i < keys->size(); ++i) {
-            const json& k = (*keys)[i];
-            const std::string here = at + "/keys/" + std::to_string(i);
-            if (!k.is_array() || k.size() != 2 || !k[1].is_array() ||
-                k[1].size() != static_cast<std::size_t>(found->parts))
-                return fail(here, "expected [time, [" + std::to_string(found->parts) + " values]]");
-            split.push_back(json::array({k[0], k[1][static_cast<std::size_t>(part)]}));
-        }
-        ClipCurve curve{path, static_cast<ClipProperty>(static_cast<int>(found->first) + part), {}};
-        if (!KeyedCurve::fromJson(split, curve.curve, where, why))
-            return fail(at + "/keys" + where.substr(0, where.find('/', 1)), why);
-        clip.curves.push_back(std::move(curve));
-    }
+    if (!KeyedCurve::fromJson(keys.json(), curve.curve, where, why))
+        return keys.document().fail(keys.path() + where, why);
+    clip.curves.push_back(std::move(curve));
     return true;
 }
 
@@ -117,27 +119,15 @@ ResetHook clipCacheReset([] { clipCache().clear(); });
 
 }  // namespace
 
-std::shared_ptr<const AnimationClip> AnimationClip::parse(const json& j, const std::string& where,
-                                                          std::string& error) {
-    if (!j.is_object()) {
-        error = (where.empty() ? "/" : where) + ": expected a clip {\"curves\": [...]}";
-        return nullptr;
-    }
-    for (const auto& [key, _] : j.items()) {
-        if (key != "curves") {
-            error = where + "/" + jsonPointerSegment(key) + ": unknown key of a clip";
-            return nullptr;
-        }
-    }
+std::shared_ptr<const AnimationClip> readClip(const Value& v) {
+    if (!v.expectObject("expected a clip {\"curves\": [...]}")) return nullptr;
+    for (const auto& [key, _] : v.json().items())
+        if (key != "curves") return v[key].fail("unknown key of a clip"), nullptr;
+    if (!v.has("curves") || !v["curves"].isArray())
+        return v.document().fail(v.path() + "/curves", "expected an array of curves"), nullptr;
     auto clip = std::make_shared<AnimationClip>();
-    auto curves = j.find("curves");
-    if (curves == j.end() || !curves->is_array()) {
-        error = where + "/curves: expected an array of curves";
+    if (!v["curves"].eachElement([&](std::size_t, const Value& c) { return readCurve(c, *clip); }))
         return nullptr;
-    }
-    for (std::size_t i = 0; i < curves->size(); ++i)
-        if (!parseCurve((*curves)[i], where + "/curves/" + std::to_string(i), *clip, error))
-            return nullptr;
     return clip;
 }
 
@@ -149,19 +139,11 @@ std::shared_ptr<const AnimationClip> AnimationClip::load(const std::string& dir,
     auto it = cache.find(path);
     if (it == cache.end()) {
         CachedClip entry;
-        std::string text;
-        if (name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+        data::Document doc;
+        if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
             entry.error = "invalid clip name \"" + name + "\"";
-        } else if (readTextFile(path, text, entry.error)) {
-            const json doc = json::parse(text, nullptr, false);
-            if (doc.is_discarded()) {
-                entry.error = path + ": not valid JSON";
-            } else {
-                std::string why;
-                entry.clip = parse(doc, "", why);
-                if (!entry.clip) entry.error = path + ": " + why;
-            }
-        }
+        else if (!doc.open(path) || !(entry.clip = readClip(doc.root())))
+            entry.error = doc.error();
         it = cache.emplace(path, std::move(entry)).first;
     }
     error = it->second.error;
@@ -170,103 +152,89 @@ std::shared_ptr<const AnimationClip> AnimationClip::load(const std::string& dir,
 
 // Player -----------------------------------------------------------------------------------------
 
+const char* ClipPlayer::bind(ClipProperty property, GameObject& o, Binding& b) {
+    switch (property) {
+        case ClipProperty::AnchoredX:
+        case ClipProperty::AnchoredY:
+        case ClipProperty::SizeX:
+        case ClipProperty::SizeY: {
+            auto* rt = o.getComponent<RectTransform>();
+            if (!rt) return "no RectTransform";
+            b.life = rt->life();
+            b.field = property == ClipProperty::AnchoredX   ? &rt->anchoredPosition.x
+                      : property == ClipProperty::AnchoredY ? &rt->anchoredPosition.y
+                      : property == ClipProperty::SizeX     ? &rt->sizeDelta.x
+                                                            : &rt->sizeDelta.y;
+            return nullptr;
+        }
+        case ClipProperty::ScaleX:
+            b.field = &o.transform().localScale.x;
+            return nullptr;
+        case ClipProperty::ScaleY:
+            b.field = &o.transform().localScale.y;
+            return nullptr;
+        case ClipProperty::Rotation:
+            b.field = &o.transform().localRotation;
+            return nullptr;
+        case ClipProperty::ImageR:
+        case ClipProperty::ImageG:
+        case ClipProperty::ImageB:
+        case ClipProperty::ImageA:
+        case ClipProperty::ImageFill: {
+            auto* img = o.getComponent<Image>();
+            if (!img) return "no Image";
+            b.life = img->life();
+            float* f[] = {&img->color.r, &img->color.g, &img->color.b, &img->color.a,
+                          &img->fillAmount};
+            b.field = f[static_cast<int>(property) - static_cast<int>(ClipProperty::ImageR)];
+            return nullptr;
+        }
+        case ClipProperty::GroupAlpha: {
+            auto* g = o.getComponent<CanvasGroup>();
+            if (!g) return "no CanvasGroup";
+            b.life = g->life();
+            b.field = &g->alpha;
+            return nullptr;
+        }
+        case ClipProperty::LabelR:
+        case ClipProperty::LabelG:
+        case ClipProperty::LabelB:
+        case ClipProperty::LabelA: {
+            auto* l = o.getComponent<TextLabel>();
+            if (!l) return "no TextLabel";
+            b.life = l->life();
+            float* f[] = {&l->color.r, &l->color.g, &l->color.b, &l->color.a};
+            b.field = f[static_cast<int>(property) - static_cast<int>(ClipProperty::LabelR)];
+            return nullptr;
+        }
+        case ClipProperty::Active:
+            return nullptr;
+    }
+    return nullptr;
+}
+
 ClipPlayer::StateBindings& ClipPlayer::bindingsFor(Animator& animator, int layer, int state) {
     for (StateBindings& s : states_)
         if (s.layer == layer && s.state == state) return s;
     states_.push_back({layer, state, false, 0, {}});
     StateBindings& sb = states_.back();
-    const AnimatorController* data = animator.controllerData();
-    const AnimationClip* clip =
-        data->layers[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(state)].clip.get();
-    if (!clip) return sb;
+    const AnimatorStateDef& def = animator.controllerData()
+                                      ->layers[static_cast<std::size_t>(layer)]
+                                      .states[static_cast<std::size_t>(state)];
+    if (!def.clip) return sb;
     sb.bound = true;
     GameObject* root = animator.gameObject();
-    for (const ClipCurve& c : clip->curves) {
+    for (const ClipCurve& c : def.clip->curves) {
         Transform* t = c.path.empty() ? &root->transform() : root->transform().find(c.path);
-        auto missing = [&](const char* what) {
-            log().warning("Animator (" + root->name + "): clip of state \"" +
-                          data->layers[static_cast<std::size_t>(layer)]
-                              .states[static_cast<std::size_t>(state)]
-                              .name +
-                          "\": " + what + " at \"" + c.path + "\"");
-        };
-        if (!t) {
-            missing("no object");
-            continue;
-        }
-        GameObject* o = t->gameObject();
+        GameObject* o = t ? t->gameObject() : nullptr;
         Binding b;
         b.curve = &c.curve;
         b.object = o;
-        b.life = o->life();
-        switch (c.property) {
-            case ClipProperty::AnchoredX:
-            case ClipProperty::AnchoredY:
-            case ClipProperty::SizeX:
-            case ClipProperty::SizeY: {
-                auto* rt = o->getComponent<RectTransform>();
-                if (!rt) {
-                    missing("no RectTransform");
-                    continue;
-                }
-                b.life = rt->life();
-                b.field = c.property == ClipProperty::AnchoredX   ? &rt->anchoredPosition.x
-                          : c.property == ClipProperty::AnchoredY ? &rt->anchoredPosition.y
-                          : c.property == ClipProperty::SizeX     ? &rt->sizeDelta.x
-                                                                  : &rt->sizeDelta.y;
-                break;
-            }
-            case ClipProperty::ScaleX:
-                b.field = &o->transform().localScale.x;
-                break;
-            case ClipProperty::ScaleY:
-                b.field = &o->transform().localScale.y;
-                break;
-            case ClipProperty::Rotation:
-                b.field = &o->transform().localRotation;
-                break;
-            case ClipProperty::ImageR:
-            case ClipProperty::ImageG:
-            case ClipProperty::ImageB:
-            case ClipProperty::ImageA:
-            case ClipProperty::ImageFill: {
-                auto* img = o->getComponent<Image>();
-                if (!img) {
-                    missing("no Image");
-                    continue;
-                }
-                b.life = img->life();
-                float* f[] = {&img->color.r, &img->color.g, &img->color.b, &img->color.a,
-                              &img->fillAmount};
-                b.field = f[static_cast<int>(c.property) - static_cast<int>(ClipProperty::ImageR)];
-                break;
-            }
-            case ClipProperty::GroupAlpha: {
-                auto* g = o->getComponent<CanvasGroup>();
-                if (!g) {
-                    missing("no CanvasGroup");
-                    continue;
-                }
-                b.life = g->life();
-                b.field = &g->alpha;
-                break;
-            }
-            case ClipProperty::LabelR:
-            case ClipProperty::LabelG:
-            case ClipProperty::LabelB:
-            case ClipProperty::LabelA: {
-                auto* l = o->getComponent<TextLabel>();
-                if (!l) {
-                    missing("no TextLabel");
-                    continue;
-                }
-                b.life = l->life();
-                float* f[] = {&l->color.r, &l->color.g, &l->color.b, &l->color.a};
-                b.field = f[static_cast<int>(c.property) - static_cast<int>(ClipProperty::LabelR)];
-                break;
-            }
-            case ClipProperty::Active:
-                break;
+        if (o) b.life = o->life();
+        if (const char* missing = o ? bind(c.property, *o, b) : "no object") {
+            log().warning("Animator (" + root->name + "): clip of state \"" + def.name +
+                          "\": " + missing + " at \"" + c.path + "\"");
+            continue;
         }
         sb.bindings.push_back(std::move(b));
     }

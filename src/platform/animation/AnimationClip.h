@@ -50,10 +50,6 @@ struct ClipCurve {
 struct AnimationClip {
     std::vector<ClipCurve> curves;
 
-    // where: the JSON path of j in its file, for messages ("FILE: PATH: what").
-    static std::shared_ptr<const AnimationClip> parse(const nlohmann::json& j,
-                                                      const std::string& where,
-                                                      std::string& error);
     // dir/NAME.json, read once per process state.
     static std::shared_ptr<const AnimationClip> load(const std::string& dir,
                                                      const std::string& name, std::string& error);
@@ -82,6 +78,8 @@ class ClipPlayer {
         std::vector<Binding> bindings;
     };
     StateBindings& bindingsFor(Animator& animator, int layer, int state);
+    // Points b at the property on o; what is missing on o when it cannot, else nullptr.
+    static const char* bind(ClipProperty property, GameObject& o, Binding& b);
     static float read(const Binding& b);
     static void write(const Binding& b, float v);
 

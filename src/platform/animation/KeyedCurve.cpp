@@ -55,81 +55,66 @@ bool slope(const nlohmann::json& j, float& out) {
     }
     return finiteNumber(j, out);
 }
-}  // namespace
+// Appends "/" and a segment: GCC 12 warns falsely of overlap on "/" + string.
+void below(std::string& where, const std::string& segment) {
+    where += '/';
+    where += segment;
+}
 
-bool KeyedCurve::fromJson(const nlohmann::json& j, KeyedCurve& out, std::string& where,
-                          std::string& error) {
-    if (!j.is_array() || j.empty()) {
-        where.clear();
-        error = "expected an array of keys [time, value] or [time, value, in, out]";
+// [time, value] or [time, value, in, out]; given: whether the slopes were.
+bool arrayKey(const nlohmann::json& k, CurveKey& key, bool& given, std::string& where,
+              std::string& error) {
+    if (k.size() != 2 && k.size() != 4) {
+        error = "expected [time, value] or [time, value, in, out]";
         return false;
     }
-    std::vector<CurveKey> keys(j.size());
-    std::vector<bool> given(j.size(), false);
-    for (std::size_t i = 0; i < j.size(); ++i) {
-        const nlohmann::json& k = j[i];
-        // Appended piece by piece: GCC 12 warns falsely of overlap on "/" + string.
-        where.assign(1, '/');
-        where += std::to_string(i);
-        CurveKey& key = keys[i];
-        if (k.is_array()) {
-            if (k.size() != 2 && k.size() != 4) {
-                error = "expected [time, value] or [time, value, in, out]";
-                return false;
-            }
-            for (std::size_t n = 0; n < k.size(); ++n) {
-                float* slot[] = {&key.time, &key.value, &key.inTangent, &key.outTangent};
-                const bool ok = n < 2 ? finiteNumber(k[n], *slot[n]) : slope(k[n], *slot[n]);
-                if (!ok) {
-                    where += '/';
-                    where += std::to_string(n);
-                    error = "expected a number";
-                    return false;
-                }
-            }
-            given[i] = k.size() == 4;
-        } else if (k.is_object()) {
-            const char* names[] = {"time", "value", "inTangent", "outTangent"};
-            float* slot[] = {&key.time, &key.value, &key.inTangent, &key.outTangent};
-            for (const auto& [name, _] : k.items()) {
-                bool known = false;
-                for (const char* n : names) known = known || name == n;
-                if (!known) {
-                    where += '/';
-                    where += jsonPointerSegment(name);
-                    error = "unknown key of a curve key";
-                    return false;
-                }
-            }
-            for (int n = 0; n < 4; ++n) {
-                auto it = k.find(names[n]);
-                if (it == k.end()) {
-                    if (n < 2) {
-                        error = "missing \"";
-                        error += names[n];
-                        error += '"';
-                        return false;
-                    }
-                    continue;
-                }
-                if (!(n < 2 ? finiteNumber(*it, *slot[n]) : slope(*it, *slot[n]))) {
-                    where += '/';
-                    where += names[n];
-                    error = "expected a number";
-                    return false;
-                }
-            }
-            given[i] = k.contains("inTangent") || k.contains("outTangent");
-        } else {
-            error = "expected a key [time, value]";
-            return false;
-        }
-        if (i > 0 && !(key.time > keys[i - 1].time)) {
-            error = "key times must increase";
+    float* slot[] = {&key.time, &key.value, &key.inTangent, &key.outTangent};
+    for (std::size_t n = 0; n < k.size(); ++n) {
+        if (!(n < 2 ? finiteNumber(k[n], *slot[n]) : slope(k[n], *slot[n]))) {
+            below(where, std::to_string(n));
+            error = "expected a number";
             return false;
         }
     }
-    // Keys without slopes join their neighbours in straight lines.
+    given = k.size() == 4;
+    return true;
+}
+
+// { "time", "value", "inTangent", "outTangent" }, the slopes optional.
+bool objectKey(const nlohmann::json& k, CurveKey& key, bool& given, std::string& where,
+               std::string& error) {
+    const char* names[] = {"time", "value", "inTangent", "outTangent"};
+    float* slot[] = {&key.time, &key.value, &key.inTangent, &key.outTangent};
+    for (const auto& [name, _] : k.items()) {
+        bool known = false;
+        for (const char* n : names) known = known || name == n;
+        if (!known) {
+            below(where, jsonPointerSegment(name));
+            error = "unknown key of a curve key";
+            return false;
+        }
+    }
+    for (int n = 0; n < 4; ++n) {
+        auto it = k.find(names[n]);
+        if (it == k.end()) {
+            if (n >= 2) continue;
+            error = "missing \"";
+            error += names[n];
+            error += '"';
+            return false;
+        }
+        if (!(n < 2 ? finiteNumber(*it, *slot[n]) : slope(*it, *slot[n]))) {
+            below(where, names[n]);
+            error = "expected a number";
+            return false;
+        }
+    }
+    given = k.contains("inTangent") || k.contains("outTangent");
+    return true;
+}
+
+// Keys without slopes join their neighbours in straight lines.
+void joinInStraightLines(std::vector<CurveKey>& keys, const std::vector<bool>& given) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (given[i]) continue;
         auto to = [&](std::size_t a, std::size_t b) {
@@ -138,6 +123,38 @@ bool KeyedCurve::fromJson(const nlohmann::json& j, KeyedCurve& out, std::string&
         keys[i].inTangent = i > 0 ? to(i - 1, i) : (i + 1 < keys.size() ? to(i, i + 1) : 0.0f);
         keys[i].outTangent = i + 1 < keys.size() ? to(i, i + 1) : keys[i].inTangent;
     }
+}
+
+}  // namespace
+
+bool KeyedCurve::fromJson(const nlohmann::json& j, KeyedCurve& out, std::string& where,
+                          std::string& error) {
+    where.clear();
+    if (!j.is_array() || j.empty()) {
+        error = "expected an array of keys [time, value] or [time, value, in, out]";
+        return false;
+    }
+    std::vector<CurveKey> keys(j.size());
+    std::vector<bool> given(j.size(), false);
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        where.clear();
+        below(where, std::to_string(i));
+        bool slopes = false;
+        if (j[i].is_array()) {
+            if (!arrayKey(j[i], keys[i], slopes, where, error)) return false;
+        } else if (j[i].is_object()) {
+            if (!objectKey(j[i], keys[i], slopes, where, error)) return false;
+        } else {
+            error = "expected a key [time, value]";
+            return false;
+        }
+        given[i] = slopes;
+        if (i > 0 && !(keys[i].time > keys[i - 1].time)) {
+            error = "key times must increase";
+            return false;
+        }
+    }
+    joinInStraightLines(keys, given);
     where.clear();
     out = KeyedCurve(std::move(keys));
     return true;

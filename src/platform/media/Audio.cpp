@@ -1,4 +1,3 @@
-#include "platform/storage/Files.h"
 #include "platform/media/Audio.h"
 
 #include <algorithm>
@@ -12,6 +11,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Reset.h"
+#include "platform/scene/DataReader.h"
+#include "platform/storage/Files.h"
 
 namespace engine {
 
@@ -29,45 +30,22 @@ std::set<std::string>& warnedNames() {
     return names;
 }
 
-std::string fault(const std::string& path, const std::string& where, const std::string& what) {
-    return path + ": " + (where.empty() ? "/" : where) + ": " + what;
-}
-
-bool readItem(const nlohmann::json& j, const std::string& path, const std::string& where,
-              AudioItem& item, std::string& error) {
-    if (!j.is_object()) {
-        error = fault(path, where, "expected an object");
-        return false;
-    }
-    for (const auto& [key, value] : j.items()) {
-        const std::string at = where + "/" + key;
-        if (key == "name" || key == "category") {
-            if (!value.is_string()) {
-                error = fault(path, at, "expected a string");
-                return false;
-            }
-            (key == "name" ? item.name : item.category) = value.get<std::string>();
-        } else if (key == "volume" || key == "length") {
-            if (!value.is_number() || value.get<double>() < 0.0) {
-                error = fault(path, at, "expected a number of at least 0");
-                return false;
-            }
-            (key == "volume" ? item.volume : item.length) = value.get<float>();
-        } else if (key == "loop") {
-            if (!value.is_boolean()) {
-                error = fault(path, at, "expected true or false");
-                return false;
-            }
-            item.loop = value.get<bool>();
-        } else {
-            error = fault(path, at, "unknown key");
-            return false;
+bool readItem(const data::Value& v, AudioItem& item) {
+    bool ok = v.eachMember([&](const std::string& key, const data::Value& value) {
+        if (key == "name") return value.read(item.name);
+        if (key == "category") return value.read(item.category);
+        if (key == "volume" || key == "length") {
+            const nlohmann::json& j = value.json();
+            if (!j.is_number() || j.get<double>() < 0.0)
+                return value.fail("expected a number of at least 0");
+            (key == "volume" ? item.volume : item.length) = j.get<float>();
+            return true;
         }
-    }
-    if (item.name.empty()) {
-        error = fault(path, where + "/name", "an item needs a name");
-        return false;
-    }
+        if (key == "loop") return value.read(item.loop);
+        return value.fail("unknown key");
+    });
+    if (!ok) return false;
+    if (item.name.empty()) return v.document().fail(v.path() + "/name", "an item needs a name");
     return true;
 }
 
@@ -128,40 +106,23 @@ void RecordingAudioBackend::setCategoryVolume(const std::string& category, float
 namespace {
 bool parseItems(const std::string& path, std::map<std::string, AudioItem>& table,
                 std::string& error) {
-    std::string text;
-    if (!readTextFile(path, text, error)) return false;
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = path + ": not valid JSON";
-        return false;
-    }
-    if (!doc.is_object()) {
-        error = fault(path, "", "expected an object with \"items\"");
-        return false;
-    }
-    for (const auto& [key, _] : doc.items()) {
-        if (key != "items") {
-            error = fault(path, "/" + key, "unknown key");
-            return false;
-        }
-    }
-    auto list = doc.find("items");
-    if (list == doc.end() || !list->is_array()) {
-        error = fault(path, "/items", "expected an array of items");
-        return false;
-    }
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const std::string where = "/items/" + std::to_string(i);
+    data::Document doc;
+    if (!doc.open(path)) return error = doc.error(), false;
+    const data::Value root = doc.root();
+    bool ok = root.expectObject("expected an object with \"items\"") && root.onlyKeys({"items"});
+    if (ok && (!root.has("items") || !root["items"].isArray()))
+        ok = doc.fail("/items", "expected an array of items");
+    ok = ok && root["items"].eachElement([&](std::size_t, const data::Value& v) {
         AudioItem item;
         item.category = "sfx";
-        if (!readItem((*list)[i], path, where, item, error)) return false;
-        if (table.count(item.name)) {
-            error = fault(path, where + "/name", "\"" + item.name + "\" is listed twice");
-            return false;
-        }
+        if (!readItem(v, item)) return false;
+        if (table.count(item.name))
+            return v["name"].fail("\"" + item.name + "\" is listed twice");
         table.emplace(item.name, std::move(item));
-    }
-    return true;
+        return true;
+    });
+    if (!ok) error = doc.error();
+    return ok;
 }
 }  // namespace
 

@@ -1,10 +1,12 @@
 #include "platform/media/SpriteSheet.h"
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "platform/storage/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reset.h"
+#include "platform/scene/DataReader.h"
+#include "platform/storage/Files.h"
 
 namespace engine {
 
@@ -16,33 +18,31 @@ std::map<std::string, SpriteSheet>& sheetCache() {
 ResetHook sheetCacheReset([] { sheetCache().clear(); });
 
 bool readSheet(const std::string& resource, const std::string& path, SpriteSheet& out) {
-    std::string text, error;
-    if (!readTextFile(path, text, error)) {
-        log().warning("sprite sheet " + resource + " not found at " + path);
+    data::Document doc;
+    if (!doc.open(path)) {
+        // A sheet that is not there is only a warning; one that is there but broken an error.
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec))
+            log().warning("sprite sheet " + resource + " not found at " + path);
+        else
+            log().error(doc.error());
         return false;
     }
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        log().error(path + ": not valid JSON");
-        return false;
-    }
-    const auto sprites = doc.is_object() ? doc.find("sprites") : doc.end();
-    if (!doc.is_object() || sprites == doc.end() || !sprites->is_array()) {
-        log().error(path + ": /sprites: expected an array of sprites");
-        return false;
-    }
+    const data::Value root = doc.root();
     SpriteSheet sheet;
-    for (std::size_t i = 0; i < sprites->size(); ++i) {
-        const nlohmann::json& s = (*sprites)[i];
-        const auto name = s.is_object() ? s.find("name") : s.end();
-        if (!s.is_object() || name == s.end() || !name->is_string() ||
-            name->get<std::string>().empty()) {
-            log().error(path + ": /sprites/" + std::to_string(i) +
-                        "/name: expected a non-empty string");
-            return false;
-        }
-        const std::string n = name->get<std::string>();
+    bool ok = root.has("sprites") && root["sprites"].isArray();
+    if (!ok) doc.fail("/sprites", "expected an array of sprites");
+    ok = ok && root["sprites"].eachElement([&](std::size_t, const data::Value& s) {
+        if (!s.isObject() || !s.has("name") || !s["name"].json().is_string() ||
+            s["name"].json().get<std::string>().empty())
+            return doc.fail(s.path() + "/name", "expected a non-empty string");
+        const std::string n = s["name"].json().get<std::string>();
         sheet[n] = resource + "/" + n;
+        return true;
+    });
+    if (!ok) {
+        log().error(doc.error());
+        return false;
     }
     out = std::move(sheet);
     return true;

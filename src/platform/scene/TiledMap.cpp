@@ -3,7 +3,7 @@
 #include <cmath>
 #include <set>
 
-#include "platform/storage/Files.h"
+#include "platform/scene/DataReader.h"
 
 namespace engine::tiled {
 
@@ -11,240 +11,175 @@ using nlohmann::json;
 
 namespace {
 
+using data::Value;
+
 std::string inQuotes(const std::string& s) {
     return "\"" + s + "\"";
 }
 
-// Collects the first fault with its place; every reader below returns false after one.
-class Reader {
-  public:
-    explicit Reader(std::string file) : file_(std::move(file)) {}
+// A string member; null reads as absent, as Tiled writes it for an unset name.
+bool text(const Value& j, const char* key, std::string& out, bool required) {
+    if (!j.has(key) || j[key].json().is_null())
+        return !required || j.fail("missing " + inQuotes(key));
+    return j[key].read(out);
+}
 
-    bool fail(const std::string& where, const std::string& what) {
-        if (error_.empty()) error_ = file_ + ": " + where + ": " + what;
+bool positiveInt(const Value& j, const char* key, int& out) {
+    if (!j.has(key)) return j.fail("missing " + inQuotes(key));
+    const json& v = j[key].json();
+    if (!v.is_number_integer() || v.get<std::int64_t>() <= 0 || v.get<std::int64_t>() > 1'000'000)
+        return j[key].fail("expected a whole number above 0");
+    out = v.get<int>();
+    return true;
+}
+
+bool color(const Value& v, const std::string& s, Rgba& out) {
+    // Tiled writes #aarrggbb; #rrggbb is read as opaque.
+    const bool longForm = s.size() == 9;
+    if ((s.size() != 7 && !longForm) || s[0] != '#' ||
+        s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+        return v.fail("expected a colour \"#aarrggbb\" or \"#rrggbb\"");
+    auto byte = [&](std::size_t at) {
+        return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
+    };
+    const std::size_t rgb = longForm ? 3 : 1;
+    out = {byte(rgb), byte(rgb + 2), byte(rgb + 4), longForm ? byte(1) : 1.0f};
+    return true;
+}
+
+bool value(const std::string& type, const Value& v, Property& prop) {
+    using T = Property::Type;
+    const json& j = v.json();
+    if (type == "string" || type == "file") {
+        prop.type = type == "string" ? T::String : T::File;
+        return v.read(prop.text);
+    }
+    if (type == "int" || type == "object") {
+        prop.type = type == "int" ? T::Int : T::Object;
+        if (!j.is_number()) return v.fail(std::string("expected a number, found ") + data::kindOf(j));
+        if (!j.is_number_integer())
+            return v.fail(std::isfinite(static_cast<float>(j.get<double>()))
+                              ? "expected a whole number"
+                              : "not a finite number");
+        prop.integer = j.get<std::int64_t>();
+        prop.number = static_cast<float>(prop.integer);
+        if (prop.type == T::Object && prop.integer < 0) return v.fail("not an object id");
+        return true;
+    }
+    if (type == "float") return prop.type = T::Float, v.read(prop.number);
+    if (type == "bool") return prop.type = T::Bool, v.read(prop.flag);
+    if (type == "color") {
+        prop.type = T::Color;
+        if (!j.is_string()) return v.fail("expected a colour string");
+        prop.text = j.get<std::string>();
+        return color(v, prop.text, prop.color);
+    }
+    return v.fail("unknown property type " + inQuotes(type) +
+                  " (string, int, float, bool, color, file or object)");
+}
+
+bool properties(const Value& owner, std::vector<Property>& out) {
+    if (!owner.has("properties") || owner["properties"].json().is_null()) return true;
+    std::set<std::string> seen;
+    return owner["properties"].eachElement([&](std::size_t, const Value& p) {
+        if (!p.isObject() || !p.has("name") || !p["name"].json().is_string())
+            return p.fail("expected a {name, type, value} entry");
+        Property prop;
+        prop.name = p["name"].json().get<std::string>();
+        prop.path = p.path();
+        if (!seen.insert(prop.name).second)
+            return p["name"].fail("property " + inQuotes(prop.name) + " is given twice");
+        std::string type = "string";
+        if (!text(p, "type", type, false)) return false;
+        if (!p.has("value")) return p.fail("missing \"value\"");
+        if (!value(type, p["value"], prop)) return false;
+        out.push_back(std::move(prop));
+        return true;
+    });
+}
+
+bool points(const Value& list, std::vector<Vec2>& out) {
+    if (!list.expectArray(0, "expected an array of {x, y} points")) return false;
+    return list.eachElement([&](std::size_t, const Value& p) {
+        if (!p.expectObject("expected {x, y}")) return false;
+        Vec2 v;
+        if (!p.required("x", v.x) || !p.required("y", v.y)) return false;
+        out.push_back(v);
+        return true;
+    });
+}
+
+Object::Shape shapeOf(const Value& j, bool point, bool ellipse) {
+    if (j.has("polyline")) return Object::Shape::Polyline;
+    if (j.has("polygon")) return Object::Shape::Polygon;
+    if (point) return Object::Shape::Point;
+    if (ellipse) return Object::Shape::Ellipse;
+    if (j.has("gid")) return Object::Shape::Tile;
+    if (j.has("text")) return Object::Shape::Text;
+    return Object::Shape::Rectangle;
+}
+
+bool object(const Value& j, std::set<int>& ids, Object& o) {
+    if (!j.expectObject()) return false;
+    if (!j.has("id")) return j.fail("missing \"id\"");
+    const json& id = j["id"].json();
+    if (!id.is_number_integer() || id.get<std::int64_t>() <= 0 ||
+        id.get<std::int64_t>() > 2'000'000'000)
+        return j["id"].fail("expected a whole number above 0");
+    o.id = id.get<int>();
+    o.path = j.path();
+    if (!ids.insert(o.id).second) return j["id"].fail("the id " + std::to_string(o.id) + " is used twice");
+    if (j.has("template")) return j.fail("object templates are not read; detach it in Tiled");
+    if (!text(j, "name", o.name, false) || !text(j, "type", o.type, false)) return false;
+    if (o.type.empty() && !text(j, "class", o.type, false)) return false;
+    if (!j.required("x", o.x) || !j.required("y", o.y) || !j.optional("width", o.width) ||
+        !j.optional("height", o.height) || !j.optional("rotation", o.rotation) ||
+        !j.optional("visible", o.visible))
         return false;
-    }
-    const std::string& error() const { return error_; }
+    bool point = false;
+    bool ellipse = false;
+    if (!j.optional("point", point) || !j.optional("ellipse", ellipse)) return false;
+    o.shape = shapeOf(j, point, ellipse);
+    if (o.shape == Object::Shape::Polyline && !points(j["polyline"], o.points)) return false;
+    if (o.shape == Object::Shape::Polygon && !points(j["polygon"], o.points)) return false;
+    return properties(j, o.properties);
+}
 
-    // A number that fits a float: Tiled writes doubles, the game computes in floats.
-    bool number(const json& j, const char* key, const std::string& where, float& out, bool required,
-                float fallback = 0.0f) {
-        auto it = j.find(key);
-        if (it == j.end()) {
-            if (required) return fail(where, "missing " + inQuotes(key));
-            out = fallback;
-            return true;
-        }
-        if (!it->is_number()) return fail(where, inQuotes(key) + ": expected a number");
-        return finite(it->get<double>(), where + ": " + inQuotes(key), out);
-    }
-    bool finite(double d, const std::string& where, float& out) {
-        out = static_cast<float>(d);
-        if (!std::isfinite(out)) return fail(where, "not a finite number");
+bool layer(const Value& lj, std::set<int>& ids, Layer& out) {
+    if (!lj.expectObject()) return false;
+    out.path = lj.path();
+    if (!text(lj, "name", out.name, true) || !text(lj, "type", out.type, true) ||
+        !lj.optional("visible", out.visible))
+        return false;
+    if (out.type != "objectgroup") return true;
+    if (!lj.has("objects")) return lj.fail("missing \"objects\"");
+    return lj["objects"].eachElement([&](std::size_t, const Value& oj) {
+        Object o;
+        if (!object(oj, ids, o)) return false;
+        out.objects.push_back(std::move(o));
         return true;
-    }
-    bool positiveInt(const json& j, const char* key, const std::string& where, int& out) {
-        auto it = j.find(key);
-        if (it == j.end()) return fail(where, "missing " + inQuotes(key));
-        if (!it->is_number_integer() || it->get<std::int64_t>() <= 0 ||
-            it->get<std::int64_t>() > 1'000'000)
-            return fail(where, inQuotes(key) + ": expected a whole number above 0");
-        out = it->get<int>();
-        return true;
-    }
-    bool string(const json& j, const char* key, const std::string& where, std::string& out,
-                bool required) {
-        auto it = j.find(key);
-        if (it == j.end() || it->is_null()) {
-            if (required) return fail(where, "missing " + inQuotes(key));
-            return true;
-        }
-        if (!it->is_string()) return fail(where, inQuotes(key) + ": expected a string");
-        out = it->get<std::string>();
-        return true;
-    }
-    bool boolean(const json& j, const char* key, const std::string& where, bool& out) {
-        auto it = j.find(key);
-        if (it == j.end()) return true;
-        if (!it->is_boolean()) return fail(where, inQuotes(key) + ": expected true or false");
-        out = it->get<bool>();
-        return true;
-    }
+    });
+}
 
-    bool color(const std::string& s, const std::string& where, Rgba& out) {
-        // Tiled writes #aarrggbb; #rrggbb is read as opaque.
-        const bool longForm = s.size() == 9;
-        if ((s.size() != 7 && !longForm) || s[0] != '#' ||
-            s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
-            return fail(where, "expected a colour \"#aarrggbb\" or \"#rrggbb\"");
-        auto byte = [&](std::size_t at) {
-            return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
-        };
-        const std::size_t rgb = longForm ? 3 : 1;
-        out = {byte(rgb), byte(rgb + 2), byte(rgb + 4), longForm ? byte(1) : 1.0f};
+bool map(const Value& j, Map& m) {
+    if (!j.expectObject()) return false;
+    if (!text(j, "orientation", m.orientation, true)) return false;
+    if (m.orientation != "orthogonal")
+        return j["orientation"].fail("orientation " + inQuotes(m.orientation) +
+                                     ": only orthogonal maps are read");
+    if (!positiveInt(j, "width", m.width) || !positiveInt(j, "height", m.height) ||
+        !positiveInt(j, "tilewidth", m.tileWidth) || !positiveInt(j, "tileheight", m.tileHeight))
+        return false;
+    if (!properties(j, m.properties)) return false;
+    if (!j.has("layers")) return j.fail("missing \"layers\"");
+    std::set<int> ids;
+    return j["layers"].eachElement([&](std::size_t, const Value& lj) {
+        Layer l;
+        if (!layer(lj, ids, l)) return false;
+        m.layers.push_back(std::move(l));
         return true;
-    }
-
-    bool properties(const json& owner, const std::string& where, std::vector<Property>& out) {
-        auto it = owner.find("properties");
-        if (it == owner.end() || it->is_null()) return true;
-        if (!it->is_array()) return fail(where, "\"properties\": expected an array");
-        std::set<std::string> seen;
-        for (const json& p : *it) {
-            if (!p.is_object() || !p.contains("name") || !p["name"].is_string())
-                return fail(where, "\"properties\": expected {name, type, value} entries");
-            Property prop;
-            prop.name = p["name"].get<std::string>();
-            const std::string at = where + ": property " + inQuotes(prop.name);
-            if (!seen.insert(prop.name).second) return fail(at, "given twice");
-            std::string type = "string";
-            if (!string(p, "type", at, type, false)) return false;
-            auto v = p.find("value");
-            if (v == p.end()) return fail(at, "missing \"value\"");
-            if (!value(type, *v, at, prop)) return false;
-            out.push_back(std::move(prop));
-        }
-        return true;
-    }
-
-    bool value(const std::string& type, const json& v, const std::string& at, Property& prop) {
-        using T = Property::Type;
-        if (type == "string" || type == "file") {
-            prop.type = type == "string" ? T::String : T::File;
-            if (!v.is_string()) return fail(at, "expected a string");
-            prop.text = v.get<std::string>();
-        } else if (type == "int" || type == "object") {
-            prop.type = type == "int" ? T::Int : T::Object;
-            if (!v.is_number()) return fail(at, "expected a number");
-            if (!v.is_number_integer()) {
-                const double d = v.get<double>();
-                if (!std::isfinite(d)) return fail(at, "not a finite number");
-                return fail(at, "expected a whole number");
-            }
-            prop.integer = v.get<std::int64_t>();
-            prop.number = static_cast<float>(prop.integer);
-            if (prop.type == T::Object && prop.integer < 0) return fail(at, "not an object id");
-        } else if (type == "float") {
-            prop.type = T::Float;
-            if (!v.is_number()) return fail(at, "expected a number");
-            if (!finite(v.get<double>(), at, prop.number)) return false;
-        } else if (type == "bool") {
-            prop.type = T::Bool;
-            if (!v.is_boolean()) return fail(at, "expected true or false");
-            prop.flag = v.get<bool>();
-        } else if (type == "color") {
-            prop.type = T::Color;
-            if (!v.is_string()) return fail(at, "expected a colour string");
-            prop.text = v.get<std::string>();
-            if (!color(prop.text, at, prop.color)) return false;
-        } else {
-            return fail(at, "unknown property type " + inQuotes(type) +
-                                " (string, int, float, bool, color, file or object)");
-        }
-        return true;
-    }
-
-    bool points(const json& list, const std::string& where, std::vector<Vec2>& out) {
-        if (!list.is_array()) return fail(where, "expected an array of {x, y} points");
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const std::string at = where + " " + std::to_string(i);
-            const json& p = list[i];
-            if (!p.is_object()) return fail(at, "expected {x, y}");
-            Vec2 v;
-            if (!number(p, "x", at, v.x, true) || !number(p, "y", at, v.y, true)) return false;
-            out.push_back(v);
-        }
-        return true;
-    }
-
-    bool object(const json& j, const std::string& layerWhere, std::size_t index, Object& o) {
-        std::string where = layerWhere + ": object at index " + std::to_string(index);
-        if (!j.is_object()) return fail(where, "expected an object");
-        auto id = j.find("id");
-        if (id == j.end()) return fail(where, "missing \"id\"");
-        if (!id->is_number_integer() || id->get<std::int64_t>() <= 0 ||
-            id->get<std::int64_t>() > 2'000'000'000)
-            return fail(where, "\"id\": expected a whole number above 0");
-        o.id = id->get<int>();
-        where = "object " + std::to_string(o.id);
-        if (!ids_.insert(o.id).second) return fail(where, "the id is used twice");
-        if (j.contains("template"))
-            return fail(where, "object templates are not read; detach it in Tiled");
-        if (!string(j, "name", where, o.name, false)) return false;
-        if (!string(j, "type", where, o.type, false)) return false;
-        if (o.type.empty() && !string(j, "class", where, o.type, false)) return false;
-        if (!number(j, "x", where, o.x, true) || !number(j, "y", where, o.y, true)) return false;
-        if (!number(j, "width", where, o.width, false) ||
-            !number(j, "height", where, o.height, false) ||
-            !number(j, "rotation", where, o.rotation, false))
-            return false;
-        if (!boolean(j, "visible", where, o.visible)) return false;
-        bool point = false;
-        bool ellipse = false;
-        if (!boolean(j, "point", where, point) || !boolean(j, "ellipse", where, ellipse))
-            return false;
-        if (auto it = j.find("polyline"); it != j.end()) {
-            o.shape = Object::Shape::Polyline;
-            if (!points(*it, where + ": polyline point", o.points)) return false;
-        } else if (auto pg = j.find("polygon"); pg != j.end()) {
-            o.shape = Object::Shape::Polygon;
-            if (!points(*pg, where + ": polygon point", o.points)) return false;
-        } else if (point) {
-            o.shape = Object::Shape::Point;
-        } else if (ellipse) {
-            o.shape = Object::Shape::Ellipse;
-        } else if (j.contains("gid")) {
-            o.shape = Object::Shape::Tile;
-        } else if (j.contains("text")) {
-            o.shape = Object::Shape::Text;
-        }
-        return properties(j, where, o.properties);
-    }
-
-    bool map(const json& j, Map& m) {
-        if (!j.is_object()) return fail("map", "expected a JSON object");
-        if (!string(j, "orientation", "map", m.orientation, true)) return false;
-        if (m.orientation != "orthogonal")
-            return fail("map", "orientation " + inQuotes(m.orientation) +
-                                   ": only orthogonal maps are read");
-        if (!positiveInt(j, "width", "map", m.width) ||
-            !positiveInt(j, "height", "map", m.height) ||
-            !positiveInt(j, "tilewidth", "map", m.tileWidth) ||
-            !positiveInt(j, "tileheight", "map", m.tileHeight))
-            return false;
-        if (!properties(j, "map", m.properties)) return false;
-        auto layers = j.find("layers");
-        if (layers == j.end()) return fail("map", "missing \"layers\"");
-        if (!layers->is_array()) return fail("map", "\"layers\": expected an array");
-        for (std::size_t i = 0; i < layers->size(); ++i) {
-            const json& lj = (*layers)[i];
-            std::string where = "layer at index " + std::to_string(i);
-            if (!lj.is_object()) return fail(where, "expected an object");
-            Layer layer;
-            if (!string(lj, "name", where, layer.name, true)) return false;
-            where = "layer " + inQuotes(layer.name);
-            if (!string(lj, "type", where, layer.type, true)) return false;
-            if (!boolean(lj, "visible", where, layer.visible)) return false;
-            if (layer.type == "objectgroup") {
-                auto objects = lj.find("objects");
-                if (objects == lj.end()) return fail(where, "missing \"objects\"");
-                if (!objects->is_array()) return fail(where, "\"objects\": expected an array");
-                for (std::size_t k = 0; k < objects->size(); ++k) {
-                    Object o;
-                    if (!object((*objects)[k], where, k, o)) return false;
-                    layer.objects.push_back(std::move(o));
-                }
-            }
-            m.layers.push_back(std::move(layer));
-        }
-        return true;
-    }
-
-  private:
-    std::string file_;
-    std::string error_;
-    std::set<int> ids_;
-};
+    });
+}
 
 const Property* findProperty(const std::vector<Property>& list, const std::string& name) {
     for (const Property& p : list)
@@ -289,31 +224,25 @@ const char* typeName(Property::Type type) {
     return "?";
 }
 
-bool parseMap(const json& j, const std::string& fileLabel, Map& out, std::string& error) {
-    Reader reader(fileLabel);
+namespace {
+bool read(data::Document& doc, Map& out, std::string& error) {
     Map m;
-    if (!reader.map(j, m)) {
-        error = reader.error();
-        return false;
-    }
+    if (!map(doc.root(), m)) return error = doc.error(), false;
     out = std::move(m);
     return true;
 }
+}  // namespace
+
+bool parseMap(const json& j, const std::string& fileLabel, Map& out, std::string& error) {
+    data::Document doc(fileLabel);
+    doc.adopt(j);
+    return read(doc, out, error);
+}
 
 bool readMap(const std::string& path, Map& out, std::string& error) {
-    std::string text;
-    if (!readTextFile(path, text, error)) return false;
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::exception& e) {  // also a number too large for a double
-        std::string what = e.what();
-        if (auto p = what.find("] "); what.starts_with("[json.exception") && p != std::string::npos)
-            what = what.substr(p + 2);
-        error = path + ": not JSON: " + what;
-        return false;
-    }
-    return parseMap(j, path, out, error);
+    data::Document doc;
+    if (!doc.open(path)) return error = doc.error(), false;
+    return read(doc, out, error);
 }
 
 }  // namespace engine::tiled

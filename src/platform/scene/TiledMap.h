@@ -13,8 +13,8 @@
 //             float, bool, color ("#aarrggbb" or "#rrggbb"), file, object (the target's id; 0 is
 //             none). A property without a type is a string.
 //
-// Faults are refused with the file, the layer or object id and the property:
-//   data/levels/LA2.tmj: object 12: property "speedX": not a finite number
+// Faults are refused with the file and the JSON path of the value at fault:
+//   data/levels/LA2.tmj: /layers/0/objects/3/properties/1/value: not a finite number
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -33,6 +33,7 @@ struct Property {
     float number = 0.0f;       // float, and int as a float
     bool flag = false;         // bool
     Rgba color{};              // color
+    std::string path;          // its JSON path in the file, for messages
 };
 
 struct Object {
@@ -49,6 +50,7 @@ struct Object {
     Shape shape = Shape::Rectangle;
     std::vector<Vec2> points;  // polyline and polygon, relative to x, y
     std::vector<Property> properties;
+    std::string path;  // its JSON path in the file, for messages
 
     const Property* property(const std::string& name) const;
 };
@@ -58,6 +60,7 @@ struct Layer {
     std::string type;  // "objectgroup", "tilelayer", "imagelayer", "group"
     bool visible = true;
     std::vector<Object> objects;  // object layers only
+    std::string path;             // its JSON path in the file, for messages
 };
 
 struct Map {

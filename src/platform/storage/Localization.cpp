@@ -1,93 +1,56 @@
-#include "platform/storage/Files.h"
 #include "platform/storage/Localization.h"
 
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reset.h"
+#include "platform/scene/DataReader.h"
+#include "platform/storage/Files.h"
 
 namespace engine {
 
 namespace {
 
-std::string fault(const std::string& path, const std::string& where, const std::string& what) {
-    return path + ": " + (where.empty() ? "/" : where) + ": " + what;
+bool readLanguages(const data::Value& root, std::vector<std::string>& languages) {
+    if (!root.has("languages") || !root["languages"].isArray() || root["languages"].size() == 0)
+        return root.document().fail("/languages", "expected a non-empty array of language names");
+    return root["languages"].eachElement([&](std::size_t, const data::Value& l) {
+        if (!l.json().is_string() || l.json().get<std::string>().empty())
+            return l.fail("expected a language name");
+        languages.push_back(l.json().get<std::string>());
+        return true;
+    });
 }
 
-std::string pointer(const std::string& a, const std::string& b = {}, const std::string& c = {}) {
-    // JSON pointer escaping: "~" becomes "~0" and "/" becomes "~1".
-    auto esc = [](const std::string& s) {
-        std::string out;
-        for (char ch : s) {
-            if (ch == '~')
-                out += "~0";
-            else if (ch == '/')
-                out += "~1";
-            else
-                out += ch;
-        }
-        return out;
-    };
-    std::string p = "/" + esc(a);
-    if (!b.empty()) p += "/" + esc(b);
-    if (!c.empty()) p += "/" + esc(c);
-    return p;
+bool readTexts(const data::Value& root, const std::vector<std::string>& languages,
+               std::map<std::string, std::map<std::string, std::string>>& table) {
+    if (!root.has("texts") || !root["texts"].isObject())
+        return root.document().fail("/texts", "expected an object of keys");
+    return root["texts"].eachMember([&](const std::string& key, const data::Value& perLanguage) {
+        if (!perLanguage.expectObject("expected an object of texts by language")) return false;
+        return perLanguage.eachMember([&](const std::string& language, const data::Value& text) {
+            if (std::find(languages.begin(), languages.end(), language) == languages.end())
+                return text.fail("language not listed in /languages");
+            return text.read(table[key][language]);
+        });
+    });
 }
 
 }  // namespace
 
 bool Localization::load(const std::string& path, std::string& error) {
-    std::string text;
-    if (!readTextFile(path, text, error)) return false;
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = path + ": not valid JSON";
-        return false;
-    }
-    if (!doc.is_object()) {
-        error = fault(path, "", "expected an object with \"languages\" and \"texts\"");
-        return false;
-    }
-    auto langs = doc.find("languages");
-    if (langs == doc.end() || !langs->is_array() || langs->empty()) {
-        error = fault(path, "/languages", "expected a non-empty array of language names");
-        return false;
-    }
+    data::Document doc;
     std::vector<std::string> languages;
-    for (std::size_t i = 0; i < langs->size(); ++i) {
-        const auto& l = (*langs)[i];
-        if (!l.is_string() || l.get<std::string>().empty()) {
-            error = fault(path, "/languages/" + std::to_string(i), "expected a language name");
-            return false;
-        }
-        languages.push_back(l.get<std::string>());
-    }
-    auto texts = doc.find("texts");
-    if (texts == doc.end() || !texts->is_object()) {
-        error = fault(path, "/texts", "expected an object of keys");
-        return false;
-    }
     std::map<std::string, std::map<std::string, std::string>> table;
-    for (const auto& [key, perLanguage] : texts->items()) {
-        if (!perLanguage.is_object()) {
-            error = fault(path, pointer("texts", key), "expected an object of texts by language");
-            return false;
-        }
-        for (const auto& [language, text] : perLanguage.items()) {
-            if (std::find(languages.begin(), languages.end(), language) == languages.end()) {
-                error = fault(path, pointer("texts", key, language),
-                              "language not listed in /languages");
-                return false;
-            }
-            if (!text.is_string()) {
-                error = fault(path, pointer("texts", key, language), "expected a string");
-                return false;
-            }
-            table[key][language] = text.get<std::string>();
-        }
+    if (!doc.open(path) ||
+        !doc.root().expectObject("expected an object with \"languages\" and \"texts\"") ||
+        !readLanguages(doc.root(), languages) || !readTexts(doc.root(), languages, table)) {
+        error = doc.error();
+        return false;
     }
     texts_ = std::move(table);
     languages_ = std::move(languages);
