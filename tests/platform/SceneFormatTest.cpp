@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "platform/scene/JsonFields.h"
 #include "platform/scene/SceneFormat.h"
 #include "platform/storage/Files.h"
 
@@ -65,6 +63,58 @@ TEST(SceneFormat, BrokenTextIsRefusedWithItsPath) {
     EXPECT_FALSE(engine::formatSceneJson(R"({"objects":[{"name":"A",}]})", out, error));
     EXPECT_TRUE(error.starts_with("/objects/0")) << error;
     EXPECT_EQ(out, "untouched");
+}
+
+std::vector<fs::path> jsonFiles(const fs::path& dir) {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+    return files;
+}
+
+// The text without the whitespace between tokens.
+std::string squeezed(const std::string& text) {
+    std::string out;
+    bool inString = false;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const char c = text[k];
+        if (inString) {
+            out += c;
+            if (c == '\\') out += text[++k];
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+            out += c;
+        } else if (c != ' ' && c != '\n' && c != '\t' && c != '\r') {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Every scene and template is kept in its written form, which depends on nothing but the
+// content: the file squeezed onto one line formats back to itself. Fixtures that are broken on
+// purpose are left out.
+TEST(SceneFormat, ShippedScenesAndTemplatesAreInTheirForm) {
+    const fs::path data = TAMBERLO_SOURCE_DATA;
+    const fs::path fixtures = TAMBERLO_FIXTURES;
+    std::vector<std::pair<fs::path, bool>> files;  // file, must be JSON
+    for (const char* dir : {"scenes", "templates"})
+        for (const auto& f : jsonFiles(data / dir)) files.emplace_back(f, true);
+    for (const char* dir : {"scenes", "templates", "levels/scenes", "sim/scenes"})
+        for (const auto& f : jsonFiles(fixtures / dir)) files.emplace_back(f, false);
+    ASSERT_GT(files.size(), 40u);
+    for (const auto& [file, mustParse] : files) {
+        std::string text, out, error;
+        ASSERT_TRUE(engine::readTextFile(file.string(), text, error)) << error;
+        if (!engine::formatSceneJson(text, out, error)) {
+            EXPECT_FALSE(mustParse) << file << ": " << error;
+            continue;
+        }
+        // Not EXPECT_EQ: a diff of a whole scene would bury the file name.
+        EXPECT_TRUE(out == text) << file << " is out of its form: ./tamberlo format FILE";
+        EXPECT_TRUE(formatted(squeezed(text)) == text) << file;
+    }
 }
 
 }  // namespace
