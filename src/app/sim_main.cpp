@@ -124,8 +124,7 @@ int main(int argc, char** argv) {
         ->needs(format);
     try {
         app.parse(argc, argv);
-        if (formatPaths.empty() && sceneArgument.empty())
-            throw CLI::RequiredError("--scene");
+        if (formatPaths.empty() && sceneArgument.empty()) throw CLI::RequiredError("--scene");
     } catch (const CLI::ParseError& e) {
         app.exit(e);
         return e.get_exit_code() == 0 ? 0 : 2;

@@ -38,8 +38,7 @@ TEST(SceneFormat, LayoutOfCases) {
          "{\n  \"a\": [\n    { \"b\": [1] }\n  ]\n}\n"},
         {"keys keep their written order", R"({"z":1,"a":2,"m":3})",
          "{ \"z\": 1, \"a\": 2, \"m\": 3 }\n"},
-        {"a line of exactly the width stays",
-         "{\"o\":{\"k\":\"" + x81 + "\"},\"q\":{\"r\":[1]}}",
+        {"a line of exactly the width stays", "{\"o\":{\"k\":\"" + x81 + "\"},\"q\":{\"r\":[1]}}",
          "{\n  \"o\": { \"k\": \"" + x81 + "\" },\n  \"q\": { \"r\": [1] }\n}\n"},
         {"one column more breaks it, the comma counted",
          "{\"o\":{\"k\":\"" + x81 + "x\"},\"q\":{\"r\":[1]}}",
@@ -80,8 +79,10 @@ std::string squeezed(const std::string& text) {
         const char c = text[k];
         if (inString) {
             out += c;
-            if (c == '\\') out += text[++k];
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                out += text[++k];
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
             out += c;

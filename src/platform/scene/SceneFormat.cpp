@@ -1,6 +1,7 @@
 #include "platform/scene/SceneFormat.h"
 
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <vector>
 
 #include "platform/scene/JsonFields.h"
@@ -8,6 +9,10 @@
 namespace engine {
 
 namespace {
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // A JSON value with the text of its scalars and keys as written: re-printing a parsed number
 // could turn 0.1 into 0.10000000149 or 1.0 into 1.
@@ -54,8 +59,7 @@ class Reader {
 
   private:
     void skipSpace() {
-        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\n' || s_[i_] == '\r'))
-            ++i_;
+        while (i_ < s_.size() && isSpace(s_[i_])) ++i_;
     }
     std::string token() {
         const std::size_t start = i_;
@@ -64,7 +68,8 @@ class Reader {
                 if (s_[i_] == '\\') ++i_;
             ++i_;
         } else {
-            while (i_ < s_.size() && std::string_view(",:]} \t\n\r").find(s_[i_]) == std::string_view::npos)
+            while (i_ < s_.size() && !isSpace(s_[i_]) &&
+                   std::string_view(",:]}").find(s_[i_]) == std::string_view::npos)
                 ++i_;
         }
         return s_.substr(start, i_ - start);
