@@ -1,15 +1,67 @@
 // tamberlo-sim: the game without a window. Runs a scene in fixed frames and prints one JSON line.
 // Exit status: 0 done, 1 the preferences could not be saved, 2 bad command line, taps or scene.
+// With --format it rewrites scene and template files in their one written form instead.
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <limits>
 
 #include "game/Game.h"
 #include "platform/Simulation.h"
+#include "platform/scene/SceneFormat.h"
+#include "platform/storage/Files.h"
 #include "progression/AttemptOutcome.h"
 #ifdef TAMBERLO_HAVE_SDL
 #include "backend/sdl/Screenshot.h"
 #endif
+
+namespace {
+
+// Exit status: 0 all in form (or rewritten), 1 with check, some are not, 2 a file is unreadable
+// or not JSON (and is left as it is).
+int formatFiles(const std::vector<std::string>& files, bool check) {
+    int status = 0;
+    for (const std::string& file : files) {
+        std::string text, formatted, error;
+        if (!engine::readTextFile(file, text, error)) {
+            std::cerr << "tamberlo-sim: " << error << '\n';
+            status = 2;
+            continue;
+        }
+        if (!engine::formatSceneJson(text, formatted, error)) {
+            std::cerr << "tamberlo-sim: " << file << ": " << error << '\n';
+            status = 2;
+            continue;
+        }
+        if (formatted == text) continue;
+        if (check) {
+            std::cerr << "tamberlo-sim: " << file << ": not in the written form (--format)\n";
+            status = std::max(status, 1);
+            continue;
+        }
+        // Written beside and renamed over, so a failed write never leaves half a scene.
+        const std::string partial = file + ".partial";
+        std::error_code ec;
+        {
+            std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+            out << formatted;
+            out.flush();
+            if (!out) ec = std::make_error_code(std::errc::io_error);
+        }
+        if (!ec) std::filesystem::rename(partial, file, ec);
+        if (ec) {
+            std::cerr << "tamberlo-sim: " << file << ": cannot be written (" << ec.message()
+                      << ")\n";
+            std::filesystem::remove(partial, ec);
+            status = 2;
+        }
+    }
+    return status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Runs a Tamberlo scene without a window and prints the outcome as one JSON line."};
@@ -18,8 +70,7 @@ int main(int argc, char** argv) {
     std::string sceneArgument;
     app.add_option("--scene", sceneArgument,
                    "Scene to run: a NAME of the data folder (DIR/scenes/NAME.json), or the path "
-                   "of a scene file (a file in a scenes/ folder brings its data folder along)")
-        ->required();
+                   "of a scene file (a file in a scenes/ folder brings its data folder along)");
     app.add_option("--data", options.dataDir, "Data folder (default: the program's own data/)")
         ->check(CLI::ExistingDirectory);
     auto* frames = app.add_option("--frames", options.frames,
@@ -61,12 +112,24 @@ int main(int argc, char** argv) {
                 return ok ? std::string() : "a size from 1 to 8192 was expected";
             },
             "PIXELS"));
+    std::vector<std::string> formatPaths;
+    bool formatCheck = false;
+    auto* format = app.add_option("--format", formatPaths,
+                                  "Rewrite these scene or template files in the one form they are "
+                                  "kept in (two-space indent, short arrays and objects on one "
+                                  "line, every value as written), and run nothing")
+                       ->excludes("--scene");
+    app.add_flag("--check", formatCheck,
+                 "With --format: rewrite nothing, list the files not in that form, exit 1 if any")
+        ->needs(format);
     try {
         app.parse(argc, argv);
+        if (formatPaths.empty() && sceneArgument.empty()) throw CLI::RequiredError("--scene");
     } catch (const CLI::ParseError& e) {
         app.exit(e);
         return e.get_exit_code() == 0 ? 0 : 2;
     }
+    if (!formatPaths.empty()) return formatFiles(formatPaths, formatCheck);
     if (untilEnd && frames->count() == 0) options.frames = 30 * 60 * 60;
 
     std::string sceneError;

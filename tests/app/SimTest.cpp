@@ -324,3 +324,32 @@ TEST(SimProgram, EchoesTheLogWithLevels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SimProgram, FormatRewritesScenesChecksThemAndLeavesBrokenOnesAlone) {
+    TempDir dir;
+    const std::string loose = R"({"objects":[{"name":"A","position":[1.0,0.1]}]})";
+    const std::string canonical = "{\n  \"objects\": [\n    { \"name\": \"A\", \"position\": "
+                                  "[1.0, 0.1] }\n  ]\n}\n";
+    const std::string scene = dir.file("Scene.json", loose);
+    const std::string broken = dir.file("Broken.json", R"({"objects":[{"name":)");
+
+    SimRun r = runSim(dir, "--format '" + scene + "' --check");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr(scene + ": not in"));
+    EXPECT_EQ(slurp(scene), loose);
+
+    r = runSim(dir, "--format '" + scene + "' '" + broken + "'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_THAT(r.err, HasSubstr("tamberlo-sim: " + broken + ": /objects/0/name: not JSON"));
+    EXPECT_EQ(slurp(scene), canonical);
+    EXPECT_EQ(slurp(broken), R"({"objects":[{"name":)");
+    EXPECT_THAT(dir.entries(), ElementsAre("Broken.json", "Scene.json"));
+
+    r = runSim(dir, "--format '" + scene + "' --check");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+}  // namespace
