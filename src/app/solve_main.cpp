@@ -174,8 +174,8 @@ std::map<std::string, std::string> threeStarReplays(const std::string& replayDir
 
 // The windows of one level's three-star replay and its contact sheet. The exit status on
 // failure (1: it no longer wins so, 2: it cannot be read or played), else 0.
-int measureLevel(const solver::Options& options, const std::string& path,
-                 const std::string& docDir, LevelFigures& f) {
+int measureLevel(const solver::Options& options, const std::string& path, const std::string& docDir,
+                 LevelFigures& f) {
     const auto t0 = Clock::now();
     std::vector<solver::Tap> taps;
     std::string error;
@@ -303,8 +303,8 @@ int report(solver::Options options, const std::string& replayDir, const std::str
         std::cerr << "tamberlo-solve: " << error << '\n';
         return 2;
     }
-    std::cout << "report -> " << mdPath << " (curve " << (curve ? "holds" : "does not hold")
-              << ")" << std::endl;
+    std::cout << "report -> " << mdPath << " (curve " << (curve ? "holds" : "does not hold") << ")"
+              << std::endl;
     return curve ? 0 : 1;
 }
 

@@ -121,7 +121,9 @@ Needs goalNeeds(const Goal& goal, int world, int level) {
 
 namespace {
 
-int victoryStars(const AttemptOutcome& o) { return o.victory ? (o.score - 100) / 100 : 0; }
+int victoryStars(const AttemptOutcome& o) {
+    return o.victory ? (o.score - 100) / 100 : 0;
+}
 
 }  // namespace
 
@@ -617,6 +619,33 @@ class Search {
     std::uint64_t root_;
 };
 
+// The needs to try for a goal, the most demanding first, each with its name: for `most`, every
+// set of the level's achievements that can hold together with the stars, the largest first.
+std::vector<std::pair<Needs, std::string>> triesOf(const Goal& goal, LevelRun& run) {
+    if (!goal.most) return {{goalNeeds(goal, run.world(), run.level()), goal.name}};
+    std::vector<std::pair<Needs, std::string>> tries;
+    const auto rules = levelRules(run.world(), run.level());
+    Needs stars;
+    stars.starsAtLeast = goal.stars;
+    for (int size = 3; size >= 0; --size) {
+        for (int mask = 7; mask >= 0; --mask) {
+            if (__builtin_popcount(static_cast<unsigned>(mask)) != size) continue;
+            Needs n = stars;
+            std::string name = "stars" + std::to_string(goal.stars);
+            bool ok = true;
+            for (int k = 0; k < 3 && ok; ++k) {
+                if (!(mask & (1 << k))) continue;
+                Needs rule = rules[static_cast<std::size_t>(k)];
+                rule.achievements[static_cast<std::size_t>(k)] = true;
+                ok = n.merge(rule, run.levelStars());
+                name += " a" + std::to_string(k + 1);
+            }
+            if (ok) tries.emplace_back(n, name);
+        }
+    }
+    return tries;
+}
+
 }  // namespace
 
 bool solve(const Options& options, Result& result, std::string& error) {
@@ -639,31 +668,7 @@ bool solve(const Options& options, Result& result, std::string& error) {
     if (auto request = hub.take(root)) serveCopy(run, *request, options.maxFrames);
     Search search(options, run, hub, root);
 
-    // The goals to try, the most demanding first.
-    std::vector<std::pair<Needs, std::string>> tries;
-    if (goal->most) {
-        const auto rules = levelRules(run.world(), run.level());
-        Needs stars;
-        stars.starsAtLeast = goal->stars;
-        for (int size = 3; size >= 0; --size) {
-            for (int mask = 7; mask >= 0; --mask) {
-                if (__builtin_popcount(static_cast<unsigned>(mask)) != size) continue;
-                Needs n = stars;
-                std::string name = "stars" + std::to_string(goal->stars);
-                bool ok = true;
-                for (int k = 0; k < 3 && ok; ++k) {
-                    if (!(mask & (1 << k))) continue;
-                    Needs rule = rules[static_cast<std::size_t>(k)];
-                    rule.achievements[static_cast<std::size_t>(k)] = true;
-                    ok = n.merge(rule, run.levelStars());
-                    name += " a" + std::to_string(k + 1);
-                }
-                if (ok) tries.emplace_back(n, name);
-            }
-        }
-    } else {
-        tries.emplace_back(goalNeeds(*goal, run.world(), run.level()), goal->name);
-    }
+    const std::vector<std::pair<Needs, std::string>> tries = triesOf(*goal, run);
     for (const auto& [needs, name] : tries) {
         int beam = options.beam;
         // Of "best" the sets of achievements are many: each gets one widening only.

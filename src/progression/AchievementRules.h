@@ -7,10 +7,10 @@
 // What an achievement asks of the attempt's counters, beside the level being won. -1: no demand.
 // The counters only grow during an attempt, so an "exactly" can fail early and a "no" at once.
 struct AchievementDemand {
-    int jumps = -1;       // exactly, double jumps included
-    int jumpsAbove = -1;  // more than
-    int stars = -1;       // both runners' together, exactly
-    int firstStars = -1;  // the front runner's, exactly
+    int jumps = -1;        // exactly, double jumps included
+    int jumpsAbove = -1;   // more than
+    int stars = -1;        // both runners' together, exactly
+    int firstStars = -1;   // the front runner's, exactly
     int secondStars = -1;  // the rear runner's, exactly
     bool noBox = false;
     bool noSprett = false;
@@ -33,16 +33,8 @@ struct AchievementRule {
     AchievementDemand demand;
 };
 
-// One level's three, by its world and its number in that world, as the catalogue counts them.
-struct LevelRules {
-    int world = 0;
-    int level = 0;
-    std::array<AchievementRule, 3> rules;
-};
-
-// The sixteen levels in the catalogue's order.
-const std::array<LevelRules, 16>& allLevelRules();
-// Null for a level without achievements (the tutorial, the endless run).
+// The three of the level of world `world`, number `level`, as the catalogue counts them. Null
+// for a level without achievements (the tutorial, the endless run).
 const std::array<AchievementRule, 3>* achievementRules(int world, int level);
 
 // What an attempt has done, as the rules read it.

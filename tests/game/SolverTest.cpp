@@ -80,12 +80,10 @@ TEST(SolverGoals, AnEndedAttemptMeetsTheGoalsOfItsStarsAndAchievements) {
         bool met;
     };
     const Case cases[] = {
-        {threeStarsA2, "win", true},    {threeStarsA2, "stars3", true},
-        {threeStarsA2, "a1", false},    {threeStarsA2, "a2", true},
-        {threeStarsA2, "best", true},   {twoStarsA1, "stars3", false},
-        {twoStarsA1, "best", false},    {twoStarsA1, "a1", true},
-        {twoStarsA1, "a3", false},      {lostA1, "win", false},
-        {lostA1, "a1", false},
+        {threeStarsA2, "win", true}, {threeStarsA2, "stars3", true}, {threeStarsA2, "a1", false},
+        {threeStarsA2, "a2", true},  {threeStarsA2, "best", true},   {twoStarsA1, "stars3", false},
+        {twoStarsA1, "best", false}, {twoStarsA1, "a1", true},       {twoStarsA1, "a3", false},
+        {lostA1, "win", false},      {lostA1, "a1", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.goal << " of score " << c.outcome.score);
