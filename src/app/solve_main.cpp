@@ -3,6 +3,8 @@
 // Exit status: 0 done, 1 a goal was not met within its budget (or the report's curve fails),
 // 2 bad command line, level or replay.
 #include <CLI/CLI.hpp>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -142,15 +144,19 @@ bool contactSheet(const solver::Options& options, const std::vector<solver::Tap>
     for (const solver::Tap& t : taps) run.addTap(t);
     const std::uint64_t at[] = {30, endFrame / 3, 2 * endFrame / 3, endFrame};
     std::vector<std::string> pictures;
-    const fs::path scratch = fs::temp_directory_path() / ("tamberlo-solve-sheet-" + options.level);
-    fs::create_directories(scratch);
-    for (std::uint64_t frame : at) {
-        run.runUntil(frame + 1, true);
-        pictures.push_back((scratch / (std::to_string(frame) + ".png")).string());
-        if (!backend::saveScreenshot(pictures.back(), 640, 360, error)) return false;
+    // One folder per process: two reports at once must not take each other's pictures.
+    const fs::path scratch = fs::temp_directory_path() / ("tamberlo-solve-sheet-" + options.level +
+                                                          "-" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::create_directories(scratch, ec);
+    bool ok = true;
+    for (std::size_t i = 0; i < std::size(at) && ok; ++i) {
+        run.runUntil(at[i] + 1, true);
+        pictures.push_back((scratch / (std::to_string(at[i]) + ".png")).string());
+        ok = backend::saveScreenshot(pictures.back(), 640, 360, error);
     }
-    const bool ok = backend::saveContactSheet(pictures, 2, path, error);
-    fs::remove_all(scratch);
+    ok = ok && backend::saveContactSheet(pictures, 2, path, error);
+    fs::remove_all(scratch, ec);
     return ok;
 #else
     (void)options, (void)taps, (void)endFrame;
