@@ -3,6 +3,8 @@
 // Exit status: 0 done, 1 a goal was not met within its budget (or the report's curve fails),
 // 2 bad command line, level or replay.
 #include <CLI/CLI.hpp>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -105,7 +107,7 @@ int solveOne(solver::Options options, const std::string& outDir, bool quiet) {
     }
     std::ostringstream comment;
     comment << options.level << ", goal " << options.goal;
-    if (options.goal == "best") comment << " (" << result.goalDone << ")";
+    if (solver::findGoal(options.goal)->most) comment << " (" << result.goalDone << ")";
     comment << ": victory with " << end.victoryStars << " stars, achievements "
             << achievementList(end.achievements) << ", " << end.jumps << " jumps ("
             << end.s1 << " stars to the front runner, " << end.s2 << " to the rear one).\n"
@@ -142,15 +144,19 @@ bool contactSheet(const solver::Options& options, const std::vector<solver::Tap>
     for (const solver::Tap& t : taps) run.addTap(t);
     const std::uint64_t at[] = {30, endFrame / 3, 2 * endFrame / 3, endFrame};
     std::vector<std::string> pictures;
-    const fs::path scratch = fs::temp_directory_path() / ("tamberlo-solve-sheet-" + options.level);
-    fs::create_directories(scratch);
-    for (std::uint64_t frame : at) {
-        run.runUntil(frame + 1, true);
-        pictures.push_back((scratch / (std::to_string(frame) + ".png")).string());
-        if (!backend::saveScreenshot(pictures.back(), 640, 360, error)) return false;
+    // One folder per process: two reports at once must not take each other's pictures.
+    const fs::path scratch = fs::temp_directory_path() / ("tamberlo-solve-sheet-" + options.level +
+                                                          "-" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::create_directories(scratch, ec);
+    bool ok = true;
+    for (std::size_t i = 0; i < std::size(at) && ok; ++i) {
+        run.runUntil(at[i] + 1, true);
+        pictures.push_back((scratch / (std::to_string(at[i]) + ".png")).string());
+        ok = backend::saveScreenshot(pictures.back(), 640, 360, error);
     }
-    const bool ok = backend::saveContactSheet(pictures, 2, path, error);
-    fs::remove_all(scratch);
+    ok = ok && backend::saveContactSheet(pictures, 2, path, error);
+    fs::remove_all(scratch, ec);
     return ok;
 #else
     (void)options, (void)taps, (void)endFrame;
@@ -159,76 +165,66 @@ bool contactSheet(const solver::Options& options, const std::vector<solver::Tap>
 #endif
 }
 
-int report(solver::Options options, const std::string& replayDir, const std::string& docDir) {
-    std::map<std::string, std::string> replays;  // level -> stars3 replay
+// The three-star replays of the folder, by level.
+std::map<std::string, std::string> threeStarReplays(const std::string& replayDir) {
+    std::map<std::string, std::string> replays;
+    const std::string suffix = "-stars3.taps";
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(replayDir, ec)) {
         const std::string name = e.path().filename().string();
-        const std::string suffix = "-stars3.taps";
         if (name.size() > suffix.size() && name.ends_with(suffix))
             replays[name.substr(0, name.size() - suffix.size())] = e.path().string();
     }
-    if (replays.empty()) {
-        std::cerr << "tamberlo-solve: " << replayDir << ": no LEVEL-stars3.taps replays\n";
+    return replays;
+}
+
+// The windows of one level's three-star replay and its contact sheet. The exit status on
+// failure (1: it no longer wins so, 2: it cannot be read or played), else 0.
+int measureLevel(const solver::Options& options, const std::string& path, const std::string& docDir,
+                 LevelFigures& f) {
+    const auto t0 = Clock::now();
+    std::vector<solver::Tap> taps;
+    std::string error;
+    solver::Features end;
+    std::vector<solver::Window> windows;
+    if (!solver::loadTapSchedule(path, taps, error) || !verify(options, taps, end, error)) {
+        std::cerr << "tamberlo-solve: " << error << '\n';
         return 2;
     }
-    fs::create_directories(fs::path(docDir) / "levels", ec);
-    std::vector<LevelFigures> figures;
-    options.goal = "stars3";
-    for (const auto& [level, path] : replays) {
-        const auto t0 = Clock::now();
-        options.level = level;
-        std::vector<solver::Tap> taps;
-        std::string error;
-        if (!solver::loadTapSchedule(path, taps, error)) {
-            std::cerr << "tamberlo-solve: " << error << '\n';
-            return 2;
-        }
-        solver::Features end;
-        if (!verify(options, taps, end, error)) {
-            std::cerr << "tamberlo-solve: " << error << '\n';
-            return 2;
-        }
-        if (!solver::meets(end, solver::goalNeeds("stars3", 0, 0))) {
-            std::cerr << "tamberlo-solve: " << path << ": no longer wins with three stars\n";
-            return 1;
-        }
-        std::vector<solver::Window> windows;
-        if (!solver::measureWindows(options, taps, 30, windows, error)) {
-            std::cerr << "tamberlo-solve: " << error << '\n';
-            return 2;
-        }
-        LevelFigures f;
-        f.level = level;
-        f.taps = static_cast<int>(windows.size());
-        std::vector<int> widths;
-        for (const auto& w : windows) widths.push_back(w.width());
-        std::sort(widths.begin(), widths.end());
-        if (!widths.empty()) {
-            f.narrowest = widths.front();
-            const std::size_t n = widths.size();
-            f.median = n % 2 ? widths[n / 2] : (widths[n / 2 - 1] + widths[n / 2]) / 2.0;
-        }
-        const std::string sheet = (fs::path(docDir) / "levels" / (level + ".png")).string();
-        if (contactSheet(options, taps, end.frame, sheet, error))
-            f.sheet = "levels/" + level + ".png";
-        else
-            std::cerr << "tamberlo-solve: " << error << " (no contact sheet)\n";
-        std::cerr << level << ": " << f.taps << " taps, narrowest " << f.narrowest
-                  << ", median " << f.median << " (" << fixed(secondsSince(t0), 1) << " s)\n";
-        figures.push_back(f);
+    if (!solver::meets(end, solver::goalNeeds(*solver::findGoal(options.goal), 0, 0))) {
+        std::cerr << "tamberlo-solve: " << path << ": no longer wins with three stars\n";
+        return 1;
     }
+    if (!solver::measureWindows(options, taps, 30, windows, error)) {
+        std::cerr << "tamberlo-solve: " << error << '\n';
+        return 2;
+    }
+    f.level = options.level;
+    f.taps = static_cast<int>(windows.size());
+    std::vector<int> widths;
+    for (const auto& w : windows) widths.push_back(w.width());
+    std::sort(widths.begin(), widths.end());
+    if (!widths.empty()) {
+        f.narrowest = widths.front();
+        const std::size_t n = widths.size();
+        f.median = n % 2 ? widths[n / 2] : (widths[n / 2 - 1] + widths[n / 2]) / 2.0;
+    }
+    const std::string sheet = (fs::path(docDir) / "levels" / (f.level + ".png")).string();
+    if (contactSheet(options, taps, end.frame, sheet, error))
+        f.sheet = "levels/" + f.level + ".png";
+    else
+        std::cerr << "tamberlo-solve: " << error << " (no contact sheet)\n";
+    std::cerr << f.level << ": " << f.taps << " taps, narrowest " << f.narrowest << ", median "
+              << f.median << " (" << fixed(secondsSince(t0), 1) << " s)\n";
+    return 0;
+}
 
-    // The curve: gentle first levels, nothing too tight, and each world harder at its end.
-    bool curve = true;
+// The table of the levels and the median window through each world. The curve: gentle first
+// levels, nothing too tight, and each world harder at its end.
+std::string curveSection(const std::vector<LevelFigures>& figures, bool& curve) {
+    curve = true;
     std::ostringstream md;
-    md << "# Levels\n\n"
-       << "Made by `tamberlo-solve --report` from the three-star replays in `data/replays/`. "
-          "For each tap of a replay (the intro skip aside), its window is the number of frames "
-          "(of 1/60 s) at which that tap may come, the others held, and the level is still won "
-          "with three stars; the search looks up to 30 frames either way, so 61 is the "
-          "widest window it reports.\n\n"
-       << "| Level | Taps | Narrowest window | Median window | Checks | Contact sheet |\n"
+    md << "| Level | Taps | Narrowest window | Median window | Checks | Contact sheet |\n"
        << "|---|---|---|---|---|---|\n";
     std::map<char, std::vector<const LevelFigures*>> worlds;
     for (const LevelFigures& f : figures) {
@@ -253,36 +249,77 @@ int report(solver::Options options, const std::string& replayDir, const std::str
                                          : " does not fall from the first to the last level.")
            << "\n";
     }
-    md << "\nCurve: " << (curve ? "holds" : "does not hold") << ".\n";
+    return md.str();
+}
 
-    // Which goals have a stored replay: each is played by the replay test.
-    const char* goals[] = {"win", "stars3", "a1", "a2", "a3", "best"};
+// Which goals have a stored replay: each is played by the replay test.
+std::string storedSection(const std::string& replayDir) {
     std::map<std::string, std::map<std::string, bool>> stored;
+    std::error_code ec;
     for (const auto& e : fs::directory_iterator(replayDir, ec)) {
         const std::string stem = e.path().stem().string();
         const auto dash = stem.rfind('-');
         if (e.path().extension() == ".taps" && dash != std::string::npos)
             stored[stem.substr(0, dash)][stem.substr(dash + 1)] = true;
     }
-    md << "\n## Stored replays\n\n| Level |";
-    for (const char* g : goals) md << " " << g << " |";
+    std::ostringstream md;
+    md << "| Level |";
+    for (const solver::Goal& g : solver::kGoals) md << " " << g.name << " |";
     md << "\n|---|";
-    for (std::size_t i = 0; i < std::size(goals); ++i) md << "---|";
+    for (std::size_t i = 0; i < solver::kGoals.size(); ++i) md << "---|";
     md << "\n";
     for (const auto& [level, has] : stored) {
         md << "| " << level << " |";
-        for (const char* g : goals) md << (has.count(g) ? " yes |" : " no |");
+        for (const solver::Goal& g : solver::kGoals) md << (has.count(g.name) ? " yes |" : " no |");
         md << "\n";
     }
+    return md.str();
+}
+
+int report(solver::Options options, const std::string& replayDir, const std::string& docDir) {
+    const std::map<std::string, std::string> replays = threeStarReplays(replayDir);
+    if (replays.empty()) {
+        std::cerr << "tamberlo-solve: " << replayDir << ": no LEVEL-stars3.taps replays\n";
+        return 2;
+    }
+    std::error_code ec;
+    fs::create_directories(fs::path(docDir) / "levels", ec);
+    std::vector<LevelFigures> figures;
+    options.goal = "stars3";
+    for (const auto& [level, path] : replays) {
+        options.level = level;
+        LevelFigures f;
+        if (const int status = measureLevel(options, path, docDir, f)) return status;
+        figures.push_back(f);
+    }
+    bool curve = true;
+    std::ostringstream md;
+    md << "# Levels\n\n"
+       << "Made by `tamberlo-solve --report` from the three-star replays in `data/replays/`. "
+          "For each tap of a replay (the intro skip aside), its window is the number of frames "
+          "(of 1/60 s) at which that tap may come, the others held, and the level is still won "
+          "with three stars; the search looks up to 30 frames either way, so 61 is the "
+          "widest window it reports.\n\n"
+       << curveSection(figures, curve) << "\nCurve: " << (curve ? "holds" : "does not hold")
+       << ".\n\n## Stored replays\n\n"
+       << storedSection(replayDir);
     const std::string mdPath = (fs::path(docDir) / "levels.md").string();
     std::string error;
     if (!writeFile(mdPath, md.str(), error)) {
         std::cerr << "tamberlo-solve: " << error << '\n';
         return 2;
     }
-    std::cout << "report -> " << mdPath << " (curve " << (curve ? "holds" : "does not hold")
-              << ")" << std::endl;
+    std::cout << "report -> " << mdPath << " (curve " << (curve ? "holds" : "does not hold") << ")"
+              << std::endl;
     return curve ? 0 : 1;
+}
+
+// The --goal help, from the goals' table.
+std::string goalHelp() {
+    std::string help;
+    for (const solver::Goal& g : solver::kGoals)
+        help += std::string(help.empty() ? "" : ", ") + g.name + " (" + g.meaning + ")";
+    return help + "; default " + solver::Options{}.goal;
 }
 
 }  // namespace
@@ -297,13 +334,9 @@ int main(int argc, char** argv) {
     bool doReport = false;
     bool quiet = false;
     app.add_option("level", level, "Level scene to solve (LA1 ... LB8)");
-    app.add_option("--goal", options.goal,
-                   "win, stars3 (victory with three stars), a1, a2, a3 (an achievement with "
-                   "victory) or best (three stars with as many achievements as can be met "
-                   "together); default stars3")
-        ->check([](const std::string& g) {
-            return solver::knownGoal(g) ? std::string() : "unknown goal \"" + g + "\"";
-        });
+    app.add_option("--goal", options.goal, goalHelp())->check([](const std::string& g) {
+        return solver::findGoal(g) ? std::string() : "unknown goal \"" + g + "\"";
+    });
     app.add_option("--jobs", options.jobs, "Copies of the game run at once (default 1)")
         ->check(CLI::Range(1, 256));
     app.add_option("--beam", options.beam, "States kept per layer of the search at first (4)")

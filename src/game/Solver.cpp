@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -71,8 +72,8 @@ bool Needs::merge(const Needs& o, int levelStars) {
         a = b;
         return true;
     };
-    if (!pick(starsExactly, o.starsExactly) || !pick(s1, o.s1) || !pick(s2, o.s2) ||
-        !pick(jumps, o.jumps))
+    if (!pick(stars, o.stars) || !pick(firstStars, o.firstStars) ||
+        !pick(secondStars, o.secondStars) || !pick(jumps, o.jumps))
         return false;
     starsAtLeast = std::max(starsAtLeast, o.starsAtLeast);
     jumpsAbove = std::max(jumpsAbove, o.jumpsAbove);
@@ -80,91 +81,61 @@ bool Needs::merge(const Needs& o, int levelStars) {
     noSprett |= o.noSprett;
     noUnderground |= o.noUnderground;
     noGhost |= o.noGhost;
-    noDouble |= o.noDouble;
+    noDoubleJump |= o.noDoubleJump;
     for (int k = 0; k < 3; ++k) achievements[k] = achievements[k] || o.achievements[k];
     // The stars the two runners must take, against what the level holds and the other demands.
-    const int perRunner = std::max(s1, 0) + std::max(s2, 0);
+    const int perRunner = std::max(firstStars, 0) + std::max(secondStars, 0);
     if (perRunner > levelStars) return false;
-    if (starsExactly >= 0 && (starsExactly < perRunner || starsExactly < starsAtLeast))
-        return false;
-    if (starsExactly == 0 && (s1 > 0 || s2 > 0)) return false;
+    if (stars >= 0 && (stars < perRunner || stars < starsAtLeast)) return false;
+    if (stars == 0 && (firstStars > 0 || secondStars > 0)) return false;
     if (starsAtLeast > levelStars) return false;
-    if (s1 >= 0 && s2 >= 0 && starsAtLeast > s1 + s2) return false;
+    if (firstStars >= 0 && secondStars >= 0 && starsAtLeast > firstStars + secondStars)
+        return false;
     if (jumps >= 0 && jumpsAbove >= 0 && jumps <= jumpsAbove) return false;
     return true;
 }
 
 std::array<Needs, 3> levelRules(int world, int level) {
-    auto jumps = [](int n) {
-        Needs x;
-        x.jumps = n;
-        return x;
-    };
-    auto jumpsAbove = [](int n) {
-        Needs x;
-        x.jumpsAbove = n;
-        return x;
-    };
-    auto stars = [](int first, int second) {
-        Needs x;
-        x.s1 = first;
-        x.s2 = second;
-        return x;
-    };
-    auto none = [](bool Needs::*flag) {
-        Needs x;
-        x.*flag = true;
-        return x;
-    };
-    Needs noStars;
-    noStars.starsExactly = 0;
-    const Needs box = none(&Needs::noBox), ghost = none(&Needs::noGhost),
-                dbl = none(&Needs::noDouble), sprett = none(&Needs::noSprett),
-                under = none(&Needs::noUnderground);
-    const Needs lastAll = stars(-1, 3), firstAll = stars(3, -1), twoOne = stars(1, 2);
-    // The sixteen rule sets, in the catalogue's order.
-    static const std::map<std::pair<int, int>, std::array<Needs, 3>> table = {
-        {{1, 1}, {jumps(6), box, lastAll}},
-        {{1, 2}, {jumps(10), box, lastAll}},
-        {{1, 3}, {dbl, firstAll, lastAll}},
-        {{1, 4}, {lastAll, ghost, jumps(9)}},
-        {{1, 5}, {box, lastAll, jumps(10)}},
-        {{1, 6}, {lastAll, box, jumps(18)}},
-        {{1, 7}, {jumpsAbove(40), firstAll, lastAll}},
-        {{1, 8}, {noStars, dbl, jumps(16)}},
-        {{2, 1}, {sprett, jumps(14), lastAll}},
-        {{2, 2}, {ghost, jumps(6), lastAll}},
-        {{2, 3}, {ghost, jumps(9), twoOne}},
-        {{2, 4}, {sprett, firstAll, lastAll}},
-        {{2, 5}, {under, jumps(12), stars(0, 3)}},
-        {{2, 6}, {under, jumps(20), twoOne}},
-        {{2, 7}, {under, noStars, lastAll}},
-        {{2, 8}, {under, noStars, twoOne}},
-    };
-    const auto it = table.find({world, level});
-    return it == table.end() ? std::array<Needs, 3>{} : it->second;
+    std::array<Needs, 3> out{};
+    if (const auto* rules = achievementRules(world, level))
+        for (std::size_t k = 0; k < 3; ++k) out[k] = Needs{(*rules)[k].demand};
+    return out;
 }
 
-bool knownGoal(const std::string& goal) {
-    return goal == "win" || goal == "stars3" || goal == "a1" || goal == "a2" || goal == "a3" ||
-           goal == "best";
+const Goal* findGoal(const std::string& name) {
+    for (const Goal& g : kGoals)
+        if (name == g.name) return &g;
+    return nullptr;
 }
 
-Needs goalNeeds(const std::string& goal, int world, int level) {
+Needs goalNeeds(const Goal& goal, int world, int level) {
     Needs n;
-    if (goal == "stars3") n.starsAtLeast = 3;
-    if (goal.size() == 2 && goal[0] == 'a') {
-        const int k = goal[1] - '1';
-        n = levelRules(world, level)[static_cast<std::size_t>(k)];
-        n.achievements[static_cast<std::size_t>(k)] = true;
+    if (goal.achievement >= 0) {
+        const auto k = static_cast<std::size_t>(goal.achievement);
+        n = levelRules(world, level)[k];
+        n.achievements[k] = true;
     }
+    n.starsAtLeast = goal.stars;
     return n;
+}
+
+namespace {
+
+int victoryStars(const AttemptOutcome& o) {
+    return o.victory ? (o.score - 100) / 100 : 0;
+}
+
+}  // namespace
+
+bool goalMet(const Goal& goal, const AttemptOutcome& o) {
+    return o.victory && (goal.stars < 0 || victoryStars(o) >= goal.stars) &&
+           (goal.achievement < 0 || o.achievements[static_cast<std::size_t>(goal.achievement)]);
 }
 
 bool meets(const Features& f, const Needs& n) {
     if (!f.victory) return false;
     if (n.starsAtLeast >= 0 && f.victoryStars < n.starsAtLeast) return false;
-    if (n.starsExactly >= 0 && f.victoryStars != n.starsExactly) return false;
+    if (n.stars >= 0 && f.victoryStars != n.stars) return false;
     for (int k = 0; k < 3; ++k)
         if (n.achievements[k] && !f.achievements[k]) return false;
     return true;
@@ -296,7 +267,7 @@ Features LevelRun::features() {
     const AttemptOutcome& o = watcher_->outcome();
     f.victory = o.victory;
     f.gameover = o.gameover && !o.victory;
-    f.victoryStars = o.victory ? (o.score - 100) / 100 : 0;
+    f.victoryStars = victoryStars(o);
     f.achievements = o.achievements;
     return f;
 }
@@ -380,15 +351,21 @@ std::string withTaps(Request r, const std::vector<Tap>& taps) {
     }
 }
 
+// Whether the attempt so far can no longer meet the needs. The counters only grow, so a demand
+// of "exactly" fails once passed, a "no" at once, and a runner's stars once too few are left.
 bool violates(const Features& f, const Needs& n, int levelStars) {
     if (f.gameover) return true;
     if ((n.noBox && f.box) || (n.noSprett && f.sprett) || (n.noUnderground && f.underground) ||
-        (n.noGhost && f.ghosts > 0) || (n.noDouble && f.doubles > 0))
+        (n.noGhost && f.ghosts > 0) || (n.noDoubleJump && f.doubles > 0))
         return true;
     if (n.jumps >= 0 && f.jumps > n.jumps) return true;
-    if (n.starsExactly >= 0 && f.stars > n.starsExactly) return true;
-    if (n.s1 >= 0 && (f.s1 > n.s1 || levelStars - f.s2 - f.missed < n.s1)) return true;
-    if (n.s2 >= 0 && (f.s2 > n.s2 || levelStars - f.s1 - f.missed < n.s2)) return true;
+    if (n.stars >= 0 && f.stars > n.stars) return true;
+    if (n.firstStars >= 0 &&
+        (f.s1 > n.firstStars || levelStars - f.s2 - f.missed < n.firstStars))
+        return true;
+    if (n.secondStars >= 0 &&
+        (f.s2 > n.secondStars || levelStars - f.s1 - f.missed < n.secondStars))
+        return true;
     if (n.starsAtLeast >= 0 && levelStars - f.missed < n.starsAtLeast) return true;
     return false;
 }
@@ -396,8 +373,8 @@ bool violates(const Features& f, const Needs& n, int levelStars) {
 double scoreOf(const Features& f, const Needs& n) {
     double s = 0.0;
     const double along = std::clamp(f.percent / 100.0, 0.0, 1.0);
-    if (n.s1 > 0) s += 100.0 * std::min(f.s1, n.s1);
-    if (n.s2 > 0) s += 100.0 * std::min(f.s2, n.s2);
+    if (n.firstStars > 0) s += 100.0 * std::min(f.s1, n.firstStars);
+    if (n.secondStars > 0) s += 100.0 * std::min(f.s2, n.secondStars);
     if (n.starsAtLeast > 0) s += 100.0 * std::min(f.stars, n.starsAtLeast);
     if (n.jumps >= 0) {
         s -= 30.0 * std::abs(f.jumps - n.jumps * along);
@@ -426,6 +403,8 @@ class Search {
     Search(const Options& options, LevelRun& run, savestate::Hub& hub, std::uint64_t root)
         : options_(options), run_(run), hub_(hub), root_(root) {}
 
+    // Runs the attempt on layer by layer, keeping the `beam` best states of each, until a choice
+    // wins as the needs ask or no state is left.
     bool find(const Needs& needs, int beam, Result& result) {
         std::vector<Node> layer(1);
         layer[0].state = root_;
@@ -434,100 +413,122 @@ class Search {
         bool rootInLayer = true;
         int depth = 0;
         while (!layer.empty()) {
-            std::vector<Node> next;
-            bool found = false;
-            Node winner;
-            // Every tap choice of the layer, for every kept state.
-            struct Job {
-                std::size_t parent;
-                Request request;
-            };
-            std::vector<Job> jobs;
-            for (std::size_t i = 0; i < layer.size(); ++i) {
-                const std::uint64_t at = layer[i].features.frame;
-                // No tap; or the front runner, the rear one or both at one of the slots.
-                Request none;
-                none.frames = kLayer;
-                jobs.push_back({i, none});
-                for (int slot = 0; slot < kLayer / kSlot; ++slot) {
-                    const std::uint64_t f = at + static_cast<std::uint64_t>(slot * kSlot);
-                    for (int who = 0; who < 3; ++who) {
-                        Request r = none;
-                        if (who != 1) r.taps[r.count++] = {f, 0};
-                        if (who != 0) r.taps[r.count++] = {f, 1};
-                        jobs.push_back({i, r});
-                    }
-                }
-            }
-            std::map<std::uint64_t, std::size_t> parentOf;  // ticket -> job
-            std::size_t issued = 0;
-            while (issued < jobs.size() || hub_.inFlight() > 0) {
-                while (issued < jobs.size() && hub_.inFlight() < options_.jobs) {
-                    const Job& j = jobs[issued];
-                    parentOf[hub_.restore(layer[j.parent].state, bytesOf(j.request))] = issued;
-                    ++issued;
-                }
-                const savestate::Reply reply = hub_.wait();
-                ++result.restores;
-                if (reply.lost) continue;
-                const Job& j = jobs[parentOf[reply.ticket]];
-                Node child;
-                child.state = reply.kept ? reply.ticket : 0;
-                child.order = parentOf[reply.ticket];
-                child.taps = layer[j.parent].taps;
-                for (int k = 0; k < j.request.count; ++k) child.taps.push_back(j.request.taps[k]);
-                child.features = fromBytes<Features>(reply.data);
-                if (!reply.kept) {
-                    if (meets(child.features, needs) && (!found || child.order < winner.order)) {
-                        found = true;
-                        winner = child;
-                    }
-                    continue;
-                }
-                if (violates(child.features, needs, run_.levelStars())) {
-                    hub_.drop(child.state);
-                    continue;
-                }
-                child.score = scoreOf(child.features, needs);
-                next.push_back(std::move(child));
-            }
+            std::optional<Node> winner;
+            std::vector<Node> next = expand(layer, needs, winner, result);
+            // The root is kept for remaking states; every other state of the layer is done with.
             for (const Node& n : layer)
                 if (!(rootInLayer && n.state == root_)) hub_.drop(n.state);
             rootInLayer = false;
-            if (found) {
+            if (winner) {
                 for (const Node& n : next) hub_.drop(n.state);
-                std::stable_sort(winner.taps.begin(), winner.taps.end(),
-                          [](const Tap& x, const Tap& y) { return x.frame < y.frame; });
+                std::stable_sort(winner->taps.begin(), winner->taps.end(),
+                                 [](const Tap& x, const Tap& y) { return x.frame < y.frame; });
                 result.found = true;
-                result.taps = winner.taps;
-                result.end = winner.features;
+                result.taps = winner->taps;
+                result.end = winner->features;
                 return true;
             }
-            // The best states, one of each: choices that leave the same state are one. The best
-            // twice the beam are run ahead to see which of them are about to end.
-            auto byScore = [](const Node& x, const Node& y) {
-                return x.score != y.score ? x.score > y.score : x.order < y.order;
-            };
-            std::stable_sort(next.begin(), next.end(), byScore);
-            std::vector<Node> unique = pick(next, 2 * beam);
-            probe(unique, needs);
-            std::stable_sort(unique.begin(), unique.end(), byScore);
-            layer = pick(unique, beam);
+            layer = narrow(next, needs, beam);
             if (++depth % kReroot == 0) reroot(layer);
-            if (!layer.empty() && options_.progress &&
-                (layer[0].features.frame / kLayer) % 5 == 0) {
-                const Features& f = layer[0].features;
-                std::ostringstream line;
-                line << options_.level << ": frame " << f.frame << ", " << f.percent << " %, stars "
-                     << f.stars << " (" << f.s1 << "+" << f.s2 << "), jumps " << f.jumps
-                     << ", states " << layer.size() << ", restores " << result.restores;
-                options_.progress(line.str());
-            }
+            tellProgress(layer, result);
         }
         return false;
     }
 
   private:
+    // One tap choice for one kept state of the layer.
+    struct Job {
+        std::size_t parent;
+        Request request;
+    };
+
+    // Every tap choice of the layer, for every kept state: no tap; or the front runner, the rear
+    // one or both at one of the slots.
+    static std::vector<Job> choices(const std::vector<Node>& layer) {
+        std::vector<Job> jobs;
+        for (std::size_t i = 0; i < layer.size(); ++i) {
+            const std::uint64_t at = layer[i].features.frame;
+            Request none;
+            none.frames = kLayer;
+            jobs.push_back({i, none});
+            for (int slot = 0; slot < kLayer / kSlot; ++slot) {
+                const std::uint64_t f = at + static_cast<std::uint64_t>(slot * kSlot);
+                for (int who = 0; who < 3; ++who) {
+                    Request r = none;
+                    if (who != 1) r.taps[r.count++] = {f, 0};
+                    if (who != 0) r.taps[r.count++] = {f, 1};
+                    jobs.push_back({i, r});
+                }
+            }
+        }
+        return jobs;
+    }
+
+    // Runs every choice of the layer in the copies. An attempt that ended and meets the needs
+    // is a winner (the first choice of those, so that ties go the same way each run); the states
+    // that can still meet them are returned, scored.
+    std::vector<Node> expand(const std::vector<Node>& layer, const Needs& needs,
+                             std::optional<Node>& winner, Result& result) {
+        const std::vector<Job> jobs = choices(layer);
+        std::vector<Node> next;
+        std::map<std::uint64_t, std::size_t> parentOf;  // ticket -> job
+        std::size_t issued = 0;
+        while (issued < jobs.size() || hub_.inFlight() > 0) {
+            while (issued < jobs.size() && hub_.inFlight() < options_.jobs) {
+                const Job& j = jobs[issued];
+                parentOf[hub_.restore(layer[j.parent].state, bytesOf(j.request))] = issued;
+                ++issued;
+            }
+            const savestate::Reply reply = hub_.wait();
+            ++result.restores;
+            if (reply.lost) continue;
+            const Job& j = jobs[parentOf[reply.ticket]];
+            Node child;
+            child.state = reply.kept ? reply.ticket : 0;
+            child.order = parentOf[reply.ticket];
+            child.taps = layer[j.parent].taps;
+            for (int k = 0; k < j.request.count; ++k) child.taps.push_back(j.request.taps[k]);
+            child.features = fromBytes<Features>(reply.data);
+            if (!reply.kept) {
+                if (meets(child.features, needs) && (!winner || child.order < winner->order))
+                    winner = child;
+                continue;
+            }
+            if (violates(child.features, needs, run_.levelStars())) {
+                hub_.drop(child.state);
+                continue;
+            }
+            child.score = scoreOf(child.features, needs);
+            next.push_back(std::move(child));
+        }
+        return next;
+    }
+
+    // The best states, one of each: choices that leave the same state are one. The best twice
+    // the beam are run ahead to see which of them are about to end.
+    std::vector<Node> narrow(std::vector<Node>& next, const Needs& needs, int beam) {
+        auto byScore = [](const Node& x, const Node& y) {
+            return x.score != y.score ? x.score > y.score : x.order < y.order;
+        };
+        std::stable_sort(next.begin(), next.end(), byScore);
+        std::vector<Node> unique = pick(next, 2 * beam);
+        probe(unique, needs);
+        std::stable_sort(unique.begin(), unique.end(), byScore);
+        return pick(unique, beam);
+    }
+
+    // A line every fifth layer of frames, on the best state.
+    void tellProgress(const std::vector<Node>& layer, const Result& result) const {
+        if (layer.empty() || !options_.progress || (layer[0].features.frame / kLayer) % 5 != 0)
+            return;
+        const Features& f = layer[0].features;
+        std::ostringstream line;
+        line << options_.level << ": frame " << f.frame << ", " << f.percent << " %, stars "
+             << f.stars << " (" << f.s1 << "+" << f.s2 << "), jumps " << f.jumps << ", states "
+             << layer.size() << ", restores " << result.restores;
+        options_.progress(line.str());
+    }
+
     // Each fork copies the kernel's record of every ancestor a page may have come from, so a
     // copy of a copy of a copy grows dearer with each layer. Now and then the kept states are
     // made again from the first one, by replaying their taps, and the old ones dropped. The
@@ -618,10 +619,42 @@ class Search {
     std::uint64_t root_;
 };
 
+// The needs to try for a goal, the most demanding first, each with its name: for `most`, every
+// set of the level's achievements that can hold together with the stars, the largest first.
+std::vector<std::pair<Needs, std::string>> triesOf(const Goal& goal, LevelRun& run) {
+    if (!goal.most) return {{goalNeeds(goal, run.world(), run.level()), goal.name}};
+    std::vector<std::pair<Needs, std::string>> tries;
+    const auto rules = levelRules(run.world(), run.level());
+    Needs stars;
+    stars.starsAtLeast = goal.stars;
+    for (int size = 3; size >= 0; --size) {
+        for (int mask = 7; mask >= 0; --mask) {
+            if (__builtin_popcount(static_cast<unsigned>(mask)) != size) continue;
+            Needs n = stars;
+            std::string name = "stars" + std::to_string(goal.stars);
+            bool ok = true;
+            for (int k = 0; k < 3 && ok; ++k) {
+                if (!(mask & (1 << k))) continue;
+                Needs rule = rules[static_cast<std::size_t>(k)];
+                rule.achievements[static_cast<std::size_t>(k)] = true;
+                ok = n.merge(rule, run.levelStars());
+                name += " a" + std::to_string(k + 1);
+            }
+            if (ok) tries.emplace_back(n, name);
+        }
+    }
+    return tries;
+}
+
 }  // namespace
 
 bool solve(const Options& options, Result& result, std::string& error) {
     result = Result{};
+    const Goal* goal = findGoal(options.goal);
+    if (!goal) {
+        error = "unknown goal \"" + options.goal + "\"";
+        return false;
+    }
     LevelRun run;
     if (!run.load(options.dataDir, options.level, error)) return false;
     run.addTap(kIntroSkip);
@@ -635,31 +668,7 @@ bool solve(const Options& options, Result& result, std::string& error) {
     if (auto request = hub.take(root)) serveCopy(run, *request, options.maxFrames);
     Search search(options, run, hub, root);
 
-    // The goals to try, the most demanding first.
-    std::vector<std::pair<Needs, std::string>> tries;
-    const auto rules = levelRules(run.world(), run.level());
-    if (options.goal == "best") {
-        Needs stars3;
-        stars3.starsAtLeast = 3;
-        for (int size = 3; size >= 0; --size) {
-            for (int mask = 7; mask >= 0; --mask) {
-                if (__builtin_popcount(static_cast<unsigned>(mask)) != size) continue;
-                Needs n = stars3;
-                std::string name = "stars3";
-                bool ok = true;
-                for (int k = 0; k < 3 && ok; ++k) {
-                    if (!(mask & (1 << k))) continue;
-                    Needs rule = rules[static_cast<std::size_t>(k)];
-                    rule.achievements[static_cast<std::size_t>(k)] = true;
-                    ok = n.merge(rule, run.levelStars());
-                    name += " a" + std::to_string(k + 1);
-                }
-                if (ok) tries.emplace_back(n, name);
-            }
-        }
-    } else {
-        tries.emplace_back(goalNeeds(options.goal, run.world(), run.level()), options.goal);
-    }
+    const std::vector<std::pair<Needs, std::string>> tries = triesOf(*goal, run);
     for (const auto& [needs, name] : tries) {
         int beam = options.beam;
         // Of "best" the sets of achievements are many: each gets one widening only.
@@ -682,11 +691,16 @@ bool solve(const Options& options, Result& result, std::string& error) {
 bool measureWindows(const Options& options, const std::vector<Tap>& taps, int reach,
                     std::vector<Window>& out, std::string& error) {
     out.clear();
+    const Goal* goal = findGoal(options.goal);
+    if (!goal) {
+        error = "unknown goal \"" + options.goal + "\"";
+        return false;
+    }
     LevelRun run;
     if (!run.load(options.dataDir, options.level, error)) return false;
     for (const Tap& t : taps) run.addTap(t);
     run.runUntil(kFirstDecision, true);
-    const Needs needs = goalNeeds(options.goal, run.world(), run.level());
+    const Needs needs = goalNeeds(*goal, run.world(), run.level());
     savestate::Hub hub(true);
     struct Check {
         std::size_t tap;

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "platform/Simulation.h"
+#include "progression/AchievementRules.h"
 
 class AttemptWatcher;
+struct AttemptOutcome;
 
 namespace solver {
 
@@ -50,25 +52,41 @@ struct Features {
     std::int32_t survival = 0;  // frames the attempt lasts from here without another tap
 };
 
-// What a goal asks of the counters, beside victory. -1: no demand.
-struct Needs {
+// What a goal asks of the counters, beside victory: the demands of the achievements it takes
+// (-1: no demand), and the stars at least.
+struct Needs : AchievementDemand {
     int starsAtLeast = -1;
-    int starsExactly = -1;
-    int s1 = -1, s2 = -1;
-    int jumps = -1;       // exactly
-    int jumpsAbove = -1;  // more than
-    bool noBox = false, noSprett = false, noUnderground = false, noGhost = false,
-         noDouble = false;
     std::array<bool, 3> achievements{};  // the game's own judgement must hold these
     // Both at once; false when they cannot hold together in a level of `levelStars` stars.
     bool merge(const Needs& other, int levelStars);
 };
 
-// The three rules of the level of world `world`, number `level`, as needs.
+// The three rules of the level of world `world`, number `level`, as needs (none demanded of a
+// level without achievements).
 std::array<Needs, 3> levelRules(int world, int level);
 
-// "win", "stars3", "a1", "a2", "a3" or "best".
-bool knownGoal(const std::string& goal);
+// The goals a schedule is searched for. A stored replay's file name ends in the one it meets
+// (LA1-a2.taps).
+struct Goal {
+    const char* name;
+    const char* meaning;   // as the program's help gives it
+    int stars = -1;        // at least these at the victory; -1: any
+    int achievement = -1;  // also this one of the level's three (0, 1, 2); -1: none
+    bool most = false;     // also as many of the achievements as can be met together
+};
+inline constexpr std::array<Goal, 6> kGoals = {{
+    {"win", "victory"},
+    {"stars3", "victory with three stars", 3},
+    {"a1", "victory with the level's first achievement", -1, 0},
+    {"a2", "victory with its second", -1, 1},
+    {"a3", "victory with its third", -1, 2},
+    {"best", "three stars with as many achievements as can be met together", 3, -1, true},
+}};
+// Null for a name that is none of them.
+const Goal* findGoal(const std::string& name);
+// Whether an attempt that ended so meets the goal, by the game's own judgement. Of `most` only
+// the stars are held: which achievements come with them is what the search found.
+bool goalMet(const Goal& goal, const AttemptOutcome& outcome);
 
 // One attempt at a level in this process, with taps given as it goes.
 class LevelRun {
@@ -134,7 +152,7 @@ bool measureWindows(const Options& options, const std::vector<Tap>& taps, int re
 
 // Whether the features at victory meet the needs, by the game's own judgement.
 bool meets(const Features& f, const Needs& needs);
-// The needs of a simple goal (not "best") on the run's level.
-Needs goalNeeds(const std::string& goal, int world, int level);
+// The needs of a goal on the level (of "best", only its stars).
+Needs goalNeeds(const Goal& goal, int world, int level);
 
 }  // namespace solver

@@ -1,14 +1,18 @@
 #pragma once
-// A level's three achievements: the rules and their texts (one subclass per level) over the
-// counters of the current attempt, which the scorekeeper resets at each start and feeds from the
-// runners' reports.
+// A level's three achievements over the counters of the current attempt, which the scorekeeper
+// resets at each start and feeds from the runners' reports. The rules and their texts come from
+// the rule table (progression/AchievementRules.h); one subclass per level picks its row.
 #include <array>
 #include <cstdint>
 #include <string>
 
+struct AchievementRule;
+
 class LevelAchievements {
   public:
-    LevelAchievements();
+    // The rules of the level of world `world`, number `level`; none hold for a level not in the
+    // table.
+    LevelAchievements(int world, int level);
     virtual ~LevelAchievements() = default;
 
     std::array<std::string, 3> achievementTexts;
@@ -28,9 +32,9 @@ class LevelAchievements {
     bool landedOnABox = false;
     bool landedOnASprett = false;
 
-    virtual bool FirstAchievementAccomplished() const = 0;
-    virtual bool SecondAchievementAccomplished() const = 0;
-    virtual bool ThirdAchievementAccomplished() const = 0;
+    bool FirstAchievementAccomplished() const { return accomplished(0); }
+    bool SecondAchievementAccomplished() const { return accomplished(1); }
+    bool ThirdAchievementAccomplished() const { return accomplished(2); }
 
     // Counters to zero, flags off, a fresh all-false judgement; the texts stay.
     void Reset();
@@ -55,45 +59,35 @@ class LevelAchievements {
     void LandedOnASprett() { landedOnASprett = true; }
     void LevelCompleted() { levelCompleted = true; }
 
-  protected:
-    // The texts are looked up once, when the rule set is made, in the language of that moment.
-    static std::string text(const std::string& key);
-    static std::string text(const std::string& key, int x);
-    static std::string text(const std::string& key, int x, int y);
-    static std::string ghostText();
+  private:
+    bool accomplished(int k) const;
 
-    int jumps() const { return firstNinjaJumps + secondNinjaJumps; }
-    int ghosts() const { return firstNinjaGhosts + secondNinjaGhosts; }
-    bool noDoubleJumps() const { return firstNinjaDoubleJumps == 0 && secondNinjaDoubleJumps == 0; }
-    bool noStars() const { return firstNinjaStars == 0 && secondNinjaStars == 0; }
+    const AchievementRule* rules_ = nullptr;  // three, or none
 };
 
 // The rule sets, named by world and a class number: level n of world 1 carries W1L<n-1>,
 // level n of world 2 carries W2L<n>.
-#define TAMBERLO_RULE_SET(Name)                              \
-    class Name : public LevelAchievements {                  \
-      public:                                                \
-        Name();                                              \
-        bool FirstAchievementAccomplished() const override;  \
-        bool SecondAchievementAccomplished() const override; \
-        bool ThirdAchievementAccomplished() const override;  \
+#define TAMBERLO_RULE_SET(Name, world, level)       \
+    class Name : public LevelAchievements {         \
+      public:                                       \
+        Name() : LevelAchievements(world, level) {} \
     };
 
-TAMBERLO_RULE_SET(W1L0LevelAchievements)
-TAMBERLO_RULE_SET(W1L1LevelAchievements)
-TAMBERLO_RULE_SET(W1L2LevelAchievements)
-TAMBERLO_RULE_SET(W1L3LevelAchievements)
-TAMBERLO_RULE_SET(W1L4LevelAchievements)
-TAMBERLO_RULE_SET(W1L5LevelAchievements)
-TAMBERLO_RULE_SET(W1L6LevelAchievements)
-TAMBERLO_RULE_SET(W1L7LevelAchievements)
-TAMBERLO_RULE_SET(W2L1LevelAchievements)
-TAMBERLO_RULE_SET(W2L2LevelAchievements)
-TAMBERLO_RULE_SET(W2L3LevelAchievements)
-TAMBERLO_RULE_SET(W2L4LevelAchievements)
-TAMBERLO_RULE_SET(W2L5LevelAchievements)
-TAMBERLO_RULE_SET(W2L6LevelAchievements)
-TAMBERLO_RULE_SET(W2L7LevelAchievements)
-TAMBERLO_RULE_SET(W2L8LevelAchievements)
+TAMBERLO_RULE_SET(W1L0LevelAchievements, 1, 1)
+TAMBERLO_RULE_SET(W1L1LevelAchievements, 1, 2)
+TAMBERLO_RULE_SET(W1L2LevelAchievements, 1, 3)
+TAMBERLO_RULE_SET(W1L3LevelAchievements, 1, 4)
+TAMBERLO_RULE_SET(W1L4LevelAchievements, 1, 5)
+TAMBERLO_RULE_SET(W1L5LevelAchievements, 1, 6)
+TAMBERLO_RULE_SET(W1L6LevelAchievements, 1, 7)
+TAMBERLO_RULE_SET(W1L7LevelAchievements, 1, 8)
+TAMBERLO_RULE_SET(W2L1LevelAchievements, 2, 1)
+TAMBERLO_RULE_SET(W2L2LevelAchievements, 2, 2)
+TAMBERLO_RULE_SET(W2L3LevelAchievements, 2, 3)
+TAMBERLO_RULE_SET(W2L4LevelAchievements, 2, 4)
+TAMBERLO_RULE_SET(W2L5LevelAchievements, 2, 5)
+TAMBERLO_RULE_SET(W2L6LevelAchievements, 2, 6)
+TAMBERLO_RULE_SET(W2L7LevelAchievements, 2, 7)
+TAMBERLO_RULE_SET(W2L8LevelAchievements, 2, 8)
 
 #undef TAMBERLO_RULE_SET

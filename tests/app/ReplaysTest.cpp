@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/Game.h"
+#include "game/Solver.h"
 #include "platform/Simulation.h"
 #include "progression/AttemptOutcome.h"
 
@@ -67,21 +68,17 @@ class Replays : public ::testing::TestWithParam<Replay> {
 
 TEST_P(Replays, MeetsTheGoalItsNameStates) {
     const Replay& r = GetParam();
+    const solver::Goal* goal = solver::findGoal(r.goal);
+    ASSERT_NE(goal, nullptr) << "the name states no goal the solver knows";
     const fs::path prefs = fs::temp_directory_path() /
                            ("tamberlo_replay_" + r.path.stem().string() + "_" +
                             std::to_string(::getpid()) + ".json");
     fs::remove(prefs);
     const AttemptOutcome o = play(r, prefs);
     fs::remove(prefs);
-    EXPECT_TRUE(o.victory);
-    if (r.goal == "win") return;
-    if (r.goal == "stars3" || r.goal == "best") {
-        EXPECT_EQ(o.score, 400) << "three stars at the victory";
-    } else if (r.goal.size() == 2 && r.goal[0] == 'a' && r.goal[1] >= '1' && r.goal[1] <= '3') {
-        EXPECT_TRUE(o.achievements[static_cast<std::size_t>(r.goal[1] - '1')]);
-    } else {
-        ADD_FAILURE() << "the name states no goal (win, stars3, a1, a2, a3 or best)";
-    }
+    EXPECT_TRUE(solver::goalMet(*goal, o))
+        << "victory " << o.victory << ", score " << o.score << ", achievements "
+        << o.achievements[0] << o.achievements[1] << o.achievements[2];
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, Replays, ::testing::ValuesIn(storedReplays()),

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/Solver.h"
+#include "progression/AttemptOutcome.h"
 
 namespace {
 
@@ -45,19 +46,52 @@ TEST(SolverGoals, AchievementsThatCannotHoldTogetherAreRefused) {
 }
 
 TEST(SolverGoals, VictoryIsJudgedByTheGamesOwnFlags) {
+    auto needs = [](const char* goal) { return solver::goalNeeds(*solver::findGoal(goal), 1, 1); };
     solver::Features won;
     won.victory = true;
     won.victoryStars = 3;
     won.achievements = {false, true, false};
-    EXPECT_TRUE(solver::meets(won, solver::goalNeeds("stars3", 1, 1)));
-    EXPECT_TRUE(solver::meets(won, solver::goalNeeds("a2", 1, 1)));
-    EXPECT_FALSE(solver::meets(won, solver::goalNeeds("a1", 1, 1)));
+    EXPECT_TRUE(solver::meets(won, needs("stars3")));
+    EXPECT_TRUE(solver::meets(won, needs("a2")));
+    EXPECT_FALSE(solver::meets(won, needs("a1")));
     won.victoryStars = 2;
-    EXPECT_FALSE(solver::meets(won, solver::goalNeeds("stars3", 1, 1)));
-    EXPECT_TRUE(solver::meets(won, solver::goalNeeds("win", 1, 1)));
+    EXPECT_FALSE(solver::meets(won, needs("stars3")));
+    EXPECT_TRUE(solver::meets(won, needs("win")));
     solver::Features lost = won;
     lost.victory = false;
-    EXPECT_FALSE(solver::meets(lost, solver::goalNeeds("win", 1, 1)));
+    EXPECT_FALSE(solver::meets(lost, needs("win")));
+}
+
+// How a stored replay is held to the goal its name states.
+TEST(SolverGoals, AnEndedAttemptMeetsTheGoalsOfItsStarsAndAchievements) {
+    AttemptOutcome threeStarsA2;
+    threeStarsA2.victory = true;
+    threeStarsA2.score = 400;
+    threeStarsA2.achievements = {false, true, false};
+    AttemptOutcome twoStarsA1 = threeStarsA2;
+    twoStarsA1.score = 300;
+    twoStarsA1.achievements = {true, false, false};
+    AttemptOutcome lostA1 = twoStarsA1;
+    lostA1.victory = false;
+    lostA1.gameover = true;
+    struct Case {
+        const AttemptOutcome& outcome;
+        const char* goal;
+        bool met;
+    };
+    const Case cases[] = {
+        {threeStarsA2, "win", true}, {threeStarsA2, "stars3", true}, {threeStarsA2, "a1", false},
+        {threeStarsA2, "a2", true},  {threeStarsA2, "best", true},   {twoStarsA1, "stars3", false},
+        {twoStarsA1, "best", false}, {twoStarsA1, "a1", true},       {twoStarsA1, "a3", false},
+        {lostA1, "win", false},      {lostA1, "a1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.goal << " of score " << c.outcome.score);
+        const solver::Goal* goal = solver::findGoal(c.goal);
+        ASSERT_NE(goal, nullptr);
+        EXPECT_EQ(solver::goalMet(*goal, c.outcome), c.met);
+    }
+    EXPECT_EQ(solver::findGoal("stars4"), nullptr);
 }
 
 TEST(SolverFiles, AScheduleReadsBackAsWritten) {
