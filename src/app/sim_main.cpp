@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "game/Game.h"
 #include "platform/Simulation.h"

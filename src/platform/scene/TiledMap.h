@@ -16,7 +16,7 @@
 // Faults are refused with the file, the layer or object id and the property:
 //   data/levels/LA2.tmj: object 12: property "speedX": not a finite number
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
