@@ -739,21 +739,6 @@ void JsonFieldWriter::visit(const char* name, KeyedCurve& curve) {
     out_[name] = curve.toJson();
 }
 
-// Paths -----------------------------------------------------------------------------------------
-
-std::string objectPath(const GameObject& object) {
-    std::string path = object.name;
-    for (const Transform* t = object.transform().parent(); t; t = t->parent())
-        path = t->gameObject()->name + "/" + path;
-    return path;
-}
-
-std::string componentPath(const Component& component) {
-    std::string type = componentRegistry().nameOf(component);
-    if (type.empty()) type = typeid(component).name();
-    return objectPath(*component.gameObject()) + ":" + type;
-}
-
 json writeFields(Component& component, const JsonFieldWriter::RefEncoder& encoder) {
     JsonFieldWriter w(encoder);
     component.describe(w);

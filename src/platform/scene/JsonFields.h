@@ -150,11 +150,6 @@ class JsonFieldWriter : public FieldVisitor {
     nlohmann::json out_ = nlohmann::json::object();
 };
 
-// The path of an object from its root, names joined by '/'.
-std::string objectPath(const GameObject& object);
-// A component's path: its object's path, ':' and its registered type name.
-std::string componentPath(const Component& component);
-
 // The fields of a component as a JSON object (without its "type").
 nlohmann::json writeFields(Component& component, const JsonFieldWriter::RefEncoder& encoder = {});
 
