@@ -10,12 +10,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/core/Engine.h"
 #include "platform/scene/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Reset.h"
+#include "platform/core/Time.h"
 
 namespace engine {
 
