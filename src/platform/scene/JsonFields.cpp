@@ -518,8 +518,7 @@ void JsonFieldReader::visit(const char* name, std::vector<OperationCall>& calls)
     std::vector<std::string> targets(j->size());
     std::vector<std::string> types(j->size());
     for (std::size_t i = 0; i < j->size(); ++i)
-        if (!readCall((*j)[i], at + "/" + std::to_string(i), read[i], targets[i], types[i]))
-            return;
+        if (!readCall((*j)[i], at + "/" + std::to_string(i), read[i], targets[i], types[i])) return;
     calls = std::move(read);
     for (std::size_t i = 0; i < calls.size(); ++i)
         queueCallBinding(calls, i, targets[i], types[i], at + "/" + std::to_string(i));
@@ -529,7 +528,8 @@ bool JsonFieldReader::readCall(const json& c, const std::string& here, Operation
                                std::string& target, std::string& type) {
     if (!c.is_object())
         return fail(here, std::string("expected a call {\"target\", \"component\", \"operation\"}, "
-                                      "found ") + kindOf(c));
+                                      "found ") +
+                              kindOf(c));
     for (const auto& [key, _] : c.items())
         if (key != "target" && key != "component" && key != "operation" && key != "argument")
             return fail(here + "/" + jsonPointerSegment(key), "unknown key of a call");
