@@ -9,7 +9,6 @@
 #include "game/Game.h"
 #include "game/SaveState.h"
 #include "game/Solver.h"
-#include "platform/core/Engine.h"
 
 namespace {
 

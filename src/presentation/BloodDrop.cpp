@@ -1,7 +1,6 @@
 #include "presentation/BloodDrop.h"
 
 #include "platform/animation/Animator.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/scene/SceneLoader.h"
 #include "sim/FunGridManager.h"

@@ -1,6 +1,7 @@
 #include "progression/AttemptOutcome.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/Simulation.h"

@@ -27,7 +27,7 @@
 //   scenery  sprite: a point; shape (string, required: a shape of shapes.json), scale, scaleY,
 //            z (float), tint (color), layer (string, default "Background"), order (int)
 // An object hidden in Tiled is built inactive: it is not in play.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "platform/scene/TiledMap.h"

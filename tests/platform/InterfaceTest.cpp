@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <string>
@@ -417,6 +418,22 @@ TEST_F(Interface, BadBindingsAreRefusedWithTheFileAndPath) {
          "\"PATH:Type\")"},
         {R"({"target": "Nobody", "component": "Clicker", "operation": "click"})",
          "mem.json: /objects/1/components/0/onClick/0/target: no object \"Nobody\""},
+        {"42",
+         "mem.json: /objects/1/components/0/onClick/0: expected a call {\"target\", "
+         "\"component\", \"operation\"}, found a number"},
+        {R"({"target": "Menu", "component": "Clicker", "operation": "click", "a/b": 1})",
+         "mem.json: /objects/1/components/0/onClick/0/a~1b: unknown key of a call"},
+        {R"({"target": "", "component": "Clicker", "operation": "click"})",
+         "mem.json: /objects/1/components/0/onClick/0/target: expected a non-empty string, found "
+         "a string"},
+        {R"({"target": "Menu", "component": "Clicker"})",
+         "mem.json: /objects/1/components/0/onClick/0: missing \"operation\""},
+        {R"({"target": "Menu", "component": "Clicker", "operation": "add", "argument": [1]})",
+         "mem.json: /objects/1/components/0/onClick/0/argument: expected a bool, number or string, "
+         "found an array"},
+        {R"({"target": "Menu", "component": "Clicker", "operation": "add", "argument": 9999999999})",
+         "mem.json: /objects/1/components/0/onClick/0/argument: out of range for an integer: "
+         "9999999999"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/core/Engine.h"
 #include "platform/scene/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Reset.h"
+#include "platform/core/Time.h"
 
 namespace engine {
 

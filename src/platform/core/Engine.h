@@ -23,10 +23,11 @@
 
 #include "platform/core/Coroutine.h"
 #include "platform/core/GameObject.h"
-#include "platform/scene/SceneLoader.h"
 #include "platform/core/Time.h"
 
 namespace engine {
+
+struct BuiltObjects;
 
 enum class LoadSceneMode { Single, Additive };
 

@@ -6,7 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/interface/Graphics.h"
 #include "platform/media/Input.h"
-#include "platform/scene/JsonFields.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/core/Reset.h"
 #include "platform/core/Time.h"
 

@@ -51,4 +51,17 @@ const char* refTypeName(const std::type_info& type) {
     return cache.emplace(std::type_index(type), std::move(name)).first->second.c_str();
 }
 
+std::string objectPath(const GameObject& object) {
+    std::string path = object.name;
+    for (const Transform* t = object.transform().parent(); t; t = t->parent())
+        path = t->gameObject()->name + "/" + path;
+    return path;
+}
+
+std::string componentPath(const Component& component) {
+    std::string type = componentRegistry().nameOf(component);
+    if (type.empty()) type = typeid(component).name();
+    return objectPath(*component.gameObject()) + ":" + type;
+}
+
 }  // namespace engine

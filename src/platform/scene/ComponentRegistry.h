@@ -42,4 +42,9 @@ class ComponentRegistry {
 // The process-wide registry. Types are added by the register functions of each subsystem.
 ComponentRegistry& componentRegistry();
 
+// The path of an object from its root, names joined by '/'.
+std::string objectPath(const GameObject& object);
+// A component's path: its object's path, ':' and its registered type name.
+std::string componentPath(const Component& component);
+
 }  // namespace engine

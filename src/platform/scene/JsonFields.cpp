@@ -517,98 +517,90 @@ void JsonFieldReader::visit(const char* name, std::vector<OperationCall>& calls)
     std::vector<OperationCall> read(j->size());
     std::vector<std::string> targets(j->size());
     std::vector<std::string> types(j->size());
-    for (std::size_t i = 0; i < j->size(); ++i) {
-        const json& c = (*j)[i];
-        const std::string here = at + "/" + std::to_string(i);
-        if (!c.is_object()) {
-            fail(here, std::string("expected a call {\"target\", \"component\", \"operation\"}, "
-                                   "found ") + kindOf(c));
-            return;
-        }
-        for (const auto& [key, _] : c.items()) {
-            if (key != "target" && key != "component" && key != "operation" && key != "argument") {
-                fail(here + "/" + jsonPointerSegment(key), "unknown key of a call");
-                return;
-            }
-        }
-        auto str = [&](const char* key, std::string& out, bool required) {
-            auto it = c.find(key);
-            if (it == c.end()) return !required || fail(here, std::string("missing \"") + key + "\"");
-            if (!it->is_string() || it->get_ref<const std::string&>().empty())
-                return fail(here + "/" + key, "expected a non-empty string, found " +
-                                                  std::string(kindOf(*it)));
-            out = it->get<std::string>();
-            return true;
-        };
-        if (!str("target", targets[i], true) || !str("component", types[i], false) ||
-            !str("operation", read[i].operation, true))
-            return;
-        if (types[i].empty()) {
-            const auto colon = targets[i].rfind(':');
-            if (colon == std::string::npos) {
-                fail(here, "missing \"component\" (or a target \"PATH:Type\")");
-                return;
-            }
-            types[i] = targets[i].substr(colon + 1);
-        } else {
-            targets[i] += ":" + types[i];
-        }
-        if (!operationRegistry().hasName(read[i].operation)) {
-            fail(here + "/operation",
-                 "unknown operation \"" + read[i].operation + "\" of " + types[i]);
-            return;
-        }
-        if (auto it = c.find("argument"); it != c.end()) {
-            OperationArgument& a = read[i].argument;
-            if (it->is_boolean()) {
-                a.kind = OperationArgument::Kind::Bool;
-                a.flag = it->get<bool>();
-            } else if (it->is_number_integer() || it->is_number_unsigned()) {
-                if (!readInt(*it, a.integer)) {
-                    fail(here + "/argument", intProblem(*it));
-                    return;
-                }
-                a.kind = OperationArgument::Kind::Int;
-            } else if (it->is_number_float()) {
-                if (!readFloat(*it, a.number)) {
-                    fail(here + "/argument", floatProblem(*it));
-                    return;
-                }
-                a.kind = OperationArgument::Kind::Float;
-            } else if (it->is_string()) {
-                a.kind = OperationArgument::Kind::String;
-                a.text = it->get<std::string>();
-            } else {
-                fail(here + "/argument", std::string("expected a bool, number or string, found ") +
-                                             kindOf(*it));
-                return;
-            }
-        }
-    }
+    for (std::size_t i = 0; i < j->size(); ++i)
+        if (!readCall((*j)[i], at + "/" + std::to_string(i), read[i], targets[i], types[i])) return;
     calls = std::move(read);
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        const std::string here = at + "/" + std::to_string(i);
-        // By vector and index: an override read later may replace the list.
-        PendingRef r;
-        r.slot.isComponent = true;
-        r.slot.typeName = "component";
-        r.slot.accepts = [](Object* o) { return dynamic_cast<Component*>(o) != nullptr; };
-        r.slot.set = [&calls, i](Object* o) {
-            if (i < calls.size()) calls[i].target = Ref<Component>(dynamic_cast<Component*>(o));
-        };
-        r.slot.get = [&calls, i]() -> Object* {
-            return i < calls.size() ? calls[i].target.get() : nullptr;
-        };
-        r.value = targets[i];
-        r.jsonPath = here + "/target";
-        refs_.push_back(std::move(r));
-        checks_.push_back({here + "/operation", [&calls, i, type = types[i]]() -> std::string {
-                               if (i >= calls.size()) return {};
-                               std::string why;
-                               if (bindOperation(calls[i], &why)) return {};
-                               return why + " of " + type;
-                           }});
+    for (std::size_t i = 0; i < calls.size(); ++i)
+        queueCallBinding(calls, i, targets[i], types[i], at + "/" + std::to_string(i));
+}
+
+bool JsonFieldReader::readCall(const json& c, const std::string& here, OperationCall& call,
+                               std::string& target, std::string& type) {
+    if (!c.is_object())
+        return fail(here, std::string("expected a call {\"target\", \"component\", \"operation\"}, "
+                                      "found ") +
+                              kindOf(c));
+    for (const auto& [key, _] : c.items())
+        if (key != "target" && key != "component" && key != "operation" && key != "argument")
+            return fail(here + "/" + jsonPointerSegment(key), "unknown key of a call");
+    auto str = [&](const char* key, std::string& out, bool required) {
+        auto it = c.find(key);
+        if (it == c.end()) return !required || fail(here, std::string("missing \"") + key + "\"");
+        if (!it->is_string() || it->get_ref<const std::string&>().empty())
+            return fail(here + "/" + key,
+                        "expected a non-empty string, found " + std::string(kindOf(*it)));
+        out = it->get<std::string>();
+        return true;
+    };
+    if (!str("target", target, true) || !str("component", type, false) ||
+        !str("operation", call.operation, true))
+        return false;
+    if (type.empty()) {
+        const auto colon = target.rfind(':');
+        if (colon == std::string::npos)
+            return fail(here, "missing \"component\" (or a target \"PATH:Type\")");
+        type = target.substr(colon + 1);
+    } else {
+        target += ":" + type;
     }
+    if (!operationRegistry().hasName(call.operation))
+        return fail(here + "/operation", "unknown operation \"" + call.operation + "\" of " + type);
+    auto it = c.find("argument");
+    return it == c.end() || readArgument(*it, here + "/argument", call.argument);
+}
+
+bool JsonFieldReader::readArgument(const json& j, const std::string& path, OperationArgument& a) {
+    if (j.is_boolean()) {
+        a.kind = OperationArgument::Kind::Bool;
+        a.flag = j.get<bool>();
+    } else if (j.is_number_integer() || j.is_number_unsigned()) {
+        if (!readInt(j, a.integer)) return fail(path, intProblem(j));
+        a.kind = OperationArgument::Kind::Int;
+    } else if (j.is_number_float()) {
+        if (!readFloat(j, a.number)) return fail(path, floatProblem(j));
+        a.kind = OperationArgument::Kind::Float;
+    } else if (j.is_string()) {
+        a.kind = OperationArgument::Kind::String;
+        a.text = j.get<std::string>();
+    } else {
+        return fail(path, std::string("expected a bool, number or string, found ") + kindOf(j));
+    }
+    return true;
+}
+
+void JsonFieldReader::queueCallBinding(std::vector<OperationCall>& calls, std::size_t i,
+                                       const std::string& target, const std::string& type,
+                                       const std::string& here) {
+    // By vector and index: an override read later may replace the list.
+    PendingRef r;
+    r.slot.isComponent = true;
+    r.slot.typeName = "component";
+    r.slot.accepts = [](Object* o) { return dynamic_cast<Component*>(o) != nullptr; };
+    r.slot.set = [&calls, i](Object* o) {
+        if (i < calls.size()) calls[i].target = Ref<Component>(dynamic_cast<Component*>(o));
+    };
+    r.slot.get = [&calls, i]() -> Object* {
+        return i < calls.size() ? calls[i].target.get() : nullptr;
+    };
+    r.value = target;
+    r.jsonPath = here + "/target";
+    refs_.push_back(std::move(r));
+    checks_.push_back({here + "/operation", [&calls, i, type]() -> std::string {
+                           if (i >= calls.size()) return {};
+                           std::string why;
+                           if (bindOperation(calls[i], &why)) return {};
+                           return why + " of " + type;
+                       }});
 }
 
 void JsonFieldReader::visit(const char* name, KeyedCurve& curve) {
@@ -745,21 +737,6 @@ void JsonFieldWriter::visit(const char* name, std::vector<OperationCall>& calls)
 
 void JsonFieldWriter::visit(const char* name, KeyedCurve& curve) {
     out_[name] = curve.toJson();
-}
-
-// Paths -----------------------------------------------------------------------------------------
-
-std::string objectPath(const GameObject& object) {
-    std::string path = object.name;
-    for (const Transform* t = object.transform().parent(); t; t = t->parent())
-        path = t->gameObject()->name + "/" + path;
-    return path;
-}
-
-std::string componentPath(const Component& component) {
-    std::string type = componentRegistry().nameOf(component);
-    if (type.empty()) type = typeid(component).name();
-    return objectPath(*component.gameObject()) + ":" + type;
 }
 
 json writeFields(Component& component, const JsonFieldWriter::RefEncoder& encoder) {

@@ -93,6 +93,14 @@ class JsonFieldReader : public FieldVisitor {
     template <class T, class ReadOne>
     void readList(const char* name, std::vector<T>& out, ReadOne readOne);
     bool refValueOk(const nlohmann::json& j) const;
+    // One element of a list of calls; target gets ":Type" when the type was given apart.
+    bool readCall(const nlohmann::json& c, const std::string& here, OperationCall& call,
+                  std::string& target, std::string& type);
+    bool readArgument(const nlohmann::json& j, const std::string& path, OperationArgument& a);
+    // The call's target is resolved, and its operation bound, once every object exists.
+    void queueCallBinding(std::vector<OperationCall>& calls, std::size_t i,
+                          const std::string& target, const std::string& type,
+                          const std::string& here);
 
     const nlohmann::json& object_;
     std::string path_;
@@ -141,11 +149,6 @@ class JsonFieldWriter : public FieldVisitor {
     RefEncoder encoder_;
     nlohmann::json out_ = nlohmann::json::object();
 };
-
-// The path of an object from its root, names joined by '/'.
-std::string objectPath(const GameObject& object);
-// A component's path: its object's path, ':' and its registered type name.
-std::string componentPath(const Component& component);
 
 // The fields of a component as a JSON object (without its "type").
 nlohmann::json writeFields(Component& component, const JsonFieldWriter::RefEncoder& encoder = {});

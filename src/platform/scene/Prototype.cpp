@@ -3,7 +3,6 @@
 #include <typeinfo>
 
 #include "platform/core/GameObject.h"
-#include "platform/scene/JsonFields.h"
 
 namespace engine {
 

@@ -1,6 +1,7 @@
 #include "platform/scene/TiledMap.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "platform/scene/DataReader.h"

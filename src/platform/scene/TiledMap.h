@@ -16,7 +16,7 @@
 // Faults are refused with the file and the JSON path of the value at fault:
 //   data/levels/LA2.tmj: /layers/0/objects/3/properties/1/value: not a finite number
 #include <cstdint>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
