@@ -40,24 +40,7 @@ bool Document::fail(const std::string& path, const std::string& message) {
 }
 
 const char* kindOf(const json& j) {
-    switch (j.type()) {
-        case json::value_t::null:
-            return "null";
-        case json::value_t::boolean:
-            return "a boolean";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
-        case json::value_t::number_float:
-            return "a number";
-        case json::value_t::string:
-            return "a string";
-        case json::value_t::array:
-            return "an array";
-        case json::value_t::object:
-            return "an object";
-        default:
-            return "a value of another kind";
-    }
+    return jsonKind(j);
 }
 
 Value Value::operator[](const std::string& key) const {
@@ -70,13 +53,13 @@ Value Value::operator[](std::size_t index) const {
 
 bool Value::expectObject(const char* message) const {
     if (json_->is_object()) return true;
-    return fail(message ? message : std::string("expected an object, found ") + kindOf(*json_));
+    return fail(message ? message : std::string("expected an object, found ") + jsonKind(*json_));
 }
 
 bool Value::expectArray(std::size_t least, const char* message) const {
     if (json_->is_array() && json_->size() >= least) return true;
     if (message) return fail(message);
-    if (!json_->is_array()) return fail(std::string("expected an array, found ") + kindOf(*json_));
+    if (!json_->is_array()) return fail(std::string("expected an array, found ") + jsonKind(*json_));
     return fail("expected at least " + std::to_string(least) + " elements");
 }
 
@@ -92,7 +75,7 @@ bool Value::onlyKeys(std::initializer_list<const char*> keys) const {
 
 bool Value::read(bool& out) const {
     if (!json_->is_boolean())
-        return fail(std::string("expected true or false, found ") + kindOf(*json_));
+        return fail(std::string("expected true or false, found ") + jsonKind(*json_));
     out = json_->get<bool>();
     return true;
 }
@@ -100,7 +83,7 @@ bool Value::read(bool& out) const {
 bool Value::read(int& out) const {
     if (!json_->is_number_integer())
         return fail(std::string("expected a whole number, found ") +
-                    (json_->is_number() ? "a fraction" : kindOf(*json_)));
+                    (json_->is_number() ? "a fraction" : jsonKind(*json_)));
     const bool fits = json_->is_number_unsigned()
                           ? json_->get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
                           : json_->get<std::int64_t>() >= INT_MIN &&
@@ -112,7 +95,7 @@ bool Value::read(int& out) const {
 
 bool Value::read(float& out) const {
     if (!json_->is_number())
-        return fail(std::string("expected a number, found ") + kindOf(*json_));
+        return fail(std::string("expected a number, found ") + jsonKind(*json_));
     const float v = json_->get<float>();
     if (!std::isfinite(v)) return fail("not a finite number");
     out = v;
@@ -121,7 +104,7 @@ bool Value::read(float& out) const {
 
 bool Value::read(std::string& out) const {
     if (!json_->is_string())
-        return fail(std::string("expected a string, found ") + kindOf(*json_));
+        return fail(std::string("expected a string, found ") + jsonKind(*json_));
     out = json_->get<std::string>();
     return true;
 }

@@ -149,9 +149,7 @@ bool parseJson(const std::string& text, json& out, std::string& error) {
     return true;
 }
 
-namespace {
-
-const char* kindOf(const json& j) {
+const char* jsonKind(const json& j) {
     switch (j.type()) {
         case json::value_t::null:
             return "null";
@@ -171,6 +169,8 @@ const char* kindOf(const json& j) {
             return "a value of another kind";
     }
 }
+
+namespace {
 
 bool readFloat(const json& j, float& out) {
     if (!j.is_number()) return false;
@@ -278,14 +278,14 @@ bool readColor32(const json& j, Color32& v) {
 
 // What is wrong with a value given for an integer or a float field.
 std::string intProblem(const json& j) {
-    if (!j.is_number()) return std::string("expected an integer, found ") + kindOf(j);
+    if (!j.is_number()) return std::string("expected an integer, found ") + jsonKind(j);
     const double d = j.get<double>();
     if (d == std::floor(d)) return "out of range for an integer: " + j.dump();
     return "expected an integer, found " + j.dump();
 }
 
 std::string floatProblem(const json& j) {
-    if (!j.is_number()) return std::string("expected a number, found ") + kindOf(j);
+    if (!j.is_number()) return std::string("expected a number, found ") + jsonKind(j);
     return "out of range for a 32-bit float: " + j.dump();
 }
 
@@ -339,7 +339,7 @@ void JsonFieldReader::readList(const char* name, std::vector<T>& out, ReadOne re
     const json* j = take(name);
     if (!j) return;
     if (!j->is_array()) {
-        fail(pathOf(name), std::string("expected an array, found ") + kindOf(*j));
+        fail(pathOf(name), std::string("expected an array, found ") + jsonKind(*j));
         return;
     }
     std::vector<T> values(j->size());
@@ -352,7 +352,7 @@ void JsonFieldReader::visit(const char* name, bool& v) {
     const json* j = take(name);
     if (!j) return;
     if (!j->is_boolean()) {
-        fail(pathOf(name), std::string("expected true or false, found ") + kindOf(*j));
+        fail(pathOf(name), std::string("expected true or false, found ") + jsonKind(*j));
         return;
     }
     v = j->get<bool>();
@@ -372,7 +372,7 @@ void JsonFieldReader::visit(const char* name, std::string& v) {
     const json* j = take(name);
     if (!j) return;
     if (!j->is_string()) {
-        fail(pathOf(name), std::string("expected a string, found ") + kindOf(*j));
+        fail(pathOf(name), std::string("expected a string, found ") + jsonKind(*j));
         return;
     }
     v = j->get<std::string>();
@@ -402,7 +402,7 @@ void JsonFieldReader::visit(const char* name, TemplateRef& v) {
     const json* j = take(name);
     if (!j) return;
     if (!j->is_string()) {
-        fail(pathOf(name), std::string("expected a template name, found ") + kindOf(*j));
+        fail(pathOf(name), std::string("expected a template name, found ") + jsonKind(*j));
         return;
     }
     std::string why;
@@ -428,7 +428,7 @@ void JsonFieldReader::visit(const char* name, std::vector<float>& v) {
 
 void JsonFieldReader::visit(const char* name, std::vector<std::string>& v) {
     readList(name, v, [this](const json& j, std::string& out, const std::string& path) {
-        if (!j.is_string()) return fail(path, std::string("expected a string, found ") + kindOf(j));
+        if (!j.is_string()) return fail(path, std::string("expected a string, found ") + jsonKind(j));
         out = j.get<std::string>();
         return true;
     });
@@ -455,7 +455,7 @@ void JsonFieldReader::visit(const char* name, std::vector<Rgba>& v) {
 void JsonFieldReader::visit(const char* name, std::vector<TemplateRef>& v) {
     readList(name, v, [this](const json& j, TemplateRef& out, const std::string& path) {
         if (!j.is_string())
-            return fail(path, std::string("expected a template name, found ") + kindOf(j));
+            return fail(path, std::string("expected a template name, found ") + jsonKind(j));
         std::string why;
         const auto& s = j.get_ref<const std::string&>();
         if (!s.empty() && templateCheck_ && !templateCheck_(s, why)) return fail(path, why);
@@ -474,7 +474,7 @@ void JsonFieldReader::visitRef(const char* name, const RefSlot& slot) {
     if (!refValueOk(*j)) {
         fail(pathOf(name), std::string("expected a path to ") +
                                (slot.isComponent ? "a component" : "an object") +
-                               " or null, found " + kindOf(*j));
+                               " or null, found " + jsonKind(*j));
         return;
     }
     PendingRef r;
@@ -488,13 +488,13 @@ void JsonFieldReader::visitRefList(const char* name, const RefListSlot& slot) {
     const json* j = take(name);
     if (!j) return;
     if (!j->is_array()) {
-        fail(pathOf(name), std::string("expected an array of paths, found ") + kindOf(*j));
+        fail(pathOf(name), std::string("expected an array of paths, found ") + jsonKind(*j));
         return;
     }
     for (std::size_t i = 0; i < j->size(); ++i) {
         if (!refValueOk((*j)[i])) {
             fail(pathOf(name) + "/" + std::to_string(i),
-                 std::string("expected a path or null, found ") + kindOf((*j)[i]));
+                 std::string("expected a path or null, found ") + jsonKind((*j)[i]));
             return;
         }
     }
@@ -511,7 +511,7 @@ void JsonFieldReader::visit(const char* name, std::vector<OperationCall>& calls)
     if (!j) return;
     const std::string at = pathOf(name);
     if (!j->is_array()) {
-        fail(at, std::string("expected an array of calls, found ") + kindOf(*j));
+        fail(at, std::string("expected an array of calls, found ") + jsonKind(*j));
         return;
     }
     std::vector<OperationCall> read(j->size());
@@ -529,7 +529,7 @@ bool JsonFieldReader::readCall(const json& c, const std::string& here, Operation
     if (!c.is_object())
         return fail(here, std::string("expected a call {\"target\", \"component\", \"operation\"}, "
                                       "found ") +
-                              kindOf(c));
+                              jsonKind(c));
     for (const auto& [key, _] : c.items())
         if (key != "target" && key != "component" && key != "operation" && key != "argument")
             return fail(here + "/" + jsonPointerSegment(key), "unknown key of a call");
@@ -538,7 +538,7 @@ bool JsonFieldReader::readCall(const json& c, const std::string& here, Operation
         if (it == c.end()) return !required || fail(here, std::string("missing \"") + key + "\"");
         if (!it->is_string() || it->get_ref<const std::string&>().empty())
             return fail(here + "/" + key,
-                        "expected a non-empty string, found " + std::string(kindOf(*it)));
+                        "expected a non-empty string, found " + std::string(jsonKind(*it)));
         out = it->get<std::string>();
         return true;
     };
@@ -573,7 +573,7 @@ bool JsonFieldReader::readArgument(const json& j, const std::string& path, Opera
         a.kind = OperationArgument::Kind::String;
         a.text = j.get<std::string>();
     } else {
-        return fail(path, std::string("expected a bool, number or string, found ") + kindOf(j));
+        return fail(path, std::string("expected a bool, number or string, found ") + jsonKind(j));
     }
     return true;
 }

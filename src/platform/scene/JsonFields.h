@@ -31,6 +31,9 @@ constexpr int kMaxJsonDepth = 256;
 // column C: ..."), a number beyond double range, or nesting deeper than kMaxJsonDepth.
 bool parseJson(const std::string& text, nlohmann::json& out, std::string& error);
 
+// "a number", "an array", ...: what a fault message says was found instead.
+const char* jsonKind(const nlohmann::json& j);
+
 class JsonFieldReader : public FieldVisitor {
   public:
     // A reference read but not resolved yet: the loader resolves it once every object exists.
