@@ -646,15 +646,17 @@ std::vector<std::pair<Needs, std::string>> triesOf(const Goal& goal, LevelRun& r
     return tries;
 }
 
+bool failUnknownGoal(const std::string& name, std::string& error) {
+    error = "unknown goal \"" + name + "\"";
+    return false;
+}
+
 }  // namespace
 
 bool solve(const Options& options, Result& result, std::string& error) {
     result = Result{};
     const Goal* goal = findGoal(options.goal);
-    if (!goal) {
-        error = "unknown goal \"" + options.goal + "\"";
-        return false;
-    }
+    if (!goal) return failUnknownGoal(options.goal, error);
     LevelRun run;
     if (!run.load(options.dataDir, options.level, error)) return false;
     run.addTap(kIntroSkip);
@@ -692,10 +694,7 @@ bool measureWindows(const Options& options, const std::vector<Tap>& taps, int re
                     std::vector<Window>& out, std::string& error) {
     out.clear();
     const Goal* goal = findGoal(options.goal);
-    if (!goal) {
-        error = "unknown goal \"" + options.goal + "\"";
-        return false;
-    }
+    if (!goal) return failUnknownGoal(options.goal, error);
     LevelRun run;
     if (!run.load(options.dataDir, options.level, error)) return false;
     for (const Tap& t : taps) run.addTap(t);
