@@ -178,7 +178,10 @@ void keepLargest(DrawStats& most, const DrawStats& drawn) {
 class Session {
   public:
     Session(const DesktopOptions& options, engine::Engine& engine, DataFiles& data, Running& run)
-        : options_(options), engine_(engine), data_(data), run_(run),
+        : options_(options),
+          engine_(engine),
+          data_(data),
+          run_(run),
           frame_(run.renderer, data.shapes) {
         auto sound = std::make_unique<SdlAudioBackend>();
         audio_ = sound.get();
@@ -310,8 +313,7 @@ void Session::loop() {
         ++framesRun_;
         if (options_.frames > 0 && framesRun_ >= options_.frames) break;
 
-        const int target =
-            engine_.time().targetFrameRate > 0 ? engine_.time().targetFrameRate : 60;
+        const int target = engine_.time().targetFrameRate > 0 ? engine_.time().targetFrameRate : 60;
         if (target != rate) {
             rate = target;
             base = Clock::now();
