@@ -9,6 +9,7 @@
 #endif
 
 #include "sim/EdgeComponent.h"
+#include "sim/NearestHit.h"
 #include "sim/ZoneComponent.h"
 
 using engine::Vec2;
@@ -463,21 +464,17 @@ IndexStats SegmentIndex::stats() const {
 EdgeComponent* SegmentIndex::walkAll(Vec2 from, Vec2 to, Vec2& point, float& t,
                                      Vec2* reflection) const {
     EdgeComponent* found = nullptr;
-    float best = 0.0f;
+    NearestHit nearest;
     for (std::size_t i = 0; i < edges_.size(); ++i) {
         EdgeComponent* c = edges_[i].ref.get();
         if (!c) continue;
         Vec2 p, r;
         float ct;
-        if (c->collisionPoint(from, to, p, ct, r)) {
-            const float d = (p - from).sqrMagnitude();
-            if (!found || d < best) {
-                found = c;
-                best = d;
-                point = p;
-                t = ct;
-                if (reflection) *reflection = r;
-            }
+        if (c->collisionPoint(from, to, p, ct, r) && nearest.nearer(p - from)) {
+            found = c;
+            point = p;
+            t = ct;
+            if (reflection) *reflection = r;
         }
     }
     return found;
