@@ -18,6 +18,7 @@
 #include "sim/PlatformComponent.h"
 #include "sim/SegmentIndex.h"
 #include "sim/ZoneComponent.h"
+#include "sim/ZoneIndex.h"
 
 using engine::Vec2;
 
