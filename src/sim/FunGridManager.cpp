@@ -151,47 +151,21 @@ void FunGridManager::collect(const FunGridManager* owner) {
     owner_ = owner;
 }
 
+namespace {
+auto live = [](const auto& ref) { return ref.get(); };  // null once destroyed during the level
+}  // namespace
+
 bool FunGridManager::platformCollisionWalk(Vec2 from, Vec2 to, Vec2& destination,
                                            PlatformComponent*& platform, float& t) {
-    destination = {0.0f, 0.0f};
-    platform = nullptr;
-    t = 0.0f;
-    NearestHit nearest;
-    for (const auto& ref : platforms) {
-        PlatformComponent* p = ref.get();
-        if (!p) continue;  // destroyed during the level
-        Vec2 point;
-        float pt;
-        if (p->collisionPoint(from, to, point, pt) && nearest.nearer(point - from)) {
-            destination = point;
-            platform = p;
-            t = pt;
-        }
-    }
-    return nearest.found();
+    platform = walkNearest(platforms, live, from, to, destination, t, nullptr);
+    return platform != nullptr;
 }
 
 bool FunGridManager::obstacleCollisionWalk(Vec2 from, Vec2 to, Vec2& destination,
                                            ObstacleComponent*& obstacle, float& t,
                                            Vec2& reflection) {
-    destination = {0.0f, 0.0f};
-    obstacle = nullptr;
-    t = 0.0f;
-    reflection = {0.0f, 0.0f};
-    NearestHit nearest;
-    for (const auto& ref : obstacles) {
-        ObstacleComponent* o = ref.get();
-        if (!o) continue;
-        Vec2 point, r;
-        float ot;
-        if (o->collisionPoint(from, to, point, ot, r) && nearest.nearer(point - from)) {
-            destination = point;
-            obstacle = o;
-            t = ot;
-            reflection = r;
-        }
-    }
-    return nearest.found();
+    obstacle = walkNearest(obstacles, live, from, to, destination, t, &reflection);
+    return obstacle != nullptr;
 }
 
 bool FunGridManager::inZoneWalk(Vec2 pos, ZoneComponent*& zone) {

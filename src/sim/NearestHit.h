@@ -20,3 +20,29 @@ class NearestHit {
     bool found_ = false;
     float best_ = 0.0f;
 };
+
+// The walk every track query answers as: each edge of the list in order (edgeOf gives it, null
+// once destroyed), the nearest crossing kept. Null when nothing was crossed, with the outputs
+// zero; the reflection is written only when asked for.
+template <class List, class EdgeOf>
+auto walkNearest(const List& list, EdgeOf edgeOf, engine::Vec2 from, engine::Vec2 to,
+                 engine::Vec2& point, float& t, engine::Vec2* reflection) {
+    point = {0.0f, 0.0f};
+    t = 0.0f;
+    if (reflection) *reflection = {0.0f, 0.0f};
+    decltype(edgeOf(*list.begin())) found = nullptr;
+    NearestHit nearest;
+    for (const auto& item : list) {
+        auto* edge = edgeOf(item);
+        if (!edge) continue;
+        engine::Vec2 p, r;
+        float et;
+        if (edge->collisionPoint(from, to, p, et, r) && nearest.nearer(p - from)) {
+            found = edge;
+            point = p;
+            t = et;
+            if (reflection) *reflection = r;
+        }
+    }
+    return found;
+}

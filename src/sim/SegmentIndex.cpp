@@ -323,21 +323,8 @@ IndexStats SegmentIndex::stats() const {
 
 EdgeComponent* SegmentIndex::walkAll(Vec2 from, Vec2 to, Vec2& point, float& t,
                                      Vec2* reflection) const {
-    EdgeComponent* found = nullptr;
-    NearestHit nearest;
-    for (std::size_t i = 0; i < edges_.size(); ++i) {
-        EdgeComponent* c = edges_[i].ref.get();
-        if (!c) continue;
-        Vec2 p, r;
-        float ct;
-        if (c->collisionPoint(from, to, p, ct, r) && nearest.nearer(p - from)) {
-            found = c;
-            point = p;
-            t = ct;
-            if (reflection) *reflection = r;
-        }
-    }
-    return found;
+    return walkNearest(
+        edges_, [](const Edge& e) { return e.ref.get(); }, from, to, point, t, reflection);
 }
 
 template <bool Checked>
