@@ -12,12 +12,6 @@ void CellGridGeometry::set(float originX, float originY, float cellSize, int nx,
     ny_ = std::max(ny, 1);
 }
 
-bool CellGridGeometry::outside(float minX, float minY, float maxX, float maxY) const {
-    const float maxGridX = originX_ + cellSize_ * static_cast<float>(nx_);
-    const float maxGridY = originY_ + cellSize_ * static_cast<float>(ny_);
-    return !(minX >= originX_ && minY >= originY_ && maxX < maxGridX && maxY < maxGridY);
-}
-
 namespace {
 
 bool finiteBox(const TrackBox& b) {

@@ -47,7 +47,11 @@ class CellGridGeometry {
     float cellX(int x) const { return originX_ + static_cast<float>(x) * cellSize_; }
     float cellY(int y) const { return originY_ + static_cast<float>(y) * cellSize_; }
     // True when the box reaches outside the grid (it was clamped).
-    bool outside(float minX, float minY, float maxX, float maxY) const;
+    bool outside(float minX, float minY, float maxX, float maxY) const {
+        const float maxGridX = originX_ + cellSize_ * static_cast<float>(nx_);
+        const float maxGridY = originY_ + cellSize_ * static_cast<float>(ny_);
+        return !(minX >= originX_ && minY >= originY_ && maxX < maxGridX && maxY < maxGridY);
+    }
 
   private:
     // Monotone in x, so boxes that overlap always share a cell; NaN lands in cell 0.

@@ -140,12 +140,14 @@ bool SegmentIndex::outside(const Edge& e, const Box& b) const {
     return grid_.outside(b.minX + e.slack, b.minY + e.slack, b.maxX - e.slack, b.maxY - e.slack);
 }
 
-Box SegmentIndex::binBox(const Edge& e, Vec2 a, Vec2 b) const {
+// Inline, with place(): a box returned from a call stalls on reading it back, and a moving
+// platform bins every segment again (bench_track, BM_MoveOnePolyline).
+inline Box SegmentIndex::binBox(const Edge& e, Vec2 a, Vec2 b) const {
     const Box box = segmentBox(a + e.binnedAt, b + e.binnedAt);
     return {box.minX - e.slack, box.minY - e.slack, box.maxX + e.slack, box.maxY + e.slack};
 }
 
-CellBox SegmentIndex::place(const Edge& e, std::uint32_t seg, Vec2 a, Vec2 b) {
+inline CellBox SegmentIndex::place(const Edge& e, std::uint32_t seg, Vec2 a, Vec2 b) {
     const Box box = binBox(e, a, b);
     const CellBox cb = grid_.cover(box);
     segCells_[e.firstSeg + seg] = cb;
