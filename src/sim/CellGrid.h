@@ -90,6 +90,16 @@ void chooseGeometry(const std::vector<TrackBox>& boxes, float cellSize, float pe
 // True when so many items were clamped into the border cells that a new grid is due.
 bool tooManyOutside(int outside, std::size_t items);
 
+// The components an index was built from, as they stand now (null where destroyed), in list
+// order: what a new grid is built from.
+template <class Slot>
+auto builtFrom(const std::vector<Slot>& slots) {
+    std::vector<decltype(slots.front().ref.get())> items;
+    items.reserve(slots.size());
+    for (const Slot& s : slots) items.push_back(s.ref.get());
+    return items;
+}
+
 struct IndexStats {
     int edges = 0;
     int segments = 0;

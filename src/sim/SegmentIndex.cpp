@@ -278,10 +278,7 @@ void SegmentIndex::edgeMoved(int slot) {
 void SegmentIndex::sync() {
     if (!built_) {
         // Dropped by edgeMoved after a polyline was replaced: start again from the same edges.
-        std::vector<EdgeComponent*> edges;
-        edges.reserve(edges_.size());
-        for (const Edge& e : edges_) edges.push_back(e.ref.get());
-        build(edges, grid_.cellSize());
+        build(builtFrom(edges_), grid_.cellSize());
         return;
     }
     // One pass over the objects, which are all over memory: fetch a few edges ahead.
@@ -303,12 +300,8 @@ void SegmentIndex::sync() {
         edgeMoved(static_cast<int>(i));
         if (!built_) return sync();
     }
-    if (tooManyOutside(outside_, segments_)) {
-        // A new grid, chosen from the track as it stands now.
-        std::vector<EdgeComponent*> edges;
-        for (const Edge& e : edges_) edges.push_back(e.ref.get());
-        build(edges);
-    }
+    // A new grid, chosen from the track as it stands now.
+    if (tooManyOutside(outside_, segments_)) build(builtFrom(edges_));
 }
 
 IndexStats SegmentIndex::stats() const {

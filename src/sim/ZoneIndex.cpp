@@ -104,11 +104,7 @@ void ZoneIndex::edgeMoved(int slot) {
 void ZoneIndex::sync() {
     if (!built_) return;
     for (std::uint32_t i = 0; i < zones_.size(); ++i) edgeMoved(static_cast<int>(i));
-    if (tooManyOutside(outside_, zones_.size())) {
-        std::vector<ZoneComponent*> zones;
-        for (const Zone& z : zones_) zones.push_back(z.ref.get());
-        build(zones);
-    }
+    if (tooManyOutside(outside_, zones_.size())) build(builtFrom(zones_));
 }
 
 int ZoneIndex::find(Vec2 pos) const {
