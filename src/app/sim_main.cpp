@@ -3,8 +3,6 @@
 // With --format it rewrites scene and template files in their one written form instead.
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -19,6 +17,16 @@
 #endif
 
 namespace {
+
+struct Arguments {
+    engine::SimOptions options;
+    std::string scene;  // a name of the data folder or a scene file's path
+    bool untilEnd = false;
+    std::string screenshot;
+    std::pair<int, int> size{1280, 720};
+    std::vector<std::string> formatPaths;
+    bool formatCheck = false;
+};
 
 // Exit status: 0 all in form (or rewritten), 1 with check, some are not, 2 a file is unreadable
 // or not JSON (and is left as it is).
@@ -40,69 +48,48 @@ int formatFiles(const std::vector<std::string>& files, bool check) {
         if (check) {
             std::cerr << "tamberlo-sim: " << file << ": not in the written form (--format)\n";
             status = std::max(status, 1);
-            continue;
-        }
-        // Written beside and renamed over, so a failed write never leaves half a scene.
-        const std::string partial = file + ".partial";
-        std::error_code ec;
-        {
-            std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-            out << formatted;
-            out.flush();
-            if (!out) ec = std::make_error_code(std::errc::io_error);
-        }
-        if (!ec) std::filesystem::rename(partial, file, ec);
-        if (ec) {
-            std::cerr << "tamberlo-sim: " << file << ": cannot be written (" << ec.message()
-                      << ")\n";
-            std::filesystem::remove(partial, ec);
+        } else if (!engine::writeTextFileAtomically(file, formatted, error)) {
+            std::cerr << "tamberlo-sim: " << error << '\n';
             status = 2;
         }
     }
     return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    CLI::App app{"Runs a Tamberlo scene without a window and prints the outcome as one JSON line."};
-    app.failure_message(CLI::FailureMessage::help);
-    engine::SimOptions options;
-    std::string sceneArgument;
-    app.add_option("--scene", sceneArgument,
+// The options of the command line; returns the one for --frames, whose absence --until-end
+// reads.
+CLI::Option* addOptions(CLI::App& app, Arguments& a) {
+    app.add_option("--scene", a.scene,
                    "Scene to run: a NAME of the data folder (DIR/scenes/NAME.json), or the path "
                    "of a scene file (a file in a scenes/ folder brings its data folder along)");
-    app.add_option("--data", options.dataDir, "Data folder (default: the program's own data/)")
+    app.add_option("--data", a.options.dataDir, "Data folder (default: the program's own data/)")
         ->check(CLI::ExistingDirectory);
-    auto* frames = app.add_option("--frames", options.frames,
+    CLI::Option* frames = app.add_option("--frames", a.options.frames,
                                   "Frames of 1/60 s to run (default 600; with --until-end, "
                                   "at most 30 minutes of frames)")
                        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     // Digits only: the parser would otherwise turn "-1" into 2^64 - 1.
-    app.add_option("--seed", options.seed, "Seed of the random generator (default 1)")
+    app.add_option("--seed", a.options.seed, "Seed of the random generator (default 1)")
         ->check(CLI::Validator(
             [](const std::string& s) {
                 const bool digits = !s.empty() && s.find_first_not_of("0123456789") == s.npos;
                 return digits ? std::string() : "a whole number from 0 was expected";
             },
             "UINT"));
-    app.add_option("--prefs", options.prefsPath, "Preference file (default: the user's store)");
-    app.add_option("--taps", options.tapsPath,
+    app.add_option("--prefs", a.options.prefsPath, "Preference file (default: the user's store)");
+    app.add_option("--taps", a.options.tapsPath,
                    "Touch events, one \"frame fingerId x y phase\" per line (first frame: 1; "
                    "phase: began, moved, stationary, ended or canceled). A touch that begins on "
                    "an interface button presses it, as on a phone, and never reaches the runners");
-    app.add_flag("--log", options.echoLog, "Print the log lines to standard error");
-    bool untilEnd = false;
-    app.add_flag("--until-end", untilEnd,
+    app.add_flag("--log", a.options.echoLog, "Print the log lines to standard error");
+    app.add_flag("--until-end", a.untilEnd,
                  "Stop once the attempt at the level has ended (victory or game over) and what "
                  "follows has been asked for: a scene load, or the game menu coming up");
-    std::string screenshot;
-    std::pair<int, int> size{1280, 720};
 #ifdef TAMBERLO_HAVE_SDL
-    app.add_option("--screenshot", screenshot,
+    app.add_option("--screenshot", a.screenshot,
                    "Save the frame the run ends on, canvases included, as a PNG (software drawing, no display)");
 #endif
-    app.add_option("--size", size,
+    app.add_option("--size", a.size,
                    "Screen size in pixels, as W H or WxH: the canvases are laid out on it and the "
                    "taps land on it (default 1280x720)")
         ->delimiter('x')
@@ -113,51 +100,63 @@ int main(int argc, char** argv) {
                 return ok ? std::string() : "a size from 1 to 8192 was expected";
             },
             "PIXELS"));
-    std::vector<std::string> formatPaths;
-    bool formatCheck = false;
-    auto* format = app.add_option("--format", formatPaths,
-                                  "Rewrite these scene or template files in the one form they are "
-                                  "kept in (two-space indent, short arrays and objects on one "
-                                  "line, every value as written), and run nothing")
-                       ->excludes("--scene");
-    app.add_flag("--check", formatCheck,
+    CLI::Option* format =
+        app.add_option("--format", a.formatPaths,
+                       "Rewrite these scene or template files in the one form they are kept in "
+                       "(two-space indent, short arrays and objects on one line, every value as "
+                       "written), and run nothing")
+            ->excludes("--scene");
+    app.add_flag("--check", a.formatCheck,
                  "With --format: rewrite nothing, list the files not in that form, exit 1 if any")
         ->needs(format);
+    return frames;
+}
+
+// -1: parsed, go on; otherwise the exit status.
+int parseArguments(int argc, char** argv, Arguments& a) {
+    CLI::App app{"Runs a Tamberlo scene without a window and prints the outcome as one JSON line."};
+    app.failure_message(CLI::FailureMessage::help);
+    const CLI::Option* frames = addOptions(app, a);
     try {
         app.parse(argc, argv);
-        if (formatPaths.empty() && sceneArgument.empty()) throw CLI::RequiredError("--scene");
+        if (a.formatPaths.empty() && a.scene.empty()) throw CLI::RequiredError("--scene");
     } catch (const CLI::ParseError& e) {
         app.exit(e);
         return e.get_exit_code() == 0 ? 0 : 2;
     }
-    if (!formatPaths.empty()) return formatFiles(formatPaths, formatCheck);
-    if (untilEnd && frames->count() == 0) options.frames = 30 * 60 * 60;
+    if (!a.formatPaths.empty()) return formatFiles(a.formatPaths, a.formatCheck);
+    if (a.untilEnd && frames->count() == 0) a.options.frames = 30 * 60 * 60;
 
     std::string sceneError;
-    if (!engine::resolveSceneArgument(sceneArgument, options, sceneError)) {
+    if (!engine::resolveSceneArgument(a.scene, a.options, sceneError)) {
         std::cerr << "tamberlo-sim: " << sceneError << '\n';
         return 2;
     }
-    if (options.dataDir.empty()) options.dataDir = engine::findDataDir(engine::programDir(argv[0]));
-    if (options.dataDir.empty()) {
+    if (a.options.dataDir.empty())
+        a.options.dataDir = engine::findDataDir(engine::programDir(argv[0]));
+    if (a.options.dataDir.empty()) {
         std::cerr
             << "tamberlo-sim: no data folder found beside the program; give one with --data\n";
         return 2;
     }
+    return -1;
+}
 
+int simulate(Arguments& a) {
     registerGameComponents();
-    options.screenWidth = size.first;
-    options.screenHeight = size.second;
-    engine::Simulation sim(options);
+    a.options.screenWidth = a.size.first;
+    a.options.screenHeight = a.size.second;
+    engine::Simulation sim(a.options);
     std::string error;
     if (!sim.load(error)) {
         std::cerr << "tamberlo-sim: " << error << '\n';
         return 2;
     }
-    watchAttempt(sim, untilEnd);
+    watchAttempt(sim, a.untilEnd);
     sim.run();
 #ifdef TAMBERLO_HAVE_SDL
-    if (!screenshot.empty() && !backend::saveScreenshot(screenshot, size.first, size.second, error)) {
+    if (!a.screenshot.empty() &&
+        !backend::saveScreenshot(a.screenshot, a.size.first, a.size.second, error)) {
         std::cerr << "tamberlo-sim: " << error << '\n';
         return 2;
     }
@@ -169,4 +168,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments arguments;
+    if (const int status = parseArguments(argc, argv, arguments); status >= 0) return status;
+    return simulate(arguments);
 }

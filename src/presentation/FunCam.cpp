@@ -134,17 +134,9 @@ void FunCam::usedToBeLateUpdate() {
 }
 
 Vec3 FunCam::smooth(Vec3 current, Vec3 goal) {
-    // Critically damped spring with smoothing time T = dt: omega = 2 / T, and
-    // k = 1 / (1 + x + 0.48 x^2 + 0.235 x^3) approximates exp(-x) for x = omega dt.
+    // The smoothing time is one frame.
     const float dt = engine::time().deltaTime;
-    const float smoothTime = std::max(0.0001f, dt);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * dt;
-    const float k = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const Vec3 d = current - goal;
-    const Vec3 u = (vel + d * omega) * dt;
-    vel = (vel - u * omega) * k;
-    Vec3 out = goal + (d + u) * k;
+    Vec3 out = engine::springStep(current, goal, vel, dt, dt);
     if (Vec3::dot(goal - current, out - goal) > 0.0f) {  // overshot
         out = goal;
         vel = Vec3{};

@@ -1,10 +1,9 @@
 #include "runners/SwordThrower.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/scene/SceneLoader.h"
 #include "runners/NinjaKembo.h"
 #include "runners/Sword.h"
+#include "runners/ThrownSpawn.h"
 #include "sim/FunGridManager.h"
 
 void SwordThrower::describe(engine::FieldVisitor& v) {
@@ -32,16 +31,8 @@ void SwordThrower::fixedUpdate() {
     }
     if (!passed) return;
     fired = true;
-    if (swordPrefab.empty()) return;
-    engine::GameObject* o = engine::instantiate(swordPrefab.name, transform().position());
-    if (!o) return;  // instantiate has logged why
-    Sword* sword = o->getComponent<Sword>();
-    if (!sword) {
-        engine::log().error("SwordThrower " + gameObject()->name + ": template \"" +
-                            swordPrefab.name + "\" has no Sword");
-        engine::destroy(o);
-        return;
-    }
+    Sword* sword = spawnThrown<Sword>(*this, "SwordThrower", swordPrefab, "Sword");
+    if (!sword) return;
     sword->init(launchSpeed);
     thrown_ = sword;
 }

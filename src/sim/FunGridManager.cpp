@@ -13,10 +13,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reset.h"
+#include "sim/NearestHit.h"
 #include "sim/ObstacleComponent.h"
 #include "sim/PlatformComponent.h"
 #include "sim/SegmentIndex.h"
 #include "sim/ZoneComponent.h"
+#include "sim/ZoneIndex.h"
 
 using engine::Vec2;
 
@@ -149,59 +151,21 @@ void FunGridManager::collect(const FunGridManager* owner) {
     owner_ = owner;
 }
 
+namespace {
+auto live = [](const auto& ref) { return ref.get(); };  // null once destroyed during the level
+}  // namespace
+
 bool FunGridManager::platformCollisionWalk(Vec2 from, Vec2 to, Vec2& destination,
                                            PlatformComponent*& platform, float& t) {
-    bool found = false;
-    destination = {0.0f, 0.0f};
-    platform = nullptr;
-    t = 0.0f;
-    float best = 0.0f;
-    for (const auto& ref : platforms) {
-        PlatformComponent* p = ref.get();
-        if (!p) continue;  // destroyed during the level
-        Vec2 point;
-        float pt;
-        if (p->collisionPoint(from, to, point, pt)) {
-            const float d = (point - from).sqrMagnitude();
-            if (!found || d < best) {
-                found = true;
-                best = d;
-                destination = point;
-                platform = p;
-                t = pt;
-            }
-        }
-    }
-    return found;
+    platform = walkNearest(platforms, live, from, to, destination, t, nullptr);
+    return platform != nullptr;
 }
 
 bool FunGridManager::obstacleCollisionWalk(Vec2 from, Vec2 to, Vec2& destination,
                                            ObstacleComponent*& obstacle, float& t,
                                            Vec2& reflection) {
-    bool found = false;
-    destination = {0.0f, 0.0f};
-    obstacle = nullptr;
-    t = 0.0f;
-    reflection = {0.0f, 0.0f};
-    float best = 0.0f;
-    for (const auto& ref : obstacles) {
-        ObstacleComponent* o = ref.get();
-        if (!o) continue;
-        Vec2 point, r;
-        float ot;
-        if (o->collisionPoint(from, to, point, ot, r)) {
-            const float d = (point - from).sqrMagnitude();
-            if (!found || d < best) {
-                found = true;
-                best = d;
-                destination = point;
-                obstacle = o;
-                t = ot;
-                reflection = r;
-            }
-        }
-    }
-    return found;
+    obstacle = walkNearest(obstacles, live, from, to, destination, t, &reflection);
+    return obstacle != nullptr;
 }
 
 bool FunGridManager::inZoneWalk(Vec2 pos, ZoneComponent*& zone) {

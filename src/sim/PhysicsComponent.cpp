@@ -2,9 +2,10 @@
 
 #include <cmath>
 
-#include "platform/scene/Fields.h"
 #include "platform/core/Transform.h"
+#include "platform/scene/Fields.h"
 #include "sim/FunGridManager.h"
+#include "sim/NearestHit.h"
 #include "sim/ObstacleComponent.h"
 #include "sim/PlatformComponent.h"
 
@@ -140,8 +141,8 @@ void PhysicsComponent::updateObstacles() {
     updateCrashPoints();
     if (noObstacleCollisions) return;
 
-    bool found = false;
-    float best = 0.0f;
+    // The crash point that meets an obstacle first.
+    NearestHit nearest;
     ObstacleComponent* obstacle = nullptr;
     Vec2 reflection, crashPoint, offset;
     for (const Vec2 c : activeCrashPoints) {
@@ -150,17 +151,14 @@ void PhysicsComponent::updateObstacles() {
         ObstacleComponent* o = nullptr;
         float t = 0.0f;
         if (!FunGridManager::obstacleCollision(from, p + speed + c, hit, o, t, r)) continue;
-        const float d = (hit - from).sqrMagnitude();
-        if (!found || d < best) {
-            found = true;
-            best = d;
+        if (nearest.nearer(hit - from)) {
             obstacle = o;
             reflection = r;
             crashPoint = c;
             offset = hit - from;
         }
     }
-    if (!found) return;
+    if (!nearest.found()) return;
 
     if (!platform) {
         // The crash point now sits on the obstacle.

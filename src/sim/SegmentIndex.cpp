@@ -9,149 +9,17 @@
 #endif
 
 #include "sim/EdgeComponent.h"
-#include "sim/ZoneComponent.h"
+#include "sim/NearestHit.h"
 
 using engine::Vec2;
-
-// Grid geometry -----------------------------------------------------------------------------------
-
-void CellGridGeometry::set(float originX, float originY, float cellSize, int nx, int ny) {
-    originX_ = originX;
-    originY_ = originY;
-    cellSize_ = cellSize;
-    inv_ = 1.0f / cellSize;
-    nx_ = std::max(nx, 1);
-    ny_ = std::max(ny, 1);
-}
-
-bool CellGridGeometry::outside(float minX, float minY, float maxX, float maxY) const {
-    const float maxGridX = originX_ + cellSize_ * static_cast<float>(nx_);
-    const float maxGridY = originY_ + cellSize_ * static_cast<float>(ny_);
-    return !(minX >= originX_ && minY >= originY_ && maxX < maxGridX && maxY < maxGridY);
-}
 
 namespace {
 
 using Box = TrackBox;
 
-float magnitudeOf(const Box& b) {
-    return std::max(std::max(std::fabs(b.minX), std::fabs(b.maxX)),
-                    std::max(std::fabs(b.minY), std::fabs(b.maxY)));
-}
-
-Box padded(Box b) {
-    const float pad = boxPad(magnitudeOf(b));
-    return {b.minX - pad, b.minY - pad, b.maxX + pad, b.maxY + pad};
-}
-
 Box segmentBox(Vec2 a, Vec2 b) {
-    return padded({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+    return padBox({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
 }
-
-bool finiteBox(const Box& b) {
-    return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) &&
-           std::isfinite(b.maxY);
-}
-
-// Cells about as big as the items they hold (measured in bench_track: twice the median item
-// extent is within a few percent of the best fixed size on every generated track), on a grid of
-// at most a few cells per item. Far outliers (objects parked outside the level) are left to the
-// border cells instead of stretching the grid.
-// cellSize 0: `perItem` times the median item extent.
-void chooseGeometry(std::vector<Box>& boxes, float cellSize, float perItem,
-                    CellGridGeometry& grid) {
-    std::vector<Box> usable;
-    usable.reserve(boxes.size());
-    for (const Box& b : boxes)
-        if (finiteBox(b)) usable.push_back(b);
-    if (usable.empty()) {
-        grid.set(0.0f, 0.0f, cellSize > 0.0f ? cellSize : 64.0f, 1, 1);
-        return;
-    }
-    if (!(cellSize > 0.0f)) {
-        std::vector<float> extents;
-        extents.reserve(usable.size());
-        for (const Box& b : usable) extents.push_back(std::max(b.maxX - b.minX, b.maxY - b.minY));
-        auto mid = extents.begin() + static_cast<std::ptrdiff_t>(extents.size() / 2);
-        std::nth_element(extents.begin(), mid, extents.end());
-        cellSize = std::clamp(perItem * *mid, 4.0f, 4096.0f);
-    }
-    const double maxCells = std::max<double>(4096.0, 8.0 * static_cast<double>(usable.size()));
-    auto cellsFor = [&](const Box& b, float c) {
-        return (std::floor((b.maxX - b.minX) / c) + 1.0) *
-               (std::floor((b.maxY - b.minY) / c) + 1.0);
-    };
-    Box bounds = usable.front();
-    for (const Box& b : usable) {
-        bounds.minX = std::min(bounds.minX, b.minX);
-        bounds.minY = std::min(bounds.minY, b.minY);
-        bounds.maxX = std::max(bounds.maxX, b.maxX);
-        bounds.maxY = std::max(bounds.maxY, b.maxY);
-    }
-    if (cellsFor(bounds, cellSize) > maxCells) {
-        // Too many cells. If a few far objects (parked outside the level) stretch the bounds,
-        // the box of the central 99.8 % of items, with a wide margin, leaves them to the border
-        // cells; a level that is simply large gets larger cells instead.
-        std::vector<float> xs, ys;
-        xs.reserve(usable.size());
-        ys.reserve(usable.size());
-        for (const Box& b : usable) {
-            xs.push_back(0.5f * (b.minX + b.maxX));
-            ys.push_back(0.5f * (b.minY + b.maxY));
-        }
-        auto percentile = [](std::vector<float>& v, double q) {
-            auto it =
-                v.begin() + static_cast<std::ptrdiff_t>(q * static_cast<double>(v.size() - 1));
-            std::nth_element(v.begin(), it, v.end());
-            return *it;
-        };
-        Box core{percentile(xs, 0.001), percentile(ys, 0.001), percentile(xs, 0.999),
-                 percentile(ys, 0.999)};
-        const float mx = 0.25f * (core.maxX - core.minX) + 4.0f * cellSize;
-        const float my = 0.25f * (core.maxY - core.minY) + 4.0f * cellSize;
-        core = {std::max(bounds.minX, core.minX - mx), std::max(bounds.minY, core.minY - my),
-                std::min(bounds.maxX, core.maxX + mx), std::min(bounds.maxY, core.maxY + my)};
-        if (cellsFor(bounds, cellSize) > 4.0 * cellsFor(core, cellSize)) bounds = core;
-        const double cells = cellsFor(bounds, cellSize);
-        if (cells > maxCells) cellSize *= static_cast<float>(std::sqrt(cells / maxCells)) * 1.01f;
-    }
-    const int nx = static_cast<int>(std::floor((bounds.maxX - bounds.minX) / cellSize)) + 1;
-    const int ny = static_cast<int>(std::floor((bounds.maxY - bounds.minY) / cellSize)) + 1;
-    grid.set(bounds.minX, bounds.minY, cellSize, nx, ny);
-}
-
-template <class T>
-void insertSorted(std::vector<T>& cell, const T& value) {
-    if (cell.empty() || cell.back() < value) {
-        cell.push_back(value);
-        return;
-    }
-    auto it = std::lower_bound(cell.begin(), cell.end(), value);
-    if (it == cell.end() || !(*it == value)) cell.insert(it, value);
-}
-
-template <class T>
-bool eraseSorted(std::vector<T>& cell, const T& value) {
-    auto it = std::lower_bound(cell.begin(), cell.end(), value);
-    if (it == cell.end() || !(*it == value)) return false;
-    cell.erase(it);
-    return true;
-}
-
-// Sorting a rebuild's worth of items is rare: an eighth of the items clamped outside the grid
-// (an endless track marching past its end) asks for a new grid once that is more than 64 of
-// them, or half of a small track (whose rebuild costs next to nothing).
-bool tooManyOutside(int outside, std::size_t items) {
-    const auto out = static_cast<std::size_t>(outside);
-    return out * 8 > items && (outside > 64 || (outside > 4 && out * 2 > items));
-}
-
-}  // namespace
-
-// Segments
-// -----------------------------------------------------------------------------------------
-
-namespace {
 
 // Cells twice the median segment: a step's motion (up to a segment's length) stays within 2x2
 // cells, and a cell rarely holds more entries than a block has lanes (bench_track).
@@ -216,23 +84,15 @@ void SegmentIndex::build(const std::vector<EdgeComponent*>& edges, float cellSiz
     for (std::uint32_t i = 0; i < edges_.size(); ++i) refreshShape(i);
 
     chooseGrid(cellSize);
-    const std::size_t cells =
-        static_cast<std::size_t>(grid_.columns()) * static_cast<std::size_t>(grid_.rows());
+    const std::size_t cells = grid_.cellCount();
     // Count first, so that every cell's run is laid out once, in cell order.
     capacity_.assign(cells, 0);
     for (std::uint32_t i = 0; i < edges_.size(); ++i) {
         Edge& e = edges_[i];
         if (!e.line) continue;
-        for (std::uint32_t s = 0; s < e.segCount; ++s) {
-            const Box b = binBox(e, e.line->points[s], e.line->points[s + 1]);
-            const CellBox cb = grid_.cover(b.minX, b.minY, b.maxX, b.maxY);
-            segCells_[e.firstSeg + s] = cb;
-            const bool out = outside(e, b);
-            segOutside_[e.firstSeg + s] = out;
-            outside_ += out;
-            for (int y = cb.y0; y <= cb.y1; ++y)
-                for (int x = cb.x0; x <= cb.x1; ++x) ++capacity_[cellAt(x, y)];
-        }
+        for (std::uint32_t s = 0; s < e.segCount; ++s)
+            grid_.forEach(place(e, s, e.line->points[s], e.line->points[s + 1]),
+                          [&](std::size_t cell) { ++capacity_[cell]; });
     }
     cells_.assign(cells, Cell{});
     counts_.assign(cells, 0);
@@ -250,10 +110,8 @@ void SegmentIndex::build(const std::vector<EdgeComponent*>& edges, float cellSiz
         Edge& e = edges_[i];
         if (!e.line) continue;
         for (std::uint32_t s = 0; s < e.segCount; ++s) {
-            const CellBox cb = segCells_[e.firstSeg + s];
             const Entry en{e.line->points[s], e.line->points[s + 1], i, s};
-            for (int y = cb.y0; y <= cb.y1; ++y)
-                for (int x = cb.x0; x <= cb.x1; ++x) insert(cellAt(x, y), en);
+            grid_.forEach(segCells_[e.firstSeg + s], [&](std::size_t cell) { insert(cell, en); });
         }
         e.binned = true;
     }
@@ -282,9 +140,21 @@ bool SegmentIndex::outside(const Edge& e, const Box& b) const {
     return grid_.outside(b.minX + e.slack, b.minY + e.slack, b.maxX - e.slack, b.maxY - e.slack);
 }
 
-Box SegmentIndex::binBox(const Edge& e, Vec2 a, Vec2 b) const {
+// Inline, with place(): a box returned from a call stalls on reading it back, and a moving
+// platform bins every segment again (bench_track, BM_MoveOnePolyline).
+inline Box SegmentIndex::binBox(const Edge& e, Vec2 a, Vec2 b) const {
     const Box box = segmentBox(a + e.binnedAt, b + e.binnedAt);
     return {box.minX - e.slack, box.minY - e.slack, box.maxX + e.slack, box.maxY + e.slack};
+}
+
+inline CellBox SegmentIndex::place(const Edge& e, std::uint32_t seg, Vec2 a, Vec2 b) {
+    const Box box = binBox(e, a, b);
+    const CellBox cb = grid_.cover(box);
+    segCells_[e.firstSeg + seg] = cb;
+    const bool out = outside(e, box);
+    segOutside_[e.firstSeg + seg] = out;
+    outside_ += out;
+    return cb;
 }
 
 void SegmentIndex::refreshShape(std::uint32_t slot) {
@@ -359,14 +229,9 @@ void SegmentIndex::bin(std::uint32_t slot) {
     if (!e.line || e.binned) return;
     for (std::uint32_t s = 0; s < e.segCount; ++s) {
         const Vec2 a = e.line->points[s], b = e.line->points[s + 1];
-        const Box box = binBox(e, a, b);
-        const CellBox cb = grid_.cover(box.minX, box.minY, box.maxX, box.maxY);
-        segCells_[e.firstSeg + s] = cb;
-        const bool out = outside(e, box);
-        segOutside_[e.firstSeg + s] = out;
-        outside_ += out;
-        for (int y = cb.y0; y <= cb.y1; ++y)
-            for (int x = cb.x0; x <= cb.x1; ++x) insert(cellAt(x, y), Entry{a, b, slot, s});
+        grid_.forEach(place(e, s, a, b), [&](std::size_t cell) {
+            insert(cell, Entry{a, b, slot, s});
+        });
     }
     e.binned = true;
 }
@@ -375,9 +240,7 @@ void SegmentIndex::unbin(std::uint32_t slot) {
     Edge& e = edges_[slot];
     if (!e.binned) return;
     for (std::uint32_t s = 0; s < e.segCount; ++s) {
-        const CellBox cb = segCells_[e.firstSeg + s];
-        for (int y = cb.y0; y <= cb.y1; ++y)
-            for (int x = cb.x0; x <= cb.x1; ++x) erase(cellAt(x, y), slot, s);
+        grid_.forEach(segCells_[e.firstSeg + s], [&](std::size_t cell) { erase(cell, slot, s); });
         outside_ -= segOutside_[e.firstSeg + s];
         segOutside_[e.firstSeg + s] = 0;
     }
@@ -415,10 +278,7 @@ void SegmentIndex::edgeMoved(int slot) {
 void SegmentIndex::sync() {
     if (!built_) {
         // Dropped by edgeMoved after a polyline was replaced: start again from the same edges.
-        std::vector<EdgeComponent*> edges;
-        edges.reserve(edges_.size());
-        for (const Edge& e : edges_) edges.push_back(e.ref.get());
-        build(edges, grid_.cellSize());
+        build(builtFrom(edges_), grid_.cellSize());
         return;
     }
     // One pass over the objects, which are all over memory: fetch a few edges ahead.
@@ -440,12 +300,8 @@ void SegmentIndex::sync() {
         edgeMoved(static_cast<int>(i));
         if (!built_) return sync();
     }
-    if (tooManyOutside(outside_, segments_)) {
-        // A new grid, chosen from the track as it stands now.
-        std::vector<EdgeComponent*> edges;
-        for (const Edge& e : edges_) edges.push_back(e.ref.get());
-        build(edges);
-    }
+    // A new grid, chosen from the track as it stands now.
+    if (tooManyOutside(outside_, segments_)) build(builtFrom(edges_));
 }
 
 IndexStats SegmentIndex::stats() const {
@@ -462,25 +318,8 @@ IndexStats SegmentIndex::stats() const {
 
 EdgeComponent* SegmentIndex::walkAll(Vec2 from, Vec2 to, Vec2& point, float& t,
                                      Vec2* reflection) const {
-    EdgeComponent* found = nullptr;
-    float best = 0.0f;
-    for (std::size_t i = 0; i < edges_.size(); ++i) {
-        EdgeComponent* c = edges_[i].ref.get();
-        if (!c) continue;
-        Vec2 p, r;
-        float ct;
-        if (c->collisionPoint(from, to, p, ct, r)) {
-            const float d = (p - from).sqrMagnitude();
-            if (!found || d < best) {
-                found = c;
-                best = d;
-                point = p;
-                t = ct;
-                if (reflection) *reflection = r;
-            }
-        }
-    }
-    return found;
+    return walkNearest(
+        edges_, [](const Edge& e) { return e.ref.get(); }, from, to, point, t, reflection);
 }
 
 template <bool Checked>
@@ -687,125 +526,4 @@ EdgeComponent* SegmentIndex::scan(Vec2 from, Vec2 to, const Box& q, const CellBo
         if (search.moved()) return scan<true>(from, to, q, cb, point, t, reflection);
     }
     return search.result(point, t, reflection);
-}
-
-// Zones
-// --------------------------------------------------------------------------------------------
-
-void ZoneIndex::clear() {
-    *this = ZoneIndex();
-}
-
-namespace {
-Box zoneBox(const PolyLine2D& line, Vec2 o) {
-    const engine::Rect r = line.boundRect;
-    return padded({r.x + o.x, r.y + o.y, r.x + r.width + o.x, r.y + r.height + o.y});
-}
-}  // namespace
-
-void ZoneIndex::build(const std::vector<ZoneComponent*>& zones, float cellSize) {
-    clear();
-    zones_.resize(zones.size());
-    std::vector<Box> boxes;
-    boxes.reserve(zones.size());
-    for (std::size_t i = 0; i < zones.size(); ++i) {
-        Zone& z = zones_[i];
-        ZoneComponent* c = zones[i];
-        z.ref = engine::Ref<ZoneComponent>(c);
-        if (!c || !c->alive()) continue;
-        c->ensurePolyLine();
-        z.line = &*c->polyLine;
-        z.offset = c->offset();
-        z.revision = z.line->revision();
-        boxes.push_back(zoneBox(*z.line, z.offset));
-    }
-    chooseGeometry(boxes, cellSize, 3.0f, grid_);
-    cells_.assign(
-        static_cast<std::size_t>(grid_.columns()) * static_cast<std::size_t>(grid_.rows()), {});
-    for (std::uint32_t i = 0; i < zones_.size(); ++i) bin(i);
-    built_ = true;
-}
-
-void ZoneIndex::bin(std::uint32_t slot) {
-    Zone& z = zones_[slot];
-    if (!z.line || z.binned) return;
-    const Box b = zoneBox(*z.line, z.offset);
-    z.cells = grid_.cover(b.minX, b.minY, b.maxX, b.maxY);
-    z.outside = grid_.outside(b.minX, b.minY, b.maxX, b.maxY);
-    outside_ += z.outside;
-    const std::size_t nx = static_cast<std::size_t>(grid_.columns());
-    for (int y = z.cells.y0; y <= z.cells.y1; ++y)
-        for (int x = z.cells.x0; x <= z.cells.x1; ++x) {
-            insertSorted(cells_[static_cast<std::size_t>(y) * nx + static_cast<std::size_t>(x)],
-                         slot);
-            ++entries_;
-        }
-    z.binned = true;
-}
-
-void ZoneIndex::unbin(std::uint32_t slot) {
-    Zone& z = zones_[slot];
-    if (!z.binned) return;
-    const std::size_t nx = static_cast<std::size_t>(grid_.columns());
-    for (int y = z.cells.y0; y <= z.cells.y1; ++y)
-        for (int x = z.cells.x0; x <= z.cells.x1; ++x)
-            entries_ -= eraseSorted(
-                cells_[static_cast<std::size_t>(y) * nx + static_cast<std::size_t>(x)], slot);
-    outside_ -= z.outside;
-    z.outside = false;
-    z.binned = false;
-}
-
-void ZoneIndex::edgeMoved(int slot) {
-    if (!built_ || slot < 0 || static_cast<std::size_t>(slot) >= zones_.size()) return;
-    const auto s = static_cast<std::uint32_t>(slot);
-    Zone& z = zones_[s];
-    ZoneComponent* c = z.ref.get();
-    if (!c || !c->polyLine) {
-        unbin(s);
-        return;
-    }
-    const PolyLine2D* line = &*c->polyLine;
-    const Vec2 o = c->offset();
-    if (line == z.line && line->revision() == z.revision && o == z.offset) return;
-    unbin(s);
-    z.line = line;
-    z.offset = o;
-    z.revision = line->revision();
-    bin(s);
-}
-
-void ZoneIndex::sync() {
-    if (!built_) return;
-    for (std::uint32_t i = 0; i < zones_.size(); ++i) edgeMoved(static_cast<int>(i));
-    if (tooManyOutside(outside_, zones_.size())) {
-        std::vector<ZoneComponent*> zones;
-        for (const Zone& z : zones_) zones.push_back(z.ref.get());
-        build(zones);
-    }
-}
-
-int ZoneIndex::find(Vec2 pos) const {
-    if (!built_ || zones_.empty()) return -1;
-    const CellBox cb = grid_.cover(pos.x, pos.y, pos.x, pos.y);
-    const auto& cell =
-        cells_[static_cast<std::size_t>(cb.y0) * static_cast<std::size_t>(grid_.columns()) +
-               static_cast<std::size_t>(cb.x0)];
-    // The walk keeps the last zone that contains the point: the first one from the back.
-    for (auto it = cell.rbegin(); it != cell.rend(); ++it) {
-        ZoneComponent* c = zones_[*it].ref.get();
-        if (c && c->containsPoint(pos)) return static_cast<int>(*it);
-    }
-    return -1;
-}
-
-IndexStats ZoneIndex::stats() const {
-    IndexStats s;
-    s.edges = static_cast<int>(zones_.size());
-    s.columns = grid_.columns();
-    s.rows = grid_.rows();
-    s.cellSize = grid_.cellSize();
-    s.entries = entries_;
-    s.outside = outside_;
-    return s;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Broad phase of the track registry: a uniform grid over the level, so that a query tests only
-// the segments (or zones) near it. Its answers equal the walk over every edge, bit for bit:
+// Broad phase of the track registry's edges: a uniform grid over the level, so that a query tests
+// only the segments near it (zones have theirs on the same grid code, ZoneIndex.h). Its answers
+// equal the walk over every edge, bit for bit:
 //  - a cell holds every segment whose padded box (widened by a slack once its edge has moved)
 //    touches it, and keeps the boxes of its first four in one block, so a query rejects a
 //    cell's segments with a few vector compares; every segment the exact test could report
@@ -23,6 +24,7 @@
 #include "platform/core/LargeTable.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "sim/CellGrid.h"
 
 namespace engine {
 class Transform;
@@ -30,66 +32,6 @@ class Transform;
 
 class EdgeComponent;
 class PolyLine2D;
-class ZoneComponent;
-
-// Cell coordinates of a box, clamped to the grid: anything outside lands in a border cell, which
-// keeps the grid small when objects are parked far outside the level and never loses them.
-struct CellBox {
-    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
-    bool empty() const { return x1 < x0; }
-    bool operator==(const CellBox&) const = default;
-};
-
-// An axis-aligned box by its corners.
-struct TrackBox {
-    float minX, minY, maxX, maxY;
-};
-
-class CellGridGeometry {
-  public:
-    void set(float originX, float originY, float cellSize, int nx, int ny);
-    CellBox cover(float minX, float minY, float maxX, float maxY) const {
-        return {column(minX), row(minY), column(maxX), row(maxY)};
-    }
-    int columns() const { return nx_; }
-    int rows() const { return ny_; }
-    float cellSize() const { return cellSize_; }
-    // Lower-left corner of a cell, always computed the same way.
-    float cellX(int x) const { return originX_ + static_cast<float>(x) * cellSize_; }
-    float cellY(int y) const { return originY_ + static_cast<float>(y) * cellSize_; }
-    // True when the box reaches outside the grid (it was clamped).
-    bool outside(float minX, float minY, float maxX, float maxY) const;
-
-  private:
-    // Monotone in x, so boxes that overlap always share a cell; NaN lands in cell 0.
-    int column(float x) const { return clampToCell((x - originX_) * inv_, nx_); }
-    int row(float y) const { return clampToCell((y - originY_) * inv_, ny_); }
-    // Clamped rather than returned early from (a query makes four of these); NaN fails the
-    // first test and lands at 0.
-    static int clampToCell(float f, int n) {
-        const float low = f > 0.0f ? f : 0.0f;
-        const float last = static_cast<float>(n - 1);
-        return static_cast<int>(low < last ? low : last);
-    }
-    float originX_ = 0.0f, originY_ = 0.0f, cellSize_ = 1.0f, inv_ = 1.0f;
-    int nx_ = 0, ny_ = 0;
-};
-
-// Padding of a box against rounding: moving between the level's frame and a polyline's costs up
-// to an ulp of the coordinates, and the exact test may touch a box edge; 8 ulps and 1/64 unit.
-inline float boxPad(float magnitude) {
-    return 1.0f / 64.0f + magnitude * (1.0f / 1048576.0f);
-}
-
-struct IndexStats {
-    int edges = 0;
-    int segments = 0;
-    int columns = 0;
-    int rows = 0;
-    float cellSize = 0.0f;
-    std::size_t entries = 0;  // (segment, cell) pairs
-    int outside = 0;          // items clamped into border cells
-};
 
 class SegmentIndex {
   public:
@@ -160,10 +102,7 @@ class SegmentIndex {
     template <class T>
     using Table = std::vector<T, engine::LargeTableAllocator<T>>;
 
-    std::size_t cellAt(int x, int y) const {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_.columns()) +
-               static_cast<std::size_t>(x);
-    }
+    std::size_t cellAt(int x, int y) const { return grid_.at(x, y); }
     // Lanes of a cell's block whose box overlaps the query box (given as lanes of its corners).
     unsigned overlapMask(std::uint32_t block, const BoxBlock& query) const;
     void setLane(std::size_t cell, std::uint32_t lane, const Entry* entry);
@@ -172,6 +111,8 @@ class SegmentIndex {
     TrackBox binBox(const Edge& edge, engine::Vec2 a, engine::Vec2 b) const;
     // True when a bin box reaches outside the grid.
     bool outside(const Edge& edge, const TrackBox& binned) const;
+    // The cells a segment's bin box covers, recorded with whether it reached outside the grid.
+    CellBox place(const Edge& edge, std::uint32_t seg, engine::Vec2 a, engine::Vec2 b);
     void bin(std::uint32_t slot);
     void unbin(std::uint32_t slot);
     void refreshShape(std::uint32_t slot);
@@ -215,39 +156,4 @@ class SegmentIndex {
     int outside_ = 0;
     std::size_t entries_ = 0;
     long walkCells_ = 0;  // a query box over more cells than this walks every edge instead
-};
-
-class ZoneIndex {
-  public:
-    void build(const std::vector<ZoneComponent*>& zones, float cellSize = 0.0f);
-    void clear();
-    bool built() const { return built_; }
-
-    // The last zone in list order that contains the point (-1 none).
-    int find(engine::Vec2 pos) const;
-
-    void edgeMoved(int slot);
-    void sync();
-
-    IndexStats stats() const;
-
-  private:
-    struct Zone {
-        engine::Ref<ZoneComponent> ref;
-        const PolyLine2D* line = nullptr;
-        engine::Vec2 offset;
-        unsigned revision = 0;
-        CellBox cells;
-        bool outside = false;
-        bool binned = false;
-    };
-    void bin(std::uint32_t slot);
-    void unbin(std::uint32_t slot);
-
-    bool built_ = false;
-    CellGridGeometry grid_;
-    std::vector<std::vector<std::uint32_t>> cells_;  // zone slots, ascending
-    std::vector<Zone> zones_;
-    int outside_ = 0;
-    std::size_t entries_ = 0;
 };

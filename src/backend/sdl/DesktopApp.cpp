@@ -91,71 +91,62 @@ void drawableSize(SDL_Window* window, SDL_Renderer* renderer, int& w, int& h) {
     }
 }
 
-}  // namespace
+int fail(const std::string& error) {
+    std::cerr << "tamberlo: " << error << '\n';
+    return 2;
+}
 
-int DesktopApp::run(const DesktopOptions& options) {
-    // Everything read from disk is checked before a window opens, so bad data fails fast.
+// What is read from disk before SDL starts, so that bad data fails fast.
+struct DataFiles {
     std::vector<engine::TapEvent> taps;
-    std::string error;
-    if (!options.tapsPath.empty() && !engine::loadTaps(options.tapsPath, taps, error)) {
-        std::cerr << "tamberlo: " << error << '\n';
-        return 2;
-    }
-    // A missing look or sound file leaves the game plain or silent; a broken one is refused.
     ShapeTable shapes;
     SoundRecipes recipes;
-    std::vector<std::string> missing;
+    std::vector<std::string> missing;  // warnings for the log once it has a sink
+};
+
+// A missing look or sound file leaves the game plain or silent; a broken one is refused.
+int readDataFiles(const DesktopOptions& options, DataFiles& data) {
+    std::string error;
+    if (!options.tapsPath.empty() && !engine::loadTaps(options.tapsPath, data.taps, error))
+        return fail(error);
     const std::string shapesPath = options.dataDir + "/shapes.json";
     const std::string recipesPath = options.dataDir + "/audio_recipes.json";
     std::error_code ec;
     if (!std::filesystem::exists(shapesPath, ec))
-        missing.push_back(shapesPath + " is missing: sprites are not drawn");
-    else if (!shapes.load(shapesPath, error)) {
-        std::cerr << "tamberlo: " << error << '\n';
-        return 2;
-    }
+        data.missing.push_back(shapesPath + " is missing: sprites are not drawn");
+    else if (!data.shapes.load(shapesPath, error))
+        return fail(error);
     if (!std::filesystem::exists(recipesPath, ec))
-        missing.push_back(recipesPath + " is missing: the game is silent");
-    else if (!recipes.load(recipesPath, error)) {
-        std::cerr << "tamberlo: " << error << '\n';
-        return 2;
-    }
+        data.missing.push_back(recipesPath + " is missing: the game is silent");
+    else if (!data.recipes.load(recipesPath, error))
+        return fail(error);
+    return 0;
+}
 
-    SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    if (!sdl.ok) {
-        std::cerr << "tamberlo: no display (" << SDL_GetError()
-                  << "); without one, run with SDL_VIDEODRIVER=dummy\n";
-        return 3;
-    }
-    const bool controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-
-    engine::Engine engine(engine::ClockMode::RealTime);
+// The log, the components, the audio items, the first scene and the store, still without a
+// window.
+int loadGame(const DesktopOptions& options, engine::Engine& engine, const DataFiles& data,
+             bool controllers, engine::BuiltObjects& built) {
     engine.setDataDir(options.dataDir);
     engine::log().setSink([echo = options.echoLog](const engine::LogLine& l) {
         if (echo || l.level != engine::LogLevel::Message)
             std::cerr << engine::toString(l.level) << ": " << l.text << '\n';
     });
-    for (const std::string& m : missing) engine::log().warning("Data: " + m);
+    for (const std::string& m : data.missing) engine::log().warning("Data: " + m);
     if (!controllers)
         engine::log().warning(std::string("Input: no game controllers (") + SDL_GetError() + ")");
     registerGameComponents();
 
-    if (!engine::audio().loadItems(options.dataDir + "/audio.json", error)) {
-        std::cerr << "tamberlo: " << error << '\n';
-        return 2;
-    }
-    engine::BuiltObjects built;
-    if (!engine::buildScene(options.dataDir, options.scene, built, error)) {
-        std::cerr << "tamberlo: " << error << '\n';
-        return 2;
-    }
+    std::string error;
+    if (!engine::audio().loadItems(options.dataDir + "/audio.json", error)) return fail(error);
+    if (!engine::buildScene(options.dataDir, options.scene, built, error)) return fail(error);
     if (!engine::prefs().open(
-            options.prefsPath.empty() ? engine::Prefs::defaultPath() : options.prefsPath, &error)) {
-        std::cerr << "tamberlo: " << error << '\n';
-        return 2;
-    }
+            options.prefsPath.empty() ? engine::Prefs::defaultPath() : options.prefsPath, &error))
+        return fail(error);
+    return 0;
+}
 
-    Running run;
+int openWindow(const DesktopOptions& options, Running& run) {
     Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     run.window = SDL_CreateWindow("Tamberlo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -170,114 +161,159 @@ int DesktopApp::run(const DesktopOptions& options) {
         std::cerr << "tamberlo: cannot draw in the window (" << SDL_GetError() << ")\n";
         return 3;
     }
+    return 0;
+}
 
-    auto sound = std::make_unique<SdlAudioBackend>();
-    SdlAudioBackend* audio = sound.get();
-    audio->open(engine::audio().items(), recipes);
-    engine::audio().setBackend(std::move(sound));
+void keepLargest(DrawStats& most, const DrawStats& drawn) {
+    most.platforms = std::max(most.platforms, drawn.platforms);
+    most.zones = std::max(most.zones, drawn.zones);
+    most.sprites = std::max(most.sprites, drawn.sprites);
+    most.figures = std::max(most.figures, drawn.figures);
+    most.trails = std::max(most.trails, drawn.trails);
+    most.particles = std::max(most.particles, drawn.particles);
+}
 
-    FrameRenderer frame(run.renderer, shapes);
-    frame.openFont(TextRenderer::kDefaultFont);
-    SdlInput input;
-    input.loadControllerMappings(options.dataDir);
-    engine::input().setSystemLanguage(systemLanguage());
-    engine::setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+// The game in its window: sound, drawing and input wired to the engine, the paced frame loop,
+// and what is written on the way out.
+class Session {
+  public:
+    Session(const DesktopOptions& options, engine::Engine& engine, DataFiles& data, Running& run)
+        : options_(options),
+          engine_(engine),
+          data_(data),
+          run_(run),
+          frame_(run.renderer, data.shapes) {
+        auto sound = std::make_unique<SdlAudioBackend>();
+        audio_ = sound.get();
+        audio_->open(engine::audio().items(), data.recipes);
+        engine::audio().setBackend(std::move(sound));
 
-    engine::random().seed(
-        options.seed ? *options.seed
-                     : static_cast<std::uint64_t>(Clock::now().time_since_epoch().count()));
+        frame_.openFont(TextRenderer::kDefaultFont);
+        input_.loadControllerMappings(options.dataDir);
+        engine::input().setSystemLanguage(systemLanguage());
+        engine::setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
 
-    bool quit = false;
-    bool saveFailedShown = false;
-    SDL_Rect windowed{};
-    std::size_t nextTap = 0;
-    DrawStats drawn;
-    DrawStats drawnTotal;
-    std::string title;
-    double drawSeconds = 0.0;
+        engine::random().seed(
+            options.seed ? *options.seed
+                         : static_cast<std::uint64_t>(Clock::now().time_since_epoch().count()));
+        engine.inputHook = [this] { readInput(); };
+        engine.drawHook = [this] { draw(); };
+    }
 
-    engine.inputHook = [&] {
-        engine::Input& in = engine::input();
-        in.beginFrame();
-        int w = 0, h = 0;
-        drawableSize(run.window, run.renderer, w, h);
-        float dpi = 96.0f;
-        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(run.window), &dpi, nullptr, nullptr) != 0)
-            dpi = 96.0f;
-        in.setScreen(w, h, dpi);
-        const WindowActions actions = input.pump(run.window, in);
-        const std::uint64_t now = engine.time().frameCount;
-        while (nextTap < taps.size() && taps[nextTap].frame <= now) {
-            const engine::TapEvent& e = taps[nextTap++];
-            in.touch(e.fingerId, e.position, e.phase);
-        }
-        if (actions.quit) quit = true;
-        if (actions.toggleFullscreen) toggleFullscreen(run.window, windowed);
-        // Losing the focus pauses the level, as a phone does when the game goes to the back.
-        if (Scorekeeping* keeper = Scorekeeping::Instance()) {
-            if (actions.focusLost) keeper->onApplicationPause(true);
-            if (actions.focusGained) keeper->onApplicationPause(false);
-        }
-    };
-    engine.drawHook = [&] {
-        const auto began = Clock::now();
-        // Escape or Start with no canvas naming a cancel button: the main menu's own page.
-        // Outside a level that quits; in a level it does nothing.
-        if (engine::eventSystem().lastCancel() == engine::CancelResult::NoneNamed &&
-            !Scorekeeping::Instance())
-            quit = true;
-        // A store that cannot be written is said once on screen; the game plays on.
-        if (engine::prefs().saveFailed() && !saveFailedShown) {
-            saveFailedShown = true;
-            frame.setNotice(engine::localization().has("ProgressNotSaved",
-                                                       engine::localization().language())
-                                ? engine::localization().get("ProgressNotSaved")
-                                : "progress cannot be saved",
-                            engine.realClock() + 5.0);
-        }
-        int w = 0, h = 0;
-        drawableSize(run.window, run.renderer, w, h);
-        SDL_RenderSetViewport(run.renderer, nullptr);
-        SDL_SetRenderDrawColor(run.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(run.renderer);
-        // Laid out for the size drawn, which a resize may have changed since the input was read.
-        engine::layoutInterface({static_cast<float>(w), static_cast<float>(h)});
-        drawn = frame.render(w, h);
-        drawnTotal.platforms = std::max(drawnTotal.platforms, drawn.platforms);
-        drawnTotal.zones = std::max(drawnTotal.zones, drawn.zones);
-        drawnTotal.sprites = std::max(drawnTotal.sprites, drawn.sprites);
-        drawnTotal.figures = std::max(drawnTotal.figures, drawn.figures);
-        drawnTotal.trails = std::max(drawnTotal.trails, drawn.trails);
-        drawnTotal.particles = std::max(drawnTotal.particles, drawn.particles);
-        SDL_RenderPresent(run.renderer);
-        drawSeconds += std::chrono::duration<double>(Clock::now() - began).count();
-        const auto* scene = engine.activeScene();
-        const std::string line =
-            "Tamberlo \u2014 " + AttemptStatus::current().line(scene ? scene->name : "");
-        if (line != title) {
-            title = line;
-            SDL_SetWindowTitle(run.window, title.c_str());
-        }
-    };
+    // The mixer closes while SDL is still up; whatever the scene asks of the audio package on
+    // its way out goes to a silent recorder.
+    ~Session() {
+        engine_.inputHook = nullptr;
+        engine_.drawHook = nullptr;
+        engine::audio().stopAll();
+        engine::audio().setBackend(nullptr);
+    }
 
-    engine.activateBuiltScene(options.scene, std::move(built), engine::LoadSceneMode::Single);
+    void loop();
+    int finish();
 
-    // Frame deadlines run from a base time and a frame count, so rounding never adds up; a frame
-    // that overran by more than one period starts a new base instead of rushing to catch up.
-    int framesRun = 0;
+  private:
+    void readInput();
+    void draw();
+    void showSaveFailure();
+    void printSummary() const;
+
+    const DesktopOptions& options_;
+    engine::Engine& engine_;
+    DataFiles& data_;
+    Running& run_;
+    FrameRenderer frame_;
+    SdlInput input_;
+    SdlAudioBackend* audio_ = nullptr;
+
+    bool quit_ = false;
+    bool saveFailedShown_ = false;
+    SDL_Rect windowed_{};
+    std::size_t nextTap_ = 0;
+    DrawStats drawnMost_;
+    std::string title_;
+    double drawSeconds_ = 0.0;
+    int framesRun_ = 0;
+};
+
+void Session::readInput() {
+    engine::Input& in = engine::input();
+    in.beginFrame();
+    int w = 0, h = 0;
+    drawableSize(run_.window, run_.renderer, w, h);
+    float dpi = 96.0f;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(run_.window), &dpi, nullptr, nullptr) != 0)
+        dpi = 96.0f;
+    in.setScreen(w, h, dpi);
+    const WindowActions actions = input_.pump(run_.window, in);
+    const std::uint64_t now = engine_.time().frameCount;
+    const std::vector<engine::TapEvent>& taps = data_.taps;
+    while (nextTap_ < taps.size() && taps[nextTap_].frame <= now) {
+        const engine::TapEvent& e = taps[nextTap_++];
+        in.touch(e.fingerId, e.position, e.phase);
+    }
+    if (actions.quit) quit_ = true;
+    if (actions.toggleFullscreen) toggleFullscreen(run_.window, windowed_);
+    // Losing the focus pauses the level, as a phone does when the game goes to the back.
+    if (Scorekeeping* keeper = Scorekeeping::Instance()) {
+        if (actions.focusLost) keeper->onApplicationPause(true);
+        if (actions.focusGained) keeper->onApplicationPause(false);
+    }
+}
+
+// A store that cannot be written is said once on screen; the game plays on.
+void Session::showSaveFailure() {
+    if (!engine::prefs().saveFailed() || saveFailedShown_) return;
+    saveFailedShown_ = true;
+    engine::Localization& text = engine::localization();
+    frame_.setNotice(text.has("ProgressNotSaved", text.language()) ? text.get("ProgressNotSaved")
+                                                                   : "progress cannot be saved",
+                     engine_.realClock() + 5.0);
+}
+
+void Session::draw() {
+    const auto began = Clock::now();
+    // Escape or Start with no canvas naming a cancel button: the main menu's own page.
+    // Outside a level that quits; in a level it does nothing.
+    if (engine::eventSystem().lastCancel() == engine::CancelResult::NoneNamed &&
+        !Scorekeeping::Instance())
+        quit_ = true;
+    showSaveFailure();
+    int w = 0, h = 0;
+    drawableSize(run_.window, run_.renderer, w, h);
+    SDL_RenderSetViewport(run_.renderer, nullptr);
+    SDL_SetRenderDrawColor(run_.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(run_.renderer);
+    // Laid out for the size drawn, which a resize may have changed since the input was read.
+    engine::layoutInterface({static_cast<float>(w), static_cast<float>(h)});
+    keepLargest(drawnMost_, frame_.render(w, h));
+    SDL_RenderPresent(run_.renderer);
+    drawSeconds_ += std::chrono::duration<double>(Clock::now() - began).count();
+    const auto* scene = engine_.activeScene();
+    const std::string line =
+        "Tamberlo \u2014 " + AttemptStatus::current().line(scene ? scene->name : "");
+    if (line != title_) {
+        title_ = line;
+        SDL_SetWindowTitle(run_.window, title_.c_str());
+    }
+}
+
+// Frame deadlines run from a base time and a frame count, so rounding never adds up; a frame
+// that overran by more than one period starts a new base instead of rushing to catch up.
+void Session::loop() {
     auto last = Clock::now();
     auto base = last;
     long long paced = 0;
     int rate = 0;
-    while (!quit) {
+    while (!quit_) {
         const auto now = Clock::now();
-        engine.frame(std::chrono::duration<double>(now - last).count());
+        engine_.frame(std::chrono::duration<double>(now - last).count());
         last = now;
-        audio->update();
-        ++framesRun;
-        if (options.frames > 0 && framesRun >= options.frames) break;
+        audio_->update();
+        ++framesRun_;
+        if (options_.frames > 0 && framesRun_ >= options_.frames) break;
 
-        const int target = engine.time().targetFrameRate > 0 ? engine.time().targetFrameRate : 60;
+        const int target = engine_.time().targetFrameRate > 0 ? engine_.time().targetFrameRate : 60;
         if (target != rate) {
             rate = target;
             base = Clock::now();
@@ -293,12 +329,30 @@ int DesktopApp::run(const DesktopOptions& options) {
             std::this_thread::sleep_until(deadline);
         }
     }
+}
 
+void Session::printSummary() const {
+    const DrawStats& d = drawnMost_;
+    nlohmann::ordered_json out;
+    out["frames"] = framesRun_;
+    out["scene"] = engine_.activeScene() ? engine_.activeScene()->name : "";
+    out["drawn"] = {{"platforms", d.platforms}, {"zones", d.zones},   {"sprites", d.sprites},
+                    {"figures", d.figures},     {"trails", d.trails}, {"particles", d.particles}};
+    out["drawMsPerFrame"] = framesRun_ > 0 ? drawSeconds_ * 1000.0 / framesRun_ : 0.0;
+    out["audio"] = audio_->hasDevice() ? "device" : "silent";
+    out["synthesisSeconds"] = audio_->synthesisSeconds();
+    out["touchesScripted"] = nextTap_;
+    std::cout << out.dump() << std::endl;
+}
+
+// The screenshot, the store and the summary; 1 when one of them could not be written.
+int Session::finish() {
     int status = 0;
-    if (!options.screenshot.empty()) {
+    if (!options_.screenshot.empty()) {
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(run.renderer, &w, &h);
-        if (!saveScreenshot(options.screenshot, w, h, error, &shapes)) {
+        SDL_GetRendererOutputSize(run_.renderer, &w, &h);
+        std::string error;
+        if (!saveScreenshot(options_.screenshot, w, h, error, &data_.shapes)) {
             std::cerr << "tamberlo: " << error << '\n';
             status = 1;
         }
@@ -308,26 +362,35 @@ int DesktopApp::run(const DesktopOptions& options) {
                   << '\n';
         status = 1;
     }
-    if (options.summary) {
-        nlohmann::ordered_json out;
-        out["frames"] = framesRun;
-        out["scene"] = engine.activeScene() ? engine.activeScene()->name : "";
-        out["drawn"] = {{"platforms", drawnTotal.platforms}, {"zones", drawnTotal.zones},
-                        {"sprites", drawnTotal.sprites},     {"figures", drawnTotal.figures},
-                        {"trails", drawnTotal.trails},       {"particles", drawnTotal.particles}};
-        out["drawMsPerFrame"] = framesRun > 0 ? drawSeconds * 1000.0 / framesRun : 0.0;
-        out["audio"] = audio->hasDevice() ? "device" : "silent";
-        out["synthesisSeconds"] = audio->synthesisSeconds();
-        out["touchesScripted"] = nextTap;
-        std::cout << out.dump() << std::endl;
-    }
-    // The mixer closes while SDL is still up; whatever the scene asks of the audio package on
-    // its way out goes to a silent recorder.
-    engine.inputHook = nullptr;
-    engine.drawHook = nullptr;
-    engine::audio().stopAll();
-    engine::audio().setBackend(nullptr);
+    if (options_.summary) printSummary();
     return status;
+}
+
+}  // namespace
+
+int DesktopApp::run(const DesktopOptions& options) {
+    DataFiles data;
+    if (const int status = readDataFiles(options, data)) return status;
+
+    SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (!sdl.ok) {
+        std::cerr << "tamberlo: no display (" << SDL_GetError()
+                  << "); without one, run with SDL_VIDEODRIVER=dummy\n";
+        return 3;
+    }
+    const bool controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+
+    engine::Engine engine(engine::ClockMode::RealTime);
+    engine::BuiltObjects built;
+    if (const int status = loadGame(options, engine, data, controllers, built)) return status;
+
+    Running run;
+    if (const int status = openWindow(options, run)) return status;
+
+    Session session(options, engine, data, run);
+    engine.activateBuiltScene(options.scene, std::move(built), engine::LoadSceneMode::Single);
+    session.loop();
+    return session.finish();
 }
 
 }  // namespace backend

@@ -56,29 +56,6 @@ void InterfaceRenderer::warnOnce(const std::string& key, const std::string& text
     if (warned_.insert(key).second) engine::log().warning(text);
 }
 
-Rect InterfaceRenderer::bounds(const Shape& shape) {
-    if (auto it = bounds_.find(&shape); it != bounds_.end()) return it->second;
-    bool any = false;
-    Vec2 lo{}, hi{};
-    auto fold = [&](Vec2 p) {
-        if (!any) lo = hi = p;
-        any = true;
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    };
-    for (const ShapePart& part : shape.parts) {
-        if (part.kind == ShapePart::Kind::Polygon || part.kind == ShapePart::Kind::Line) {
-            for (Vec2 p : part.points) fold(p);
-        } else {
-            fold(part.centre - part.radii);
-            fold(part.centre + part.radii);
-        }
-    }
-    const Rect r = Rect::fromMinMax(lo, hi);
-    bounds_[&shape] = r;
-    return r;
-}
-
 void InterfaceRenderer::setClip(const engine::InterfaceItem* item, Painter& painter) {
     const bool want = item && item->clipped;
     if (want == clipped_ && (!want || item->clip == clip_)) return;
@@ -160,55 +137,40 @@ void InterfaceRenderer::drawItem(const engine::InterfaceItem& item, Painter& pai
                      label.fontSize, label.alignment, label.bold, color, o);
 }
 
-void InterfaceRenderer::drawImage(const engine::Image& image, const engine::RectTransform& rt,
-                                  Rgba color, bool flat, Vec2 offset, Painter& painter) {
-    const Affine2 m = shifted(rt.localToScreen(), offset);
-    const Rect r = rt.rect();
-    const Shape* shape = nullptr;
+// False when the image names a shape or sprite that is not in the table (said once).
+bool InterfaceRenderer::findShape(const engine::Image& image, const Shape*& shape) {
+    shape = nullptr;
     if (!image.shape.empty()) {
         shape = shapes_.shape(image.shape);
         if (!shape) {
             warnOnce("shape:" + image.shape, "Interface: no shape named \"" + image.shape + "\"");
-            return;
+            return false;
         }
     } else if (!image.sprite.empty()) {
         shape = shapes_.forSprite("", image.sprite);
         if (!shape) {
             warnOnce("sprite:" + image.sprite,
                      "Interface: no shape for the sprite \"" + image.sprite + "\"");
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+void InterfaceRenderer::drawImage(const engine::Image& image, const engine::RectTransform& rt,
+                                  Rgba color, bool flat, Vec2 offset, Painter& painter) {
+    const Affine2 m = shifted(rt.localToScreen(), offset);
+    const Rect r = rt.rect();
+    const Shape* shape = nullptr;
+    if (!findShape(image, shape)) return;
     const engine::FillMethod method = image.fillMethod;
     const float amount = engine::clamp01(image.fillAmount);
     if (method != engine::FillMethod::None && amount <= 0.0f) return;
 
     if (method == engine::FillMethod::Radial && amount < 1.0f) {
-        // A pie from the centre: to the rectangle's edge, or round for a shape.
-        const Vec2 c = r.center();
-        const float hw = r.width * 0.5f, hh = r.height * 0.5f;
-        const float start = kTwoPi / 4.0f * static_cast<float>((image.fillOrigin % 4 + 3) % 4);
-        const float sweep = kTwoPi * amount * (image.fillClockwise ? -1.0f : 1.0f);
-        const int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / 0.1f)));
-        points_.clear();
-        points_.push_back(screen(m, c));
-        for (int i = 0; i <= steps; ++i) {
-            const float a = start + sweep * static_cast<float>(i) / static_cast<float>(steps);
-            const float cs = std::cos(a), sn = std::sin(a);
-            float t;
-            if (shape) {
-                t = 1.0f;  // on the ellipse of the rectangle
-            } else {
-                const float tx = std::fabs(cs) > 1e-6f ? hw / std::fabs(cs) : 1e30f;
-                const float ty = std::fabs(sn) > 1e-6f ? hh / std::fabs(sn) : 1e30f;
-                t = std::min(tx, ty);
-            }
-            points_.push_back(screen(m, shape ? Vec2{c.x + hw * cs, c.y + hh * sn}
-                                              : Vec2{c.x + t * cs, c.y + t * sn}));
-        }
         Rgba pie = color;
         if (shape && !flat && !shape->parts.empty()) pie = times(color, shape->parts.front().color);
-        painter.polygon(points_, pie);
+        drawPie(image, r, m, amount, shape != nullptr, pie, painter);
         return;
     }
     const Rect shown = filledPart(r, method, image.fillOrigin, amount);
@@ -218,37 +180,68 @@ void InterfaceRenderer::drawImage(const engine::Image& image, const engine::Rect
                      color);
         return;
     }
-    const bool cut = method == engine::FillMethod::Horizontal ||
-                     method == engine::FillMethod::Vertical;
+    const bool cut =
+        (method == engine::FillMethod::Horizontal || method == engine::FillMethod::Vertical) &&
+        amount < 1.0f;
     SDL_Rect before{};
     const bool hadClip = SDL_RenderIsClipEnabled(painter.renderer()) == SDL_TRUE;
-    if (cut && amount < 1.0f) {
-        // The shape cut by the filled part's bounds on screen (exact for unturned images).
+    if (cut) {
         painter.flush();
         if (hadClip) SDL_RenderGetClipRect(painter.renderer(), &before);
-        Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
-        for (Vec2 p : {shown.min(), shown.max(), Vec2{shown.x, shown.yMax()}, Vec2{shown.xMax(), shown.y}}) {
-            const ScreenPoint s = screen(m, p);
-            lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
-            hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
-        }
-        SDL_Rect cutRect{static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y)),
-                         static_cast<int>(std::ceil(hi.x - lo.x)),
-                         static_cast<int>(std::ceil(hi.y - lo.y))};
-        if (hadClip) SDL_IntersectRect(&cutRect, &before, &cutRect);
-        SDL_RenderSetClipRect(painter.renderer(), &cutRect);
+        clipToScreenBox(shown, m, hadClip ? &before : nullptr, painter);
     }
     drawShape(*shape, r, image.preserveAspect, m, color, flat, painter);
-    if (cut && amount < 1.0f) {
+    if (cut) {
         painter.flush();
         SDL_RenderSetClipRect(painter.renderer(), hadClip ? &before : nullptr);
     }
 }
 
+// A pie from the centre: to the rectangle's edge, or round for a shape.
+void InterfaceRenderer::drawPie(const engine::Image& image, const Rect& r, const Affine2& m,
+                                float amount, bool round, Rgba color, Painter& painter) {
+    const Vec2 c = r.center();
+    const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+    const float start = kTwoPi / 4.0f * static_cast<float>((image.fillOrigin % 4 + 3) % 4);
+    const float sweep = kTwoPi * amount * (image.fillClockwise ? -1.0f : 1.0f);
+    const int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / 0.1f)));
+    points_.clear();
+    points_.push_back(screen(m, c));
+    for (int i = 0; i <= steps; ++i) {
+        const float a = start + sweep * static_cast<float>(i) / static_cast<float>(steps);
+        const float cs = std::cos(a), sn = std::sin(a);
+        if (round) {
+            points_.push_back(screen(m, Vec2{c.x + hw * cs, c.y + hh * sn}));  // on the ellipse
+            continue;
+        }
+        const float tx = std::fabs(cs) > 1e-6f ? hw / std::fabs(cs) : 1e30f;
+        const float ty = std::fabs(sn) > 1e-6f ? hh / std::fabs(sn) : 1e30f;
+        const float t = std::min(tx, ty);
+        points_.push_back(screen(m, Vec2{c.x + t * cs, c.y + t * sn}));
+    }
+    painter.polygon(points_, color);
+}
+
+// Clips to a box's bounds on screen, within the clip already set (exact for unturned images).
+void InterfaceRenderer::clipToScreenBox(const Rect& box, const Affine2& m, const SDL_Rect* within,
+                                        Painter& painter) const {
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (Vec2 p : {box.min(), box.max(), Vec2{box.x, box.yMax()}, Vec2{box.xMax(), box.y}}) {
+        const ScreenPoint s = screen(m, p);
+        lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
+        hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
+    }
+    SDL_Rect cutRect{static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y)),
+                     static_cast<int>(std::ceil(hi.x - lo.x)),
+                     static_cast<int>(std::ceil(hi.y - lo.y))};
+    if (within) SDL_IntersectRect(&cutRect, within, &cutRect);
+    SDL_RenderSetClipRect(painter.renderer(), &cutRect);
+}
+
 void InterfaceRenderer::drawShape(const Shape& shape, const Rect& box, bool keepAspect,
                                   const Affine2& toScreen, Rgba color, bool flat,
                                   Painter& painter) {
-    const Rect b = bounds(shape);
+    const Rect b = bounds_(shape);
     if (b.width <= 0.0f || b.height <= 0.0f) return;
     float sx = box.width / b.width, sy = box.height / b.height;
     if (keepAspect) sx = sy = std::min(sx, sy);

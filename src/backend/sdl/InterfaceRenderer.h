@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "backend/sdl/Painter.h"
+#include "backend/sdl/ShapeBounds.h"
 #include "backend/sdl/ShapeTable.h"
 #include "backend/sdl/TextRenderer.h"
 #include "platform/interface/Canvas.h"
+
+struct SDL_Rect;
 
 namespace backend {
 
@@ -33,12 +36,16 @@ class InterfaceRenderer {
     // The image's geometry, shifted by offset pixels, in one colour or the shape's own.
     void drawImage(const engine::Image& image, const engine::RectTransform& rt, engine::Rgba color,
                    bool flat, engine::Vec2 offset, Painter& painter);
+    bool findShape(const engine::Image& image, const Shape*& shape);
+    void drawPie(const engine::Image& image, const engine::Rect& r, const engine::Affine2& m,
+                 float amount, bool round, engine::Rgba color, Painter& painter);
+    void clipToScreenBox(const engine::Rect& box, const engine::Affine2& m, const SDL_Rect* within,
+                         Painter& painter) const;
     void drawShape(const Shape& shape, const engine::Rect& box, bool keepAspect,
                    const engine::Affine2& toScreen, engine::Rgba color, bool flat,
                    Painter& painter);
     void drawFocus(const engine::RectTransform& rt, Painter& painter);
     void setClip(const engine::InterfaceItem* item, Painter& painter);
-    engine::Rect bounds(const Shape& shape);
     ScreenPoint screen(const engine::Affine2& toScreen, engine::Vec2 local) const;
     void warnOnce(const std::string& key, const std::string& text);
 
@@ -48,7 +55,7 @@ class InterfaceRenderer {
     bool clipped_ = false;
     engine::Rect clip_{};
     std::vector<ScreenPoint> points_;
-    std::map<const Shape*, engine::Rect> bounds_;
+    ShapeBounds bounds_;
     std::set<std::string> warned_;
 };
 

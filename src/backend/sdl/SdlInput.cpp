@@ -10,12 +10,6 @@ namespace backend {
 
 namespace {
 
-struct PixelFrame {
-    float scale = 1.0f;  // drawable pixels per window point (high DPI)
-    int width = 1;
-    int height = 1;
-};
-
 PixelFrame frameOf(SDL_Window* window) {
     PixelFrame f;
     int pw = 0, ph = 0, ww = 0, wh = 0;
@@ -135,6 +129,14 @@ bool buttonFor(Uint8 button, engine::Key& key) {
     }
 }
 
+// True for the press that asks for full screen (F11).
+bool keyEvent(const SDL_Event& e, engine::Input& input) {
+    const bool down = e.type == SDL_KEYDOWN;
+    engine::Key key;
+    if (keyFor(e.key.keysym.scancode, key)) down ? input.keyDown(key) : input.keyUp(key);
+    return down && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11;
+}
+
 }  // namespace
 
 SdlInput::~SdlInput() {
@@ -191,86 +193,98 @@ WindowActions SdlInput::pump(SDL_Window* window, engine::Input& input) {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) actions.focusGained = true;
                 break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                const bool down = e.type == SDL_KEYDOWN;
-                if (down && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11)
-                    actions.toggleFullscreen = true;
-                engine::Key key;
-                if (keyFor(e.key.keysym.scancode, key))
-                    down ? input.keyDown(key) : input.keyUp(key);
+            case SDL_KEYUP:
+                if (keyEvent(e, input)) actions.toggleFullscreen = true;
                 break;
-            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
-                    break;
-                mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
-                input.mouseMove(fromWindow(frame, e.button.x, e.button.y));
-                input.touch(kMouseFingerId, fromWindow(frame, e.button.x, e.button.y),
-                            mouseDown_ ? engine::TouchPhase::Began : engine::TouchPhase::Ended);
-                break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                input.mouseMove(fromWindow(frame, e.motion.x, e.motion.y));
-                if (mouseDown_)
-                    input.touch(kMouseFingerId, fromWindow(frame, e.motion.x, e.motion.y),
-                                engine::TouchPhase::Moved);
+            case SDL_MOUSEWHEEL:
+                mouseEvent(e, frame, input);
                 break;
-            case SDL_MOUSEWHEEL: {
-                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-                // Taken as reported, natural scrolling included: the user chose that sense.
-                input.mouseWheel({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
-                break;
-            }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-                const engine::Vec2 pixels{e.tfinger.x * static_cast<float>(frame.width),
-                                          (1.0f - e.tfinger.y) * static_cast<float>(frame.height)};
-                const int id =
-                    fingerFor(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-                if (id < 0) break;  // a finger that went down before the window saw it
-                if (e.type == SDL_FINGERDOWN) {
-                    input.touch(id, pixels, engine::TouchPhase::Began);
-                } else if (e.type == SDL_FINGERMOTION) {
-                    input.touch(id, pixels, engine::TouchPhase::Moved);
-                } else {
-                    input.touch(id, pixels, engine::TouchPhase::Ended);
-                    fingers_.erase({e.tfinger.touchId, e.tfinger.fingerId});
-                }
+            case SDL_FINGERUP:
+                fingerEvent(e, frame, input);
                 break;
-            }
             case SDL_CONTROLLERDEVICEADDED:
-                if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
-                    const auto id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
-                    if (controllers_.count(id)) {
-                        SDL_GameControllerClose(c);  // the same device reported again
-                    } else {
-                        controllers_[id] = c;
-                        publishNames(input);
-                    }
-                }
-                break;
             case SDL_CONTROLLERDEVICEREMOVED:
-                if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
-                    SDL_GameControllerClose(it->second);
-                    controllers_.erase(it);
-                    publishNames(input);
-                }
-                break;
             case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP: {
-                const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-                engine::Key key;
-                if (buttonFor(e.cbutton.button, key)) down ? input.keyDown(key) : input.keyUp(key);
+            case SDL_CONTROLLERBUTTONUP:
+                controllerEvent(e, input);
                 break;
-            }
             default:
                 break;
         }
     }
     return actions;
+}
+
+void SdlInput::mouseEvent(const SDL_Event& e, const PixelFrame& frame, engine::Input& input) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+            mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+            input.mouseMove(fromWindow(frame, e.button.x, e.button.y));
+            input.touch(kMouseFingerId, fromWindow(frame, e.button.x, e.button.y),
+                        mouseDown_ ? engine::TouchPhase::Began : engine::TouchPhase::Ended);
+            return;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+            input.mouseMove(fromWindow(frame, e.motion.x, e.motion.y));
+            if (mouseDown_)
+                input.touch(kMouseFingerId, fromWindow(frame, e.motion.x, e.motion.y),
+                            engine::TouchPhase::Moved);
+            return;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+            // Taken as reported, natural scrolling included: the user chose that sense.
+            input.mouseWheel({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
+            return;
+        default:
+            return;
+    }
+}
+
+void SdlInput::fingerEvent(const SDL_Event& e, const PixelFrame& frame, engine::Input& input) {
+    if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+    const engine::Vec2 pixels{e.tfinger.x * static_cast<float>(frame.width),
+                              (1.0f - e.tfinger.y) * static_cast<float>(frame.height)};
+    const int id = fingerFor(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+    if (id < 0) return;  // a finger that went down before the window saw it
+    if (e.type == SDL_FINGERDOWN) {
+        input.touch(id, pixels, engine::TouchPhase::Began);
+    } else if (e.type == SDL_FINGERMOTION) {
+        input.touch(id, pixels, engine::TouchPhase::Moved);
+    } else {
+        input.touch(id, pixels, engine::TouchPhase::Ended);
+        fingers_.erase({e.tfinger.touchId, e.tfinger.fingerId});
+    }
+}
+
+void SdlInput::controllerEvent(const SDL_Event& e, engine::Input& input) {
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which);
+        if (!c) return;
+        const auto id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+        if (controllers_.count(id)) {
+            SDL_GameControllerClose(c);  // the same device reported again
+        } else {
+            controllers_[id] = c;
+            publishNames(input);
+        }
+    } else if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+        if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
+            SDL_GameControllerClose(it->second);
+            controllers_.erase(it);
+            publishNames(input);
+        }
+    } else {
+        engine::Key key;
+        if (buttonFor(e.cbutton.button, key))
+            e.type == SDL_CONTROLLERBUTTONDOWN ? input.keyDown(key) : input.keyUp(key);
+    }
 }
 
 std::string systemLanguage() {

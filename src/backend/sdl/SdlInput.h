@@ -18,9 +18,17 @@
 #include "platform/media/Input.h"
 
 struct SDL_Window;
+union SDL_Event;
 typedef struct _SDL_GameController SDL_GameController;
 
 namespace backend {
+
+// The window's drawable pixels as one pump sees them.
+struct PixelFrame {
+    float scale = 1.0f;  // drawable pixels per window point (high DPI)
+    int width = 1;
+    int height = 1;
+};
 
 struct WindowActions {
     bool quit = false;
@@ -49,6 +57,9 @@ class SdlInput {
   private:
     int fingerFor(std::int64_t touch, std::int64_t finger, bool create);
     void publishNames(engine::Input& input) const;
+    void mouseEvent(const SDL_Event& e, const PixelFrame& frame, engine::Input& input);
+    void fingerEvent(const SDL_Event& e, const PixelFrame& frame, engine::Input& input);
+    void controllerEvent(const SDL_Event& e, engine::Input& input);
 
     std::map<std::pair<std::int64_t, std::int64_t>, int> fingers_;
     std::map<std::int32_t, SDL_GameController*> controllers_;  // by joystick instance id

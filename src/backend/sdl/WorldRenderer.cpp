@@ -287,7 +287,7 @@ void WorldRenderer::drawZone(engine::Component* component, Painter& painter) {
             shape = shapes_.shape(it->second);
         normalized = info.normalizedTime;
     }
-    const engine::Rect b = bounds(*shape);
+    const engine::Rect b = bounds_(*shape);
     if (b.width <= 0.0f || b.height <= 0.0f) return;
     const float s = std::min((maxX - minX) / b.width, (maxY - minY) / b.height);
     const Vec2 centre{(minX + maxX) * 0.5f - (b.x + b.width * 0.5f) * s,
@@ -297,32 +297,6 @@ void WorldRenderer::drawZone(engine::Component* component, Painter& painter) {
     tint.a = engine::lerp(1.0f, shape->fadeTo, normalized);
     drawShape(*shape, {centre.x, centre.y, zone.transform().position().z}, 0.0f,
               {s * grow, s * grow}, tint, painter);
-}
-
-engine::Rect WorldRenderer::bounds(const Shape& shape) {
-    if (auto it = bounds_.find(&shape); it != bounds_.end()) return it->second;
-    bool any = false;
-    float minX = 0, maxX = 0, minY = 0, maxY = 0;
-    auto fold = [&](Vec2 p) {
-        if (!any) {
-            minX = maxX = p.x;
-            minY = maxY = p.y;
-            any = true;
-        }
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-    };
-    for (const ShapePart& part : shape.parts) {
-        if (part.kind == ShapePart::Kind::Polygon || part.kind == ShapePart::Kind::Line) {
-            for (Vec2 p : part.points) fold(p);
-        } else {
-            fold(part.centre - part.radii);
-            fold(part.centre + part.radii);
-        }
-    }
-    const engine::Rect r{minX, minY, maxX - minX, maxY - minY};
-    bounds_[&shape] = r;
-    return r;
 }
 
 void WorldRenderer::drawShape(const Shape& shape, Vec3 position, float rotation, Vec2 scale,

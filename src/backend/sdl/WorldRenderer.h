@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backend/sdl/Painter.h"
+#include "backend/sdl/ShapeBounds.h"
 #include "backend/sdl/ShapeTable.h"
 #include "platform/core/Math.h"
 
@@ -74,13 +75,11 @@ class WorldRenderer {
                     Painter& painter);
     void drawTrail(engine::Component* trail, Painter& painter);
     void drawParticles(engine::Component* system, Painter& painter, DrawStats& stats);
-    // Bounds of a shape's parts in its own frame, for fitting it into a zone.
-    engine::Rect bounds(const Shape& shape);
     void warnOnce(const std::string& key, const std::string& text);
 
     const ShapeTable& shapes_;
     View view_;
-    std::map<const Shape*, engine::Rect> bounds_;
+    ShapeBounds bounds_;
 };
 
 }  // namespace backend

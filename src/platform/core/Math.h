@@ -162,6 +162,21 @@ constexpr float inverseLerp(float a, float b, float v) {
     return a != b ? clamp01((v - a) / (b - a)) : 0.0f;
 }
 
+// One step of a critically damped spring from current towards target (float or Vec3), with the
+// smoothing time T in seconds: omega = 2 / T, and k = 1 / (1 + x + 0.48 x^2 + 0.235 x^3)
+// approximates exp(-x) for x = omega dt. What counts as overshooting is the caller's.
+template <class T>
+constexpr T springStep(T current, T target, T& velocity, float smoothTime, float dt) {
+    smoothTime = 0.0001f < smoothTime ? smoothTime : 0.0001f;
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * dt;
+    const float k = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const T change = current - target;
+    const T temp = (velocity + change * omega) * dt;
+    velocity = (velocity - temp * omega) * k;
+    return target + (change + temp) * k;
+}
+
 // Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 inline float roundHalfEven(float v) {
     return std::nearbyint(v);

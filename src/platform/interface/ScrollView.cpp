@@ -14,14 +14,7 @@ namespace engine {
 namespace {
 // The critically damped spring the content rides back on (seconds to settle: smoothTime).
 float smoothDamp(float current, float target, float& speed, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * dt;
-    const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (speed + omega * change) * dt;
-    speed = (speed - omega * temp) * e;
-    float out = target + (change + temp) * e;
+    float out = springStep(current, target, speed, smoothTime, dt);
     if ((target - current > 0.0f) == (out > target)) {  // never overshoot
         out = target;
         speed = dt > 0.0f ? (out - target) / dt : 0.0f;

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/core/Engine.h"
 
@@ -69,6 +71,29 @@ bool readTextFile(const std::string& path, std::string& out, std::string& error,
     }
     ::close(fd);
     out = std::move(text);
+    return true;
+}
+
+bool writeTextFileAtomically(const std::string& path, const std::string& text, std::string& error) {
+    const std::string partial = path + ".partial";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.flush();
+        if (!out) {
+            error = path + ": cannot be written";
+            std::error_code ec;
+            std::filesystem::remove(partial, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(partial, path, ec);
+    if (ec) {
+        error = path + ": cannot be written (" + ec.message() + ")";
+        std::filesystem::remove(partial, ec);
+        return false;
+    }
     return true;
 }
 

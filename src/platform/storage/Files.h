@@ -1,5 +1,5 @@
 #pragma once
-// Reading the game's data files.
+// Reading the game's data files, and writing the files the tools make.
 #include <cstddef>
 #include <string>
 
@@ -14,6 +14,11 @@ constexpr std::size_t kMaxDataFileBytes = 4u << 20;
 // "is a directory", "is not a regular file" or "is larger than N bytes".
 bool readTextFile(const std::string& path, std::string& out, std::string& error,
                   std::size_t maxBytes = kMaxDataFileBytes);
+
+// Writes text beside the file and renames it over, so that a reader never finds half a file.
+// False with "<path>: cannot be written" (and the reason when the system gives one); the file is
+// then as it was.
+bool writeTextFileAtomically(const std::string& path, const std::string& text, std::string& error);
 
 // The folder the game's data comes from: the running engine's, else the checkout the program
 // was built from, else "data".
