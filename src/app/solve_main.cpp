@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <map>
@@ -17,6 +16,7 @@
 #include "game/Game.h"
 #include "game/Solver.h"
 #include "platform/Simulation.h"
+#include "platform/storage/Files.h"
 #ifdef TAMBERLO_HAVE_SDL
 #include "backend/sdl/ContactSheet.h"
 #include "backend/sdl/Screenshot.h"
@@ -35,30 +35,6 @@ std::string fixed(double v, int digits) {
     std::ostringstream s;
     s << std::fixed << std::setprecision(digits) << v;
     return s.str();
-}
-
-// Written beside and renamed over, so a reader never finds half a file.
-bool writeFile(const std::string& path, const std::string& text, std::string& error) {
-    const std::string partial = path + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            error = path + ": cannot be written";
-            std::error_code ec;
-            fs::remove(partial, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(partial, path, ec);
-    if (ec) {
-        error = path + ": cannot be written (" + ec.message() + ")";
-        fs::remove(partial, ec);
-        return false;
-    }
-    return true;
 }
 
 // Replays the schedule from the start, as the replay test does, and tells whether it holds.
@@ -116,7 +92,7 @@ int solveOne(solver::Options options, const std::string& outDir, bool quiet) {
     std::error_code ec;
     fs::create_directories(outDir, ec);
     const std::string path = (fs::path(outDir) / (options.level + "-" + options.goal + ".taps")).string();
-    if (!writeFile(path, solver::tapsText(result.taps, comment.str()), error)) {
+    if (!engine::writeTextFileAtomically(path, solver::tapsText(result.taps, comment.str()), error)) {
         std::cerr << "tamberlo-solve: " << error << '\n';
         return 2;
     }
@@ -305,7 +281,7 @@ int report(solver::Options options, const std::string& replayDir, const std::str
        << storedSection(replayDir);
     const std::string mdPath = (fs::path(docDir) / "levels.md").string();
     std::string error;
-    if (!writeFile(mdPath, md.str(), error)) {
+    if (!engine::writeTextFileAtomically(mdPath, md.str(), error)) {
         std::cerr << "tamberlo-solve: " << error << '\n';
         return 2;
     }
