@@ -9,8 +9,8 @@
 #include <string>
 
 #include "game/Game.h"
-#include "platform/core/Engine.h"
 #include "platform/Simulation.h"
+#include "platform/core/Engine.h"
 #include "progression/AttemptOutcome.h"
 #include "progression/Scorekeeping.h"
 
@@ -54,8 +54,8 @@ engine::SimOptions levelOptions(const std::string& level, const std::string& pre
 // itself, writing and renaming included, is still part of every attempt.
 std::string prefsFile() {
     std::error_code ec;
-    const fs::path dir = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
-                                                         : fs::temp_directory_path();
+    const fs::path dir =
+        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
     return (dir / "tamberlo_bench_attempt.json").string();
 }
 
@@ -86,8 +86,7 @@ void wholeAttempt(benchmark::State& state, Options options) {
         fixedSteps += static_cast<double>(sim.engine().time().fixedStepCount);
     }
     fs::remove(prefs);
-    state.counters["x_real_time"] =
-        benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["x_real_time"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["fixed_steps"] =
         benchmark::Counter(fixedSteps, benchmark::Counter::kAvgIterations);
 }

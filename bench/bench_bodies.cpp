@@ -8,11 +8,10 @@
 #include <memory>
 #include <new>
 
+#include "../tests/sim/TrackScenario.h"
 #include "AllocationCounter.h"
 #include "BenchMain.h"
-#include "../tests/sim/TrackScenario.h"
 #include "platform/core/Engine.h"
-
 
 namespace {
 

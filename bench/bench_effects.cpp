@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/core/Engine.h"
 #include "platform/PlatformComponents.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "presentation/EffectComponents.h"
 #include "presentation/Pikselpartikkel.h"
 #include "presentation/Spawner.h"
@@ -20,7 +20,6 @@
 #include "sim/FunGridManager.h"
 #include "sim/PlatformComponent.h"
 #include "sim/SimComponents.h"
-
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "AllocationCounter.h"
 #include "BenchMain.h"
 #include "game/Game.h"
-#include "platform/animation/Animator.h"
-#include "platform/interface/Canvas.h"
-#include "platform/core/Engine.h"
 #include "platform/Simulation.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/interface/Canvas.h"
 
 #ifdef TAMBERLO_HAVE_SDL
 #include <SDL.h>

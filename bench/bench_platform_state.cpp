@@ -8,8 +8,8 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
-#include "platform/storage/Prefs.h"
 #include "platform/media/Rendering.h"
+#include "platform/storage/Prefs.h"
 
 namespace {
 

@@ -9,16 +9,15 @@
 #include <memory>
 #include <new>
 
+#include "../tests/sim/TrackScenario.h"
 #include "AllocationCounter.h"
 #include "BenchMain.h"
-#include "../tests/sim/TrackScenario.h"
 #include "platform/core/Engine.h"
 #include "sim/SegmentIndex.h"
 
 #ifdef TAMBERLO_HAVE_BOX2D
 #include <box2d/box2d.h>
 #endif
-
 
 namespace {
 
@@ -303,7 +302,6 @@ void BM_PlainGrid(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_PlainGrid)->ComputeStatistics("min", minimum)->Arg(1000)->Arg(10000)->Arg(100000);
-
 
 // Moving one polyline re-bins only its own segments (here 27 of them, far enough to change cells).
 void BM_MoveOnePolyline(benchmark::State& state) {

@@ -7,9 +7,9 @@
 
 #include "game/Game.h"
 #include "platform/core/Engine.h"
-#include "platform/storage/Files.h"
 #include "platform/scene/JsonFields.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/storage/Files.h"
 
 namespace {
 engine::Engine* engineForObjects = nullptr;

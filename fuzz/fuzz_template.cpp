@@ -11,9 +11,9 @@
 
 #include "game/Game.h"
 #include "platform/core/Engine.h"
-#include "platform/storage/Files.h"
 #include "platform/core/Reset.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/storage/Files.h"
 
 namespace fs = std::filesystem;
 

@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     options.scene = kStartScene;
     std::string size;
     std::uint64_t seed = 0;
-    app.add_option("--scene", options.scene, "First scene by name (a level map or a scene file of the data folder)")
+    app.add_option("--scene", options.scene,
+                   "First scene by name (a level map or a scene file of the data folder)")
         ->capture_default_str();
     app.add_option("--data", options.dataDir, "Data folder (default: the program's own data/)")
         ->check(CLI::ExistingDirectory);

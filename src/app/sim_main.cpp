@@ -65,9 +65,9 @@ CLI::Option* addOptions(CLI::App& app, Arguments& a) {
     app.add_option("--data", a.options.dataDir, "Data folder (default: the program's own data/)")
         ->check(CLI::ExistingDirectory);
     CLI::Option* frames = app.add_option("--frames", a.options.frames,
-                                  "Frames of 1/60 s to run (default 600; with --until-end, "
-                                  "at most 30 minutes of frames)")
-                       ->check(CLI::Range(0, std::numeric_limits<int>::max()));
+                                         "Frames of 1/60 s to run (default 600; with --until-end, "
+                                         "at most 30 minutes of frames)")
+                              ->check(CLI::Range(0, std::numeric_limits<int>::max()));
     // Digits only: the parser would otherwise turn "-1" into 2^64 - 1.
     app.add_option("--seed", a.options.seed, "Seed of the random generator (default 1)")
         ->check(CLI::Validator(
@@ -87,7 +87,8 @@ CLI::Option* addOptions(CLI::App& app, Arguments& a) {
                  "follows has been asked for: a scene load, or the game menu coming up");
 #ifdef TAMBERLO_HAVE_SDL
     app.add_option("--screenshot", a.screenshot,
-                   "Save the frame the run ends on, canvases included, as a PNG (software drawing, no display)");
+                   "Save the frame the run ends on, canvases included, as a PNG (software drawing, "
+                   "no display)");
 #endif
     app.add_option("--size", a.size,
                    "Screen size in pixels, as W H or WxH: the canvases are laid out on it and the "

@@ -2,9 +2,9 @@
 // reports how much room the stored three-star replays leave.
 // Exit status: 0 done, 1 a goal was not met within its budget (or the report's curve fails),
 // 2 bad command line, level or replay.
-#include <CLI/CLI.hpp>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -85,14 +85,16 @@ int solveOne(solver::Options options, const std::string& outDir, bool quiet) {
     comment << options.level << ", goal " << options.goal;
     if (solver::findGoal(options.goal)->most) comment << " (" << result.goalDone << ")";
     comment << ": victory with " << end.victoryStars << " stars, achievements "
-            << achievementList(end.achievements) << ", " << end.jumps << " jumps ("
-            << end.s1 << " stars to the front runner, " << end.s2 << " to the rear one).\n"
+            << achievementList(end.achievements) << ", " << end.jumps << " jumps (" << end.s1
+            << " stars to the front runner, " << end.s2 << " to the rear one).\n"
             << "Made by tamberlo-solve. Right half of a 1280x720 screen (finger 0): the front "
                "runner; left half (finger 1): the rear one. The first tap skips the intro.";
     std::error_code ec;
     fs::create_directories(outDir, ec);
-    const std::string path = (fs::path(outDir) / (options.level + "-" + options.goal + ".taps")).string();
-    if (!engine::writeTextFileAtomically(path, solver::tapsText(result.taps, comment.str()), error)) {
+    const std::string path =
+        (fs::path(outDir) / (options.level + "-" + options.goal + ".taps")).string();
+    if (!engine::writeTextFileAtomically(path, solver::tapsText(result.taps, comment.str()),
+                                         error)) {
         std::cerr << "tamberlo-solve: " << error << '\n';
         return 2;
     }
@@ -221,8 +223,8 @@ std::string curveSection(const std::vector<LevelFigures>& figures, bool& curve) 
         const bool falls = levels.size() >= 2 && levels.front()->median > levels.back()->median;
         if (!falls) curve = false;
         md << (levels.size() < 2 ? " too few levels to tell."
-                                 : falls ? " falls from the first to the last level."
-                                         : " does not fall from the first to the last level.")
+               : falls           ? " falls from the first to the last level."
+                                 : " does not fall from the first to the last level.")
            << "\n";
     }
     return md.str();
@@ -301,8 +303,9 @@ std::string goalHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Finds tap schedules that meet a Tamberlo level's goals and writes them as "
-                 "replays (DIR/LEVEL-GOAL.taps)."};
+    CLI::App app{
+        "Finds tap schedules that meet a Tamberlo level's goals and writes them as "
+        "replays (DIR/LEVEL-GOAL.taps)."};
     app.failure_message(CLI::FailureMessage::help);
     std::string level;
     solver::Options options;
@@ -342,7 +345,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (outDir.empty()) outDir = (fs::path(options.dataDir) / "replays").string();
-    if (docDir.empty()) docDir = (fs::path(options.dataDir) / ".." / "doc").lexically_normal().string();
+    if (docDir.empty())
+        docDir = (fs::path(options.dataDir) / ".." / "doc").lexically_normal().string();
     registerGameComponents();
     if (doReport) return report(options, outDir, docDir);
     options.level = level;

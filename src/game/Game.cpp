@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/PlatformComponents.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "presentation/EffectComponents.h"
 #include "presentation/PresentationComponents.h"
 #include "progression/LevelComponents.h"

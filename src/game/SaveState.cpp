@@ -312,6 +312,8 @@ std::string keep(const std::string& answer) {
     return serve();
 }
 
-bool isCopy() { return gLink >= 0; }
+bool isCopy() {
+    return gLink >= 0;
+}
 
 }  // namespace savestate

@@ -9,8 +9,8 @@
 //
 // Linux only (abstract unix sockets, fork). A copy that ends calls finish(), never returns to
 // the caller's stack: the caller's destructors and exit handlers belong to the original.
-#include <cstdint>
 #include <atomic>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <thread>

@@ -179,7 +179,9 @@ bool LevelRun::load(const std::string& dataDir, const std::string& level, std::s
     return true;
 }
 
-std::uint64_t LevelRun::frame() { return sim_->engine().time().frameCount + 1; }
+std::uint64_t LevelRun::frame() {
+    return sim_->engine().time().frameCount + 1;
+}
 
 void LevelRun::addTap(Tap tap) {
     for (int phase = 0; phase < 2; ++phase) {
@@ -197,15 +199,14 @@ void LevelRun::addTap(Tap tap) {
 
 void LevelRun::removeTap(Tap tap) {
     const auto first = events_.begin() + static_cast<std::ptrdiff_t>(next_);
-    events_.erase(std::remove_if(first, events_.end(),
-                                 [tap](const engine::TapEvent& e) {
-                                     return e.fingerId == tap.runner &&
-                                            e.frame == tap.frame +
-                                                           (e.phase == engine::TouchPhase::Began
-                                                                ? 0u
-                                                                : 1u);
-                                 }),
-                  events_.end());
+    events_.erase(
+        std::remove_if(first, events_.end(),
+                       [tap](const engine::TapEvent& e) {
+                           return e.fingerId == tap.runner &&
+                                  e.frame ==
+                                      tap.frame + (e.phase == engine::TouchPhase::Began ? 0u : 1u);
+                       }),
+        events_.end());
 }
 
 void LevelRun::dropTapsFrom(std::uint64_t from) {
@@ -280,7 +281,7 @@ namespace {
 // slots, or not at all.
 constexpr int kLayer = 12;
 constexpr int kSlot = 6;
-constexpr int kProbe = 48;  // frames run ahead without taps to see how long a state lasts
+constexpr int kProbe = 48;   // frames run ahead without taps to see how long a state lasts
 constexpr int kReroot = 12;  // layers between remakings of the kept states from the first
 
 template <class T>
@@ -340,8 +341,8 @@ std::string withTaps(Request r, const std::vector<Tap>& taps) {
             run.runUntil(maxFrames, true);
             savestate::finish(bytesOf(run.features()));
         }
-        run.runUntil(r.untilFrame ? r.untilFrame : run.frame() + static_cast<std::uint64_t>(r.frames),
-                     true);
+        run.runUntil(
+            r.untilFrame ? r.untilFrame : run.frame() + static_cast<std::uint64_t>(r.frames), true);
         Features f = run.features();
         if (f.victory || f.gameover || f.frame >= maxFrames) {
             if (f.victory) run.runUntil(maxFrames, true);  // judged as the replay test does
@@ -360,8 +361,7 @@ bool violates(const Features& f, const Needs& n, int levelStars) {
         return true;
     if (n.jumps >= 0 && f.jumps > n.jumps) return true;
     if (n.stars >= 0 && f.stars > n.stars) return true;
-    if (n.firstStars >= 0 &&
-        (f.s1 > n.firstStars || levelStars - f.s2 - f.missed < n.firstStars))
+    if (n.firstStars >= 0 && (f.s1 > n.firstStars || levelStars - f.s2 - f.missed < n.firstStars))
         return true;
     if (n.secondStars >= 0 &&
         (f.s2 > n.secondStars || levelStars - f.s1 - f.missed < n.secondStars))
@@ -568,8 +568,10 @@ class Search {
         std::set<std::uint64_t> seen;
         std::vector<Node*> unique;
         for (Node& n : nodes)
-            if (seen.insert(n.features.hash).second) unique.push_back(&n);
-            else hub_.drop(n.state);
+            if (seen.insert(n.features.hash).second)
+                unique.push_back(&n);
+            else
+                hub_.drop(n.state);
         std::vector<bool> taken(unique.size(), false);
         std::set<std::pair<int, int>> ways;
         std::vector<std::size_t> order;
@@ -717,9 +719,9 @@ bool measureWindows(const Options& options, const std::vector<Tap>& taps, int re
     };
     for (std::size_t i = 0; i < taps.size(); ++i) {
         if (taps[i] == kIntroSkip) continue;
-        const std::uint64_t from =
-            taps[i].frame > std::uint64_t(reach) + kFirstDecision ? taps[i].frame - reach - 1
-                                                                   : kFirstDecision;
+        const std::uint64_t from = taps[i].frame > std::uint64_t(reach) + kFirstDecision
+                                       ? taps[i].frame - reach - 1
+                                       : kFirstDecision;
         run.runUntil(from, true);
         std::uint64_t state = 0;
         if (auto request = hub.take(state)) serveCopy(run, *request, options.maxFrames);

@@ -122,8 +122,8 @@ struct Options {
     std::string level;
     std::string goal = "stars3";
     int jobs = 1;
-    int beam = 4;        // states kept per layer at first; doubled on each retry
-    int retries = 2;     // widenings of the beam before giving up
+    int beam = 4;     // states kept per layer at first; doubled on each retry
+    int retries = 2;  // widenings of the beam before giving up
     std::uint64_t maxFrames = 9000;
     std::function<void(const std::string&)> progress;  // a line now and then; may be empty
 };

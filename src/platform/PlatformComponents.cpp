@@ -1,10 +1,10 @@
 #include "platform/PlatformComponents.h"
 
 #include "platform/animation/Animator.h"
-#include "platform/media/AudioController.h"
 #include "platform/interface/Interface.h"
-#include "platform/media/Rendering.h"
 #include "platform/interface/TextLabel.h"
+#include "platform/media/AudioController.h"
+#include "platform/media/Rendering.h"
 
 namespace engine {
 

@@ -10,11 +10,11 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
-#include "platform/storage/Files.h"
 #include "platform/core/Log.h"
-#include "platform/storage/Prefs.h"
 #include "platform/core/Random.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Prefs.h"
 
 namespace engine {
 
@@ -112,8 +112,8 @@ bool resolveSceneArgument(const std::string& argument, SimOptions& options, std:
     std::error_code ec;
     const fs::path path(argument);
     if (!fs::is_regular_file(path, ec)) {
-        error = argument + ": " +
-                (fs::exists(path, ec) ? "not a regular file" : "no such scene file");
+        error =
+            argument + ": " + (fs::exists(path, ec) ? "not a regular file" : "no such scene file");
         return false;
     }
     options.scene = path.stem().string();
@@ -238,13 +238,15 @@ nlohmann::ordered_json Simulation::report() const {
             nlohmann::ordered_json one;
             one["scene"] = q.scene;
             one["frame"] = q.frame;
-            one["button"] = q.button.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(q.button);
+            one["button"] =
+                q.button.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(q.button);
             requests.push_back(std::move(one));
         }
         r["sceneRequests"] = requests;
         const auto& all = engine_->sceneRequests();
-        r["button"] = all.empty() || all.back().button.empty() ? nlohmann::ordered_json()
-                                                               : nlohmann::ordered_json(all.back().button);
+        r["button"] = all.empty() || all.back().button.empty()
+                          ? nlohmann::ordered_json()
+                          : nlohmann::ordered_json(all.back().button);
     }
     for (const auto& reporter : reporters_) reporter(r);
     return r;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/media/Input.h"
 #include "platform/core/Math.h"
+#include "platform/media/Input.h"
 
 namespace engine {
 
@@ -39,12 +39,12 @@ bool loadTaps(const std::string& path, std::vector<TapEvent>& out, std::string& 
 struct SimOptions {
     std::string scene;      // a scene name of dataDir/scenes/
     std::string scenePath;  // or a scene file anywhere, named scene; templates from dataDir
-    std::string dataDir;  // holds scenes/ and templates/
-    int frames = 600;     // at most this many frames
+    std::string dataDir;    // holds scenes/ and templates/
+    int frames = 600;       // at most this many frames
     std::uint64_t seed = 1;
-    std::string prefsPath;  // empty: Prefs::defaultPath()
-    std::string tapsPath;   // empty: no taps
-    bool echoLog = false;   // log lines to stderr, prefixed by level
+    std::string prefsPath;   // empty: Prefs::defaultPath()
+    std::string tapsPath;    // empty: no taps
+    bool echoLog = false;    // log lines to stderr, prefixed by level
     int screenWidth = 1280;  // the screen the camera and the touch halves are measured on
     int screenHeight = 720;
 };

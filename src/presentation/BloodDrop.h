@@ -1,9 +1,9 @@
 #pragma once
 // A drop of blood: a track body that flies, splashes into droplets where it lands and stains the
 // platform. Drops have no lifetime; they stay until the scene goes.
-#include "platform/scene/Fields.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/scene/Fields.h"
 #include "sim/PhysicsComponent.h"
 
 namespace engine {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/scene/Fields.h"
 #include "platform/core/GameObject.h"
-#include "platform/media/Rendering.h"
 #include "platform/core/Time.h"
+#include "platform/media/Rendering.h"
+#include "platform/scene/Fields.h"
 
 using engine::Vec2;
 using engine::Vec3;

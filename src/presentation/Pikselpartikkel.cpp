@@ -1,9 +1,9 @@
 #include "presentation/Pikselpartikkel.h"
 
 #include "platform/core/Engine.h"
-#include "platform/scene/Fields.h"
 #include "platform/core/Random.h"
 #include "platform/media/Rendering.h"
+#include "platform/scene/Fields.h"
 #include "sim/FunGridManager.h"
 #include "sim/PlatformComponent.h"
 

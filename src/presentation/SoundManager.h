@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/media/Audio.h"
-#include "platform/media/AudioController.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/media/Audio.h"
+#include "platform/media/AudioController.h"
 
 class SoundManager : public engine::Component {
   public:

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
-#include "platform/scene/Fields.h"
 #include "platform/media/Rendering.h"
+#include "platform/scene/Fields.h"
 #include "sim/FunGridManager.h"
 
 void Trailpartikkel::describe(engine::FieldVisitor& v) {

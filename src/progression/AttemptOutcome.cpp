@@ -3,8 +3,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Engine.h"
 #include "platform/Simulation.h"
+#include "platform/core/Engine.h"
 #include "progression/Level.h"
 #include "progression/LevelAchievements.h"
 #include "progression/Scorekeeping.h"

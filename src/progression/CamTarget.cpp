@@ -5,11 +5,11 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
-#include "platform/scene/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Reset.h"
 #include "platform/core/Time.h"
+#include "platform/scene/Fields.h"
 #include "presentation/FunCam.h"
 #include "progression/Level.h"
 #include "progression/LevelRunner.h"

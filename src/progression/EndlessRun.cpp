@@ -4,8 +4,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/storage/Prefs.h"
 #include "platform/core/Reset.h"
+#include "platform/storage/Prefs.h"
 #include "progression/LevelRunner.h"
 #include "progression/NinjaLevel.h"
 #include "progression/Scorekeeping.h"

@@ -226,9 +226,9 @@ class Importer {
         if (look.empty() || look.find_first_of("/\\.") != std::string::npos ||
             !std::filesystem::is_regular_file(dataDir_ + "/templates/" + backdropTemplate +
                                               ".json"))
-            return failProperty(nullptr, "look", "no backdrop " + inQuotes(look) +
-                                                      " (templates/scenery/Backdrop-" + look +
-                                                      ".json)");
+            return failProperty(nullptr, "look",
+                                "no backdrop " + inQuotes(look) + " (templates/scenery/Backdrop-" +
+                                    look + ".json)");
         frame = {
             {"template", "LevelFrame"},
             {"override",
@@ -267,8 +267,7 @@ class Importer {
         return {p.x, -p.y};
     }
 
-    bool kindsOf(const Object& o, const std::set<std::string>& allowed,
-                 json& out) {
+    bool kindsOf(const Object& o, const std::set<std::string>& allowed, json& out) {
         out = json::array();
         const std::string& text = o.property("kinds")->text;
         std::size_t start = 0;
@@ -278,8 +277,7 @@ class Importer {
             std::string tag = text.substr(start, end - start);
             tag.erase(0, tag.find_first_not_of(" \t"));
             tag.erase(tag.find_last_not_of(" \t") + 1);
-            if (tag.empty())
-                return failProperty(&o, "kinds", "an empty tag in " + inQuotes(text));
+            if (tag.empty()) return failProperty(&o, "kinds", "an empty tag in " + inQuotes(text));
             if (!allowed.count(tag))
                 return failProperty(&o, "kinds",
                                     "unknown kind " + inQuotes(tag) + " for a " + o.type);
@@ -348,7 +346,7 @@ class Importer {
             tags = kZoneTags;
         } else {
             return fail(o, "unknown object type " + inQuotes(o.type) +
-                                   " in layer \"track\" (platform, obstacle or zone)");
+                               " in layer \"track\" (platform, obstacle or zone)");
         }
         if (!checkProperties(o.properties, allowed, {"kinds"}, &o)) return false;
 
@@ -378,7 +376,7 @@ class Importer {
             if (!target) return failProperty(&o, side, "no object " + std::to_string(p->integer));
             if (target->type != "platform")
                 return failProperty(&o, side,
-                                   "object " + std::to_string(p->integer) + " is not a platform");
+                                    "object " + std::to_string(p->integer) + " is not a platform");
             c[side] = kLinkMark + std::to_string(target->id);  // a path once all are placed
         }
         out = {{"name", name},
@@ -393,8 +391,8 @@ class Importer {
         auto t = kItemTemplates.find(o.type);
         if (t == kItemTemplates.end())
             return fail(o, "unknown object type " + inQuotes(o.type) +
-                                   " in layer \"items\" (star, ghost, springboard, tnt, mine, "
-                                   "mushroom, thrownStar or sword)");
+                               " in layer \"items\" (star, ghost, springboard, tnt, mine, "
+                               "mushroom, thrownStar or sword)");
         const bool sword = o.type == "sword";
         if (!checkProperties(
                 o.properties,
@@ -415,13 +413,10 @@ class Importer {
             return fail(o, "a " + o.type + " is a point or a rectangle");
         }
         bool ok = true;
-        out = {{"template", t->second},
-               {"name", nameFor(o, ok)},
-               {"position", vec({at.x, -at.y})}};
+        out = {{"template", t->second}, {"name", nameFor(o, ok)}, {"position", vec({at.x, -at.y})}};
         if (!ok) return false;
         if (const Property* s = o.property("scale")) {
-            if (!(s->number > 0.0f))
-                return failProperty(&o, "scale", "expected above 0");
+            if (!(s->number > 0.0f)) return failProperty(&o, "scale", "expected above 0");
             out["scale"] = vec({s->number, s->number});
         }
         const json speed = vec({numberOr(o, "speedX", 0.0f), numberOr(o, "speedY", 0.0f)});
@@ -439,8 +434,8 @@ class Importer {
 
     bool sprite(const Object& o, json& out) {
         if (o.type != "sprite")
-            return fail(o, "unknown object type " + inQuotes(o.type) +
-                                   " in layer \"scenery\" (sprite)");
+            return fail(
+                o, "unknown object type " + inQuotes(o.type) + " in layer \"scenery\" (sprite)");
         if (!checkProperties(o.properties, {&kSpriteProperties}, {"shape"}, &o)) return false;
         const std::string& shape = o.property("shape")->text;
         if (!knownShape(shape))

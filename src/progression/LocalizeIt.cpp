@@ -1,7 +1,7 @@
 #include "progression/LocalizeIt.h"
 
-#include "platform/scene/Fields.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Fields.h"
 #include "progression/LocalizationManager.h"
 
 void LocalizeIt::describe(engine::FieldVisitor& v) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
-#include "platform/scene/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reset.h"
+#include "platform/scene/Fields.h"
 #include "presentation/FunCam.h"
 #include "presentation/SoundManager.h"
 #include "progression/LevelRunner.h"

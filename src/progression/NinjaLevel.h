@@ -15,8 +15,8 @@ class FunCam;
 
 class NinjaLevel : public engine::Component {
   public:
-    float startX = 0.0f;             // x of 0 % progress
-    float endX = 0.0f;               // x of 100 % progress
+    float startX = 0.0f;              // x of 0 % progress
+    float endX = 0.0f;                // x of 100 % progress
     engine::Ref<LevelRunner> ninja1;  // the one further right when the frame starts
     engine::Ref<LevelRunner> ninja2;
     engine::Ref<FunCam> funCam;

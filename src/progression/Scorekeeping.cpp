@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "platform/storage/Analytics.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/core/Engine.h"
-#include "platform/scene/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
-#include "platform/storage/Prefs.h"
 #include "platform/core/Reset.h"
-#include "progression/CamTarget.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Fields.h"
+#include "platform/storage/Analytics.h"
+#include "platform/storage/Prefs.h"
 #include "presentation/SoundManager.h"
+#include "progression/CamTarget.h"
 #include "progression/Level.h"
 #include "progression/LevelAchievements.h"
 #include "progression/LoadMenu.h"
@@ -143,7 +143,8 @@ void Scorekeeping::reset() {
     if (!tutorialLevel) {
         if (LevelAchievements* r = rules()) r->Reset();
         achievementsAtStart = savedAchievementAccomplishments();
-        if (currentLevel) SoundManager::PlayLevelMusic(currentLevel->worldNumber, currentLevel->levelNumber);
+        if (currentLevel)
+            SoundManager::PlayLevelMusic(currentLevel->worldNumber, currentLevel->levelNumber);
     }
     SoundManager::PlayGong();
 }

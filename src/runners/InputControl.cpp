@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/media/Input.h"
 #include "platform/core/Log.h"
+#include "platform/media/Input.h"
 #include "progression/Scorekeeping.h"
 #include "runners/NinjaKembo.h"
 #include "sim/FunGridManager.h"

@@ -1,9 +1,9 @@
 #include "runners/MenuKembo.h"
 
 #include "platform/animation/Animator.h"
-#include "platform/scene/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/media/Input.h"
+#include "platform/scene/Fields.h"
 
 void MenuKembo::describe(engine::FieldVisitor& v) {
     FunGridComponent::describe(v);

@@ -9,8 +9,8 @@
 #include "runners/SmoothNinjaMove.h"
 #include "runners/Sopp.h"
 #include "runners/StarThrower.h"
-#include "runners/SwordThrower.h"
 #include "runners/Sword.h"
+#include "runners/SwordThrower.h"
 #include "runners/TouchZoneComponent.h"
 
 void registerRunnerComponents(engine::ComponentRegistry& registry) {

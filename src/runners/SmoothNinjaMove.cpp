@@ -1,8 +1,8 @@
 #include "runners/SmoothNinjaMove.h"
 
-#include "platform/scene/Fields.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/scene/Fields.h"
 #include "runners/NinjaKembo.h"
 
 using engine::Vec3;

@@ -2,9 +2,9 @@
 // Places a throwing star in a level: when the scene starts it spawns the star template at its
 // own position and launches it with the speed the scene gives.
 #include "platform/core/Component.h"
-#include "platform/scene/Fields.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/scene/Fields.h"
 
 class Ninjastjerne;
 

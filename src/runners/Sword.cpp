@@ -1,8 +1,8 @@
 #include "runners/Sword.h"
 
 #include "platform/core/Engine.h"
-#include "platform/scene/Fields.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Fields.h"
 #include "presentation/SoundManager.h"
 #include "presentation/Spawner.h"
 #include "runners/NinjaKembo.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/scene/Fields.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/scene/Fields.h"
 
 class NinjaKembo;
 class Sword;

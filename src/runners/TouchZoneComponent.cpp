@@ -1,8 +1,8 @@
 #include "runners/TouchZoneComponent.h"
 
+#include "platform/core/Transform.h"
 #include "platform/media/Input.h"
 #include "platform/media/Rendering.h"
-#include "platform/core/Transform.h"
 
 void TouchZoneComponent::update() {
     touchUpdate();

@@ -1,7 +1,7 @@
 #include "sim/EndlessComponent.h"
 
-#include "platform/scene/Fields.h"
 #include "platform/core/Random.h"
+#include "platform/scene/Fields.h"
 #include "sim/EndlessController.h"
 #include "sim/FunGridManager.h"
 

@@ -1,10 +1,10 @@
 #include "sim/EndlessController.h"
 
 #include "platform/core/Engine.h"
-#include "platform/scene/Fields.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Reset.h"
+#include "platform/scene/Fields.h"
 #include "sim/EndlessComponent.h"
 #include "sim/FunGridManager.h"
 #include "sim/PhysicsComponent.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/scene/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Fields.h"
 #include "sim/FunGridManager.h"
 
 using engine::Vec2;

@@ -1,7 +1,7 @@
 #include "sim/RepeaterComponent.h"
 
-#include "platform/scene/Fields.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Fields.h"
 #include "sim/FunGridManager.h"
 
 using Settings = RepeaterComponent::RepeatSettings;

@@ -138,11 +138,11 @@ class SegmentIndex {
     Table<Cell> cells_;
     std::vector<std::uint32_t> counts_;    // per cell: entries in use
     std::vector<std::uint32_t> capacity_;  // per cell: room in its run
-    Table<BoxBlock> blocks_;  // block 0 stays empty
+    Table<BoxBlock> blocks_;               // block 0 stays empty
     Table<Entry> pool_;
     std::size_t holes_ = 0;  // pool entries left behind by runs that moved
     std::vector<Edge> edges_;
-    std::vector<Hot> hot_;           // per edge
+    std::vector<Hot> hot_;  // per edge
     // What an answer reads of its segment: the arc length at its start, summed as the walk
     // does, and its unit normal for the reflection, worked out as the walk does.
     struct Along {

@@ -1,8 +1,8 @@
 #include "ui/CanvasController.h"
 
 #include "platform/animation/Animator.h"
-#include "platform/interface/Canvas.h"
 #include "platform/core/Engine.h"
+#include "platform/interface/Canvas.h"
 #include "platform/scene/Fields.h"
 
 void CanvasController::describe(engine::FieldVisitor& v) {

@@ -26,7 +26,9 @@ struct Replay {
     std::string goal;
 };
 
-void PrintTo(const Replay& r, std::ostream* out) { *out << r.path.filename().string(); }
+void PrintTo(const Replay& r, std::ostream* out) {
+    *out << r.path.filename().string();
+}
 
 // LEVEL-GOAL.taps, e.g. LA1-stars3.taps.
 std::vector<Replay> storedReplays() {
@@ -70,9 +72,9 @@ TEST_P(Replays, MeetsTheGoalItsNameStates) {
     const Replay& r = GetParam();
     const solver::Goal* goal = solver::findGoal(r.goal);
     ASSERT_NE(goal, nullptr) << "the name states no goal the solver knows";
-    const fs::path prefs = fs::temp_directory_path() /
-                           ("tamberlo_replay_" + r.path.stem().string() + "_" +
-                            std::to_string(::getpid()) + ".json");
+    const fs::path prefs =
+        fs::temp_directory_path() /
+        ("tamberlo_replay_" + r.path.stem().string() + "_" + std::to_string(::getpid()) + ".json");
     fs::remove(prefs);
     const AttemptOutcome o = play(r, prefs);
     fs::remove(prefs);

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/core/Engine.h"
-#include "platform/scene/Operations.h"
 #include "platform/PlatformComponents.h"
 #include "platform/Simulation.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Operations.h"
 
 namespace {
 
@@ -96,7 +96,8 @@ TEST(SimulatedScene, ANameOrAPathToASceneFile) {
         if (!c.error.empty()) continue;
         EXPECT_EQ(o.scene, c.scene);
         EXPECT_EQ(o.scenePath, c.scenePath);
-        EXPECT_EQ(fs::path(o.dataDir).lexically_normal(), fs::path(c.wantDataDir).lexically_normal());
+        EXPECT_EQ(fs::path(o.dataDir).lexically_normal(),
+                  fs::path(c.wantDataDir).lexically_normal());
     }
     fs::remove(loose);
 }

@@ -1,22 +1,22 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "../platform/TestComponents.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/core/Engine.h"
-#include "platform/media/Input.h"
-#include "platform/core/Log.h"
-#include "platform/storage/Prefs.h"
-#include "platform/core/Random.h"
 #include "platform/Simulation.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/media/Input.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/storage/Prefs.h"
 
 namespace {
 
@@ -331,8 +331,9 @@ namespace {
 TEST(SimProgram, FormatRewritesScenesChecksThemAndLeavesBrokenOnesAlone) {
     TempDir dir;
     const std::string loose = R"({"objects":[{"name":"A","position":[1.0,0.1]}]})";
-    const std::string canonical = "{\n  \"objects\": [\n    { \"name\": \"A\", \"position\": "
-                                  "[1.0, 0.1] }\n  ]\n}\n";
+    const std::string canonical =
+        "{\n  \"objects\": [\n    { \"name\": \"A\", \"position\": "
+        "[1.0, 0.1] }\n  ]\n}\n";
     const std::string scene = dir.file("Scene.json", loose);
     const std::string broken = dir.file("Broken.json", R"({"objects":[{"name":)");
 

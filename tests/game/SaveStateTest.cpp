@@ -10,9 +10,9 @@
 #include "game/Game.h"
 #include "game/SaveState.h"
 #include "game/StateHash.h"
+#include "platform/Simulation.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/Prefs.h"
-#include "platform/Simulation.h"
 #include "runners/Ninjastjerne.h"
 #include "runners/Sword.h"
 
@@ -27,7 +27,9 @@ bool moving(engine::Engine& e) {
     return false;
 }
 
-std::string hashBytes(std::uint64_t h) { return std::string(reinterpret_cast<char*>(&h), 8); }
+std::string hashBytes(std::uint64_t h) {
+    return std::string(reinterpret_cast<char*>(&h), 8);
+}
 
 TEST(SaveState, ARestoredCopyGoesOnAsTheRunItWasTakenFrom) {
     registerGameComponents();

@@ -35,8 +35,8 @@ TEST(SolverGoals, AchievementsThatCannotHoldTogetherAreRefused) {
         {"all stars to each runner (LA3)", rule(1, 3, 1), rule(1, 3, 2), false},
         {"two and one, with three stars (LB3)", stars3, rule(2, 3, 2), true},
         {"no stars and two and one (LB8)", rule(2, 8, 1), rule(2, 8, 2), false},
-        {"more than 40 jumps and all stars to the front runner (LA7)", rule(1, 7, 0),
-         rule(1, 7, 1), true},
+        {"more than 40 jumps and all stars to the front runner (LA7)", rule(1, 7, 0), rule(1, 7, 1),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,8 +96,8 @@ TEST(SolverGoals, AnEndedAttemptMeetsTheGoalsOfItsStarsAndAchievements) {
 
 TEST(SolverFiles, AScheduleReadsBackAsWritten) {
     const std::vector<solver::Tap> taps = {solver::kIntroSkip, {244, 0}, {274, 1}, {600, 0}};
-    const fs::path path = fs::temp_directory_path() /
-                          ("tamberlo_solver_" + std::to_string(::getpid()) + ".taps");
+    const fs::path path =
+        fs::temp_directory_path() / ("tamberlo_solver_" + std::to_string(::getpid()) + ".taps");
     {
         std::ofstream out(path);
         out << solver::tapsText(taps, "two lines\nof comment");
@@ -110,8 +110,8 @@ TEST(SolverFiles, AScheduleReadsBackAsWritten) {
 }
 
 int runSolve(const std::string& args, std::string& err) {
-    const fs::path errPath = fs::temp_directory_path() /
-                             ("tamberlo_solve_err_" + std::to_string(::getpid()) + ".txt");
+    const fs::path errPath =
+        fs::temp_directory_path() / ("tamberlo_solve_err_" + std::to_string(::getpid()) + ".txt");
     const std::string cmd = std::string("'") + TAMBERLO_SOLVE_EXE + "' " + args +
                             " >/dev/null 2>'" + errPath.string() + "'";
     const int raw = std::system(cmd.c_str());

@@ -6,10 +6,10 @@
 
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
-#include "platform/core/Engine.h"
-#include "platform/interface/Interface.h"
 #include "platform/animation/KeyedCurve.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/interface/Interface.h"
 
 namespace {
 
@@ -33,12 +33,11 @@ TEST(KeyedCurve, SamplesBetweenKeysAndHoldsTheEnds) {
         float want;
     } cases[] = {
         {&identity, -1.0f, 0.0f}, {&identity, 0.25f, 0.25f}, {&identity, 1.0f, 1.0f},
-        {&identity, 7.0f, 1.0f},  {&ease, 0.25f, 0.15625f},   {&ease, 0.5f, 0.5f},
-        {&ease, 0.75f, 0.84375f}, {&straight, 1.0f, 20.0f},   {&straight, 2.5f, 15.0f},
-        {&straight, 9.0f, 0.0f},  {&step, 0.99f, 0.0f},       {&step, 1.0f, 1.0f},
+        {&identity, 7.0f, 1.0f},  {&ease, 0.25f, 0.15625f},  {&ease, 0.5f, 0.5f},
+        {&ease, 0.75f, 0.84375f}, {&straight, 1.0f, 20.0f},  {&straight, 2.5f, 15.0f},
+        {&straight, 9.0f, 0.0f},  {&step, 0.99f, 0.0f},      {&step, 1.0f, 1.0f},
     };
-    for (const auto& c : cases)
-        EXPECT_NEAR(c.c->evaluate(c.t), c.want, 1e-5f) << "t = " << c.t;
+    for (const auto& c : cases) EXPECT_NEAR(c.c->evaluate(c.t), c.want, 1e-5f) << "t = " << c.t;
     // Written and read again it is the same curve.
     std::string where, error;
     KeyedCurve again;
@@ -61,7 +60,8 @@ TEST(KeyedCurve, RefusesBadKeysWithTheirPlace) {
     for (const auto& c : cases) {
         KeyedCurve out;
         std::string where, error;
-        EXPECT_FALSE(KeyedCurve::fromJson(nlohmann::json::parse(c.json), out, where, error)) << c.json;
+        EXPECT_FALSE(KeyedCurve::fromJson(nlohmann::json::parse(c.json), out, where, error))
+            << c.json;
         EXPECT_EQ(where, c.where) << c.json;
         EXPECT_EQ(error, c.error) << c.json;
     }

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/media/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reset.h"
+#include "platform/media/Audio.h"
 
 namespace fs = std::filesystem;
 using engine::audio;

@@ -61,7 +61,8 @@ TEST_F(DataReaderTest, TypedReadsKeepThePathAndTheFirstFault) {
         const char* error;
     } cases[] = {
         {[&](const auto& r) { return r.required("missing", s); }, "t.json: /: missing \"missing\""},
-        {[&](const auto& r) { return r.required("n", i); }, "t.json: /n: a whole number beyond 32 bits"},
+        {[&](const auto& r) { return r.required("n", i); },
+         "t.json: /n: a whole number beyond 32 bits"},
         {[&](const auto& r) { return r["a"].required("b/c", s); },
          "t.json: /a/b~1c: expected a string, found an array"},
         {[&](const auto& r) { return r.onlyKeys({"a"}); }, "t.json: /n: unknown key"},

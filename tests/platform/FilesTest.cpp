@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "FifoUnblocker.h"
+#include "platform/Simulation.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Localization.h"
-#include "platform/scene/SceneLoader.h"
-#include "platform/Simulation.h"
 
 namespace fs = std::filesystem;
 
@@ -74,7 +74,6 @@ std::string makeBad(Bad b, const fs::path& path) {
     }
     return "";
 }
-
 
 struct Reader {
     const char* what;

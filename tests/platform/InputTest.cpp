@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/media/Input.h"
 #include "platform/core/Reset.h"
+#include "platform/media/Input.h"
 
 using engine::Input;
 using engine::Key;

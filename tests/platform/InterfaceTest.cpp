@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "../runners/RunnerScene.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/core/Engine.h"
-#include "platform/media/Input.h"
-#include "platform/interface/Interface.h"
 #include "platform/PlatformComponents.h"
+#include "platform/core/Engine.h"
+#include "platform/interface/Interface.h"
+#include "platform/media/Input.h"
 #include "platform/media/Rendering.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneLoader.h"
 #include "runners/InputControl.h"
 
@@ -76,9 +76,9 @@ Image* imageBox(GameObject* parent, const std::string& name, Vec2 centre, Vec2 s
     if (std::fabs(a.x - b.x) < e && std::fabs(a.y - b.y) < e && std::fabs(a.width - b.width) < e &&
         std::fabs(a.height - b.height) < e)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.width << ", "
-                                         << a.height << ") != (" << b.x << ", " << b.y << ", "
-                                         << b.width << ", " << b.height << ")";
+    return ::testing::AssertionFailure()
+           << "(" << a.x << ", " << a.y << ", " << a.width << ", " << a.height << ") != (" << b.x
+           << ", " << b.y << ", " << b.width << ", " << b.height << ")";
 }
 
 class Interface : public ::testing::Test {
@@ -112,7 +112,8 @@ TEST_F(Interface, RectanglesFollowAnchorsPivotAndTheScalerAtEveryResolution) {
     RectTransform* corner = box(c, "Corner", {1, 1}, {1, 1}, {-20, -20}, {100, 50});
     RectTransform* band = box(c, "Band", {0, 0}, {0.5f, 0.5f}, {0, 0}, {-40, 0});
     band->anchorMax = {1, 0.5f};
-    RectTransform* inner = box(band->gameObject(), "Inner", {0.5f, 0.5f}, {0, 0}, {10, 0}, {50, 20});
+    RectTransform* inner =
+        box(band->gameObject(), "Inner", {0.5f, 0.5f}, {0, 0}, {10, 0}, {50, 20});
     inner->transform().localScale = {2, 2, 1};
     const struct {
         int w, h;
@@ -122,7 +123,7 @@ TEST_F(Interface, RectanglesFollowAnchorsPivotAndTheScalerAtEveryResolution) {
         {1920, 1080, 0.0f, 1.0f},
         {1280, 720, 0.0f, 2.0f / 3.0f},
         {3840, 2160, 1.0f, 2.0f},
-        {1280, 1080, 1.0f, 1.0f},                                        // by height
+        {1280, 1080, 1.0f, 1.0f},                                            // by height
         {1280, 1080, 0.5f, std::exp2(0.5f * std::log2(1280.0f / 1920.0f))},  // a blend
     };
     for (const auto& k : cases) {
@@ -227,7 +228,8 @@ TEST_F(Interface, ADragInAScrollViewScrollsAndClicksNothing) {
     RectTransform* view = box(c, "View", {0, 0}, {0, 0}, {0, 0}, {1000, 300});
     view->gameObject()->addComponent<Image>();
     auto* scroll = view->gameObject()->addComponent<engine::ScrollView>();
-    RectTransform* content = box(view->gameObject(), "Content", {0, 0}, {0, 0}, {0, 0}, {3000, 300});
+    RectTransform* content =
+        box(view->gameObject(), "Content", {0, 0}, {0, 0}, {0, 0}, {3000, 300});
     scroll->content = content;
     scroll->vertical = false;
     int clicks = 0;
@@ -267,8 +269,8 @@ TEST_F(Interface, TheWheelScrollsTheViewUnderTheMouseAndStopsAtTheEnds) {
         RectTransform* view = box(c, name, {0, 0}, {0, 0}, at, size);
         view->gameObject()->addComponent<Image>();
         auto* scroll = view->gameObject()->addComponent<engine::ScrollView>();
-        RectTransform* content = box(view->gameObject(), "Content", {0, 0}, {0, 0}, {0, 0},
-                                     contentSize);
+        RectTransform* content =
+            box(view->gameObject(), "Content", {0, 0}, {0, 0}, {0, 0}, contentSize);
         scroll->content = content;
         scroll->horizontal = horizontal;
         scroll->vertical = !horizontal;
@@ -509,7 +511,8 @@ TEST_F(Interface, EscapePressesTheTopmostCancelButtonThatCanBePressed) {
     GameObject* menuCanvas = canvasObject("Menu", 2);
     std::string pressed;
     auto button = [&](GameObject* canvas, const char* name) {
-        auto* b = imageBox(canvas, name, {100, 100}, {100, 100})->gameObject()->addComponent<Button>();
+        auto* b =
+            imageBox(canvas, name, {100, 100}, {100, 100})->gameObject()->addComponent<Button>();
         b->listeners.push_back([&pressed, name] { pressed += name; });
         canvas->getComponent<Canvas>()->cancelButton = b;
         return b;

@@ -19,8 +19,8 @@
 
 #include "FifoUnblocker.h"
 #include "platform/core/Log.h"
-#include "platform/storage/Prefs.h"
 #include "platform/core/Reset.h"
+#include "platform/storage/Prefs.h"
 
 namespace fs = std::filesystem;
 using engine::Prefs;
@@ -46,7 +46,6 @@ std::vector<fs::path> filesIn(const fs::path& dir, const std::string& prefix) {
     std::sort(out.begin(), out.end());
     return out;
 }
-
 
 class PrefsTest : public ::testing::Test {
   protected:

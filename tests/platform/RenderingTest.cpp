@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "platform/animation/Animator.h"
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/core/Engine.h"
-#include "platform/media/Input.h"
 #include "platform/PlatformComponents.h"
-#include "platform/media/Rendering.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Reset.h"
+#include "platform/media/Input.h"
+#include "platform/media/Rendering.h"
+#include "platform/scene/ComponentRegistry.h"
 
 using engine::Camera;
 using engine::Vec3;

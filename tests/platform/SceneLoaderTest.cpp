@@ -7,9 +7,9 @@
 
 #include "TestComponents.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/JsonFields.h"
-#include "platform/core/Log.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace {

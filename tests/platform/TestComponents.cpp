@@ -1,8 +1,8 @@
 #include "TestComponents.h"
 
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/PlatformComponents.h"
 #include "platform/core/Reset.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace enginetest {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/scene/Fields.h"
 #include "platform/core/GameObject.h"
+#include "platform/scene/Fields.h"
 
 namespace enginetest {
 

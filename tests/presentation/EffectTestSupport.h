@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/core/Engine.h"
 #include "platform/PlatformComponents.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "presentation/EffectComponents.h"
 #include "runners/RunnerComponents.h"
 #include "sim/EdgeOutline.h"

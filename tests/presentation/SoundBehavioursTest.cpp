@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/animation/Animator.h"
-#include "platform/media/Audio.h"
 #include "platform/core/Engine.h"
+#include "platform/media/Audio.h"
 #include "platform/storage/Prefs.h"
 #include "presentation/AudioSceneFadeIn.h"
 #include "presentation/IntroSoundVossel.h"

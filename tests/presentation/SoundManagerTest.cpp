@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "game/Game.h"
-#include "platform/media/Audio.h"
-#include "platform/media/AudioController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/media/Audio.h"
+#include "platform/media/AudioController.h"
 #include "platform/storage/Prefs.h"
 #include "presentation/PlaySoundOnStart.h"
 #include "presentation/SoundManager.h"
@@ -149,7 +149,8 @@ TEST_F(SoundManagerTest, MusicPlaysOnceAndCrossFades) {
     engine.runFrames(60);  // the level music has faded out by now
     EXPECT_NE(SoundManager::PlayLevelMusic(1, 3), nullptr);
 
-    EXPECT_NE(SoundManager::PlayWorldMusic(WorldsManager::Instance().GetWorld(2)->worldNumber), nullptr);
+    EXPECT_NE(SoundManager::PlayWorldMusic(WorldsManager::Instance().GetWorld(2)->worldNumber),
+              nullptr);
     EXPECT_NE(SoundManager::PlayMenuMusic(true), nullptr);
     EXPECT_NE(SoundManager::PlayMenuMusic(false), nullptr);
     EXPECT_EQ(take(), (Ops{"playMusic World1LevelMusic3", "playMusic World2Music",

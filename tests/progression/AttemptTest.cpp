@@ -9,11 +9,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "game/Game.h"
 #include "SceneDir.h"
+#include "game/Game.h"
+#include "platform/Simulation.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/Prefs.h"
-#include "platform/Simulation.h"
 #include "progression/AttemptOutcome.h"
 #include "progression/Scorekeeping.h"
 
@@ -28,9 +28,7 @@ class AttemptTest : public ::testing::Test {
   protected:
     fs::path prefsPath;
 
-    static void SetUpTestSuite() {
-        registerGameComponents();
-    }
+    static void SetUpTestSuite() { registerGameComponents(); }
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

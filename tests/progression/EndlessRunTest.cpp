@@ -9,11 +9,11 @@
 #include <string>
 
 #include "game/Game.h"
-#include "platform/core/Engine.h"
-#include "platform/media/Input.h"
-#include "platform/interface/Interface.h"
-#include "platform/storage/Prefs.h"
 #include "platform/Simulation.h"
+#include "platform/core/Engine.h"
+#include "platform/interface/Interface.h"
+#include "platform/media/Input.h"
+#include "platform/storage/Prefs.h"
 #include "progression/EndlessRun.h"
 #include "progression/LocalizationManager.h"
 #include "progression/Scorekeeping.h"
@@ -154,9 +154,9 @@ TEST(EndlessRun, ADeathStoresOnlyTheBestAndTheMenuOffersReplayAndMenu) {
     EXPECT_FALSE(shown("GameMenuCanvas/Menu/Buttons/Play"));
     ASSERT_TRUE(shown("GameMenuCanvas/Menu/Top/EndlessScore"));
     const std::string d = std::to_string(EndlessRun::distance);
-    EXPECT_EQ(menu()->endlessScoreText->text, LocalizationManager::GetString("Distance") + ": " +
-                                                  d + "     " +
-                                                  LocalizationManager::GetString("Best") + ": " + d);
+    EXPECT_EQ(menu()->endlessScoreText->text,
+              LocalizationManager::GetString("Distance") + ": " + d + "     " +
+                  LocalizationManager::GetString("Best") + ": " + d);
     EXPECT_TRUE(shown("GameMenuCanvas/Menu/Top/EndlessNewBest"));
     // The running score shows the distance, not a percentage.
     ScoreCanvas* score = engine::findObjectOfType<ScoreCanvas>();
@@ -170,8 +170,10 @@ TEST(EndlessRun, ADeathStoresOnlyTheBestAndTheMenuOffersReplayAndMenu) {
     tap(replay->getComponent<engine::RectTransform>()->screenBounds().center());
     EXPECT_TRUE(Scorekeeping::readyToRestart);
     ASSERT_TRUE(until(
-        [&] { return Scorekeeping::Instance() != before && Scorekeeping::Instance() &&
-                    Scorekeeping::Instance()->started(); },
+        [&] {
+            return Scorekeeping::Instance() != before && Scorekeeping::Instance() &&
+                   Scorekeeping::Instance()->started();
+        },
         600));
     EXPECT_EQ(e.activeScene()->name, "Endless");
     EXPECT_FALSE(Scorekeeping::gameover);

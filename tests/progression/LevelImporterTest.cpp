@@ -138,17 +138,22 @@ TEST_F(LevelImporterTest, RefusesABadMapNamingTheFileTheObjectAndTheProperty) {
     } cases[] = {
         {"UnknownLayer", "/layers/3: layer \"decor\": unknown layer (track, items or scenery)"},
         {"UnknownType",
-         "/layers/0/objects/3: object 4: unknown object type \"wall\" in layer \"track\" (platform, obstacle or zone)"},
+         "/layers/0/objects/3: object 4: unknown object type \"wall\" in layer \"track\" "
+         "(platform, obstacle or zone)"},
         {"UnknownKind",
-         "/layers/0/objects/1/properties/0: object 2: property \"kinds\": unknown kind \"lava\" for a platform"},
+         "/layers/0/objects/1/properties/0: object 2: property \"kinds\": unknown kind \"lava\" "
+         "for a platform"},
         {"ShortPolyline", "/layers/0/objects/4: object 5: a polyline of fewer than two points"},
-        {"MissingLink", "/layers/0/objects/0/properties/1: object 1: property \"right\": no object 42"},
+        {"MissingLink",
+         "/layers/0/objects/0/properties/1: object 1: property \"right\": no object 42"},
         {"LinkToObstacle",
-         "/layers/0/objects/0/properties/1: object 1: property \"right\": object 4 is not a platform"},
+         "/layers/0/objects/0/properties/1: object 1: property \"right\": object 4 is not a "
+         "platform"},
         {"MissingMapProperty", "/properties: property \"endX\": missing"},
         {"MissingKinds", "/layers/0/objects/0/properties: object 4: property \"kinds\": missing"},
         {"NotFinite", "/layers/0/objects/1/properties/2/value: not a finite number"},
-        {"UnknownProperty", "/layers/0/objects/1/properties/3: object 2: property \"spead\": unknown property"},
+        {"UnknownProperty",
+         "/layers/0/objects/1/properties/3: object 2: property \"spead\": unknown property"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.map);
@@ -182,7 +187,8 @@ TEST(TiledMap, RefusesNumbersAFloatCannotHoldAndReadsTiled19Classes) {
     std::string t = text;
     std::ofstream(file) << t.replace(t.find("Y}"), 1, "1e999");
     EXPECT_FALSE(engine::tiled::readMap(file.string(), map, error));
-    EXPECT_EQ(error, file.string() + ": /layers/0/objects/0/polyline/1/y: number out of range: 1e999");
+    EXPECT_EQ(error,
+              file.string() + ": /layers/0/objects/0/polyline/1/y: number out of range: 1e999");
     fs::remove(file);
 
     json twice = withY("2");

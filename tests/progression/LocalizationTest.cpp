@@ -7,10 +7,10 @@
 #include <string>
 
 #include "platform/core/Engine.h"
-#include "platform/media/Input.h"
-#include "platform/storage/Localization.h"
 #include "platform/core/Log.h"
 #include "platform/interface/TextLabel.h"
+#include "platform/media/Input.h"
+#include "platform/storage/Localization.h"
 #include "progression/LocalizationManager.h"
 #include "progression/LocalizeIt.h"
 

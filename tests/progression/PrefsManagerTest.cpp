@@ -12,8 +12,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/storage/Prefs.h"
 #include "platform/core/Reset.h"
+#include "platform/storage/Prefs.h"
 #include "presentation/SoundManager.h"
 #include "progression/PrefsManager.h"
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/media/AudioController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/media/AudioController.h"
 #include "platform/storage/Prefs.h"
 #include "progression/PrefsManager.h"
 #include "progression/Savings.h"

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "SceneDir.h"
-#include "platform/storage/Analytics.h"
-#include "platform/media/Audio.h"
-#include "platform/media/AudioController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/storage/Prefs.h"
 #include "platform/core/Reset.h"
+#include "platform/media/Audio.h"
+#include "platform/media/AudioController.h"
+#include "platform/storage/Analytics.h"
+#include "platform/storage/Prefs.h"
 #include "progression/CamTarget.h"
 #include "progression/LoadMenu.h"
 #include "progression/Savings.h"

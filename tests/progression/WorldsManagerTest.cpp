@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/media/Input.h"
 #include "platform/storage/Localization.h"
-#include "platform/core/Log.h"
 #include "platform/storage/Prefs.h"
 #include "progression/Savings.h"
 #include "progression/WorldsManager.h"

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "game/Game.h"
+#include "platform/Simulation.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
-#include "platform/Simulation.h"
 #include "progression/AttemptOutcome.h"
 #include "runners/NinjaKembo.h"
 #include "runners/Ninjastjerne.h"
@@ -34,9 +34,7 @@ class HazardLevel : public ::testing::Test {
     std::unique_ptr<engine::Simulation> sim;
     json attempt;
 
-    static void SetUpTestSuite() {
-        registerGameComponents();
-    }
+    static void SetUpTestSuite() { registerGameComponents(); }
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

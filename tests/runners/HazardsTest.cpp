@@ -9,8 +9,8 @@
 
 #include "RunnerScene.h"
 #include "platform/animation/Animator.h"
-#include "platform/media/AudioController.h"
 #include "platform/core/Log.h"
+#include "platform/media/AudioController.h"
 #include "platform/media/Rendering.h"
 #include "presentation/BloodDrop.h"
 #include "progression/LevelComponents.h"

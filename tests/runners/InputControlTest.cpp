@@ -7,8 +7,8 @@
 
 #include "RunnerScene.h"
 #include "platform/core/Engine.h"
-#include "platform/media/Input.h"
 #include "platform/core/Log.h"
+#include "platform/media/Input.h"
 #include "platform/media/Rendering.h"
 #include "progression/Scorekeeping.h"
 #include "runners/InputControl.h"

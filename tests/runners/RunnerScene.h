@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/PlatformComponents.h"
+#include "platform/core/Engine.h"
 #include "platform/media/Audio.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/core/Engine.h"
-#include "platform/PlatformComponents.h"
-#include "platform/storage/Prefs.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/storage/Prefs.h"
 #include "presentation/EffectComponents.h"
 #include "presentation/Spawner.h"
 #include "progression/Level.h"

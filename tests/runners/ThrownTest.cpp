@@ -8,8 +8,8 @@
 
 #include "RunnerScene.h"
 #include "platform/animation/Animator.h"
-#include "platform/media/Input.h"
 #include "platform/core/Log.h"
+#include "platform/media/Input.h"
 #include "presentation/BloodDrop.h"
 #include "presentation/Smoke.h"
 #include "runners/MenuKembo.h"

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "game/Game.h"
-#include "platform/media/Audio.h"
-#include "platform/core/Engine.h"
 #include "platform/Simulation.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Audio.h"
 #include "presentation/FunCam.h"
 #include "progression/EndlessRun.h"
 #include "progression/Scorekeeping.h"

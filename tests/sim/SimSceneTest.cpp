@@ -1,8 +1,8 @@
 // A small level from a scene file: outlines, links and settings come from the data.
 #include <gtest/gtest.h>
 
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "sim/FunGridManager.h"
 #include "sim/ObstacleComponent.h"
 #include "sim/PhysicsComponent.h"

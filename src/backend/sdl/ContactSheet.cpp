@@ -1,5 +1,4 @@
 #include "backend/sdl/ContactSheet.h"
-#include "backend/sdl/Screenshot.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -7,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+
+#include "backend/sdl/Screenshot.h"
 
 namespace backend {
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/interface/EventSystem.h"
 #include "platform/core/GameObject.h"
-#include "platform/interface/Graphics.h"
 #include "platform/core/Log.h"
+#include "platform/interface/EventSystem.h"
+#include "platform/interface/Graphics.h"
 #include "platform/interface/TextLabel.h"
 
 namespace backend {
@@ -66,10 +66,9 @@ void InterfaceRenderer::setClip(const engine::InterfaceItem* item, Painter& pain
         return;
     }
     clip_ = item->clip;
-    const SDL_Rect r{static_cast<int>(std::floor(clip_.x)),
-                     static_cast<int>(std::floor(height_ - clip_.yMax())),
-                     static_cast<int>(std::ceil(clip_.width)),
-                     static_cast<int>(std::ceil(clip_.height))};
+    const SDL_Rect r{
+        static_cast<int>(std::floor(clip_.x)), static_cast<int>(std::floor(height_ - clip_.yMax())),
+        static_cast<int>(std::ceil(clip_.width)), static_cast<int>(std::ceil(clip_.height))};
     SDL_RenderSetClipRect(painter.renderer(), &r);
 }
 
@@ -90,7 +89,8 @@ InterfaceStats InterfaceRenderer::draw(Painter& painter, int width, int height) 
         if (focus) {
             for (const engine::InterfaceSelectable& s : f.selectables)
                 if (s.selectable == focus && s.canvas == c.canvas)
-                    if (auto* rt = focus->getComponent<engine::RectTransform>()) drawFocus(*rt, painter);
+                    if (auto* rt = focus->getComponent<engine::RectTransform>())
+                        drawFocus(*rt, painter);
         }
     }
     painter.flush();
@@ -264,7 +264,8 @@ void InterfaceRenderer::drawShape(const Shape& shape, const Rect& box, bool keep
                         continue;
                     points_.push_back(q);
                 }
-                while (points_.size() > 1 && std::fabs(points_.back().x - points_.front().x) < 0.01f &&
+                while (points_.size() > 1 &&
+                       std::fabs(points_.back().x - points_.front().x) < 0.01f &&
                        std::fabs(points_.back().y - points_.front().y) < 0.01f)
                     points_.pop_back();
                 painter.polygon(points_, c);

@@ -26,7 +26,8 @@ struct InterfaceStats {
 
 class InterfaceRenderer {
   public:
-    InterfaceRenderer(const ShapeTable& shapes, TextRenderer& text) : shapes_(shapes), text_(text) {}
+    InterfaceRenderer(const ShapeTable& shapes, TextRenderer& text)
+        : shapes_(shapes), text_(text) {}
 
     // The whole target of width x height pixels; the canvases were laid out for that size.
     InterfaceStats draw(Painter& painter, int width, int height);

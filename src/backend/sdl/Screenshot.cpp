@@ -9,8 +9,8 @@
 
 #include "backend/sdl/FrameRenderer.h"
 #include "backend/sdl/ShapeTable.h"
-#include "platform/interface/Canvas.h"
 #include "platform/core/Engine.h"
+#include "platform/interface/Canvas.h"
 
 namespace backend {
 

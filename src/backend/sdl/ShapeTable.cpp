@@ -1,9 +1,10 @@
 #include "backend/sdl/ShapeTable.h"
-#include "platform/scene/DataReader.h"
-#include "platform/scene/JsonFields.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+
+#include "platform/scene/DataReader.h"
+#include "platform/scene/JsonFields.h"
 
 namespace backend {
 

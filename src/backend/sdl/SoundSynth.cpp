@@ -1,11 +1,12 @@
 #include "backend/sdl/SoundSynth.h"
-#include "platform/scene/DataReader.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "platform/scene/DataReader.h"
 
 namespace backend {
 
@@ -21,7 +22,8 @@ using engine::data::Value;
 struct Reader {
     static bool number(const Value& v, float lo, float hi, float& out) {
         if (!v.json().is_number())
-            return v.fail(std::string("expected a number, found ") + engine::data::kindOf(v.json()));
+            return v.fail(std::string("expected a number, found ") +
+                          engine::data::kindOf(v.json()));
         const double d = v.json().get<double>();
         if (!(d >= lo && d <= hi)) {
             std::ostringstream s;

@@ -176,7 +176,10 @@ bool TextRenderer::compose(Label& l, Face& f, engine::Rgba color, const TextOutl
             const std::size_t end = std::min(text.find('\n', start), text.size());
             const std::string_view line = text.substr(start, end - start);
             const int w = lineWidth(f, line);
-            int x = l.originX + offX + (l.column == 1 ? (widest - w) / 2 : l.column == 2 ? widest - w : 0);
+            int x = l.originX + offX +
+                    (l.column == 1   ? (widest - w) / 2
+                     : l.column == 2 ? widest - w
+                                     : 0);
             for (std::size_t i = 0; i < line.size();) {
                 const Glyph& g = glyph(f, nextCodepoint(line, i));
                 for (int gy = 0; gy < g.h; ++gy) {
@@ -185,7 +188,8 @@ bool TextRenderer::compose(Label& l, Face& f, engine::Rgba color, const TextOutl
                     for (int gx = 0; gx < g.w; ++gx) {
                         const int px = x + gx;
                         if (px < 0 || px >= l.w) continue;
-                        const float a = g.coverage[static_cast<std::size_t>(gy * g.w + gx)] / 255.0f * ca;
+                        const float a =
+                            g.coverage[static_cast<std::size_t>(gy * g.w + gx)] / 255.0f * ca;
                         if (a <= 0.0f) continue;
                         std::uint8_t* p = &pixels_[(static_cast<std::size_t>(py) * l.w + px) * 4];
                         const float da = p[3] / 255.0f;
@@ -216,8 +220,8 @@ bool TextRenderer::compose(Label& l, Face& f, engine::Rgba color, const TextOutl
     engine::Rgba opaque = color;
     opaque.a = 1.0f;
     stamp(0, 0, opaque);
-    l.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                  l.w, l.h);
+    l.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, l.w, l.h);
     if (!l.texture) return false;
     SDL_UpdateTexture(l.texture, nullptr, pixels_.data(), l.w * 4);
     SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
@@ -276,10 +280,12 @@ void TextRenderer::drawInRect(std::string_view text, const engine::Rect& rect,
     // Placed in the rectangle's space (units per pixel k), then mapped to the target.
     const float k = fontSize / static_cast<float>(px);
     const float tw = static_cast<float>(l->textW) * k, th = static_cast<float>(l->textH) * k;
-    const float left = column == 0 ? rect.x : column == 1 ? rect.x + (rect.width - tw) * 0.5f
-                                                          : rect.xMax() - tw;
-    const float top = row == 0 ? rect.yMax() : row == 1 ? rect.y + (rect.height + th) * 0.5f
-                                                        : rect.y + th;
+    const float left = column == 0   ? rect.x
+                       : column == 1 ? rect.x + (rect.width - tw) * 0.5f
+                                     : rect.xMax() - tw;
+    const float top = row == 0   ? rect.yMax()
+                      : row == 1 ? rect.y + (rect.height + th) * 0.5f
+                                 : rect.y + th;
     const engine::Vec2 origin = toScreen.apply({left, top});  // the text box's top left, y up
     const float H = static_cast<float>(targetHeight);
     SDL_SetTextureAlphaMod(l->texture, byte(color.a));
@@ -321,8 +327,8 @@ int TextRenderer::draw(std::string_view text, float x, float y, int pixelSize, e
     if (align == Align::Right) left -= width;
     const float lineH = static_cast<float>(f->height);
     const engine::Rect r{left, static_cast<float>(h) - y - lineH, width, lineH};
-    drawInRect(text, r, engine::Affine2{}, h, static_cast<float>(pixelSize), engine::TextAlignment::UpperLeft,
-               bold, color);
+    drawInRect(text, r, engine::Affine2{}, h, static_cast<float>(pixelSize),
+               engine::TextAlignment::UpperLeft, bold, color);
     return static_cast<int>(std::lround(width));
 }
 

@@ -6,19 +6,19 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/ClipReader.h"
-#include "platform/interface/Canvas.h"
 #include "platform/core/GameObject.h"
-#include "platform/interface/Graphics.h"
-#include "platform/scene/JsonFields.h"
 #include "platform/core/Log.h"
-#include "platform/interface/RectTransform.h"
 #include "platform/core/Reset.h"
+#include "platform/interface/Canvas.h"
+#include "platform/interface/Graphics.h"
+#include "platform/interface/RectTransform.h"
 #include "platform/interface/TextLabel.h"
+#include "platform/scene/JsonFields.h"
 
 namespace engine {
 
-using nlohmann::json;
 using data::Value;
+using nlohmann::json;
 
 namespace {
 
@@ -305,7 +305,8 @@ void ClipPlayer::apply(Animator& animator) {
             float start = n.start;
             if (from)
                 for (const Binding& b : from->bindings)
-                    if (b.field == n.field && b.object == n.object) start = b.curve->evaluate(tFrom);
+                    if (b.field == n.field && b.object == n.object)
+                        start = b.curve->evaluate(tFrom);
             write(n, lerpUnclamped(start, n.curve->evaluate(tNext), p.weight));
         }
     }

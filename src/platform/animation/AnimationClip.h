@@ -7,8 +7,8 @@
 //   { "curves": [
 //       { "path": "Panel/Title", "property": "anchoredPosition.y", "keys": [[0, -400], [1, 0]] },
 //       { "path": "", "property": "canvasGroup.alpha", "keys": [[0, 0], [0.5, 1, 0, 0]] },
-//       { "path": "Panel", "property": "image.color", "keys": [[0, [1, 1, 1, 0]], [1, [1, 1, 1, 1]]] },
-//       { "path": "Panel/Next", "property": "active", "keys": [[0, 0], [0.5, 1]] } ] }
+//       { "path": "Panel", "property": "image.color", "keys": [[0, [1, 1, 1, 0]], [1, [1, 1, 1,
+//       1]]] }, { "path": "Panel/Next", "property": "active", "keys": [[0, 0], [0.5, 1]] } ] }
 // Key times are normalised: 0 the state's start, 1 one pass through it. A looping state samples
 // the fraction of its time, one that does not loop holds its end. Paths are '/'-separated names
 // below the animator's object ("" or "." is the object itself).
@@ -36,9 +36,24 @@ class GameObject;
 struct Life;
 
 enum class ClipProperty {
-    AnchoredX, AnchoredY, SizeX, SizeY, ScaleX, ScaleY, Rotation,
-    ImageR, ImageG, ImageB, ImageA, ImageFill, GroupAlpha,
-    LabelR, LabelG, LabelB, LabelA, Active
+    AnchoredX,
+    AnchoredY,
+    SizeX,
+    SizeY,
+    ScaleX,
+    ScaleY,
+    Rotation,
+    ImageR,
+    ImageG,
+    ImageB,
+    ImageA,
+    ImageFill,
+    GroupAlpha,
+    LabelR,
+    LabelG,
+    LabelB,
+    LabelA,
+    Active
 };
 
 struct ClipCurve {
@@ -68,7 +83,7 @@ class ClipPlayer {
         float* field = nullptr;      // nullptr for "active"
         GameObject* object = nullptr;
         const KeyedCurve* curve = nullptr;
-        float start = 0.0f;          // value when the state began blending in
+        float start = 0.0f;  // value when the state began blending in
     };
     struct StateBindings {
         int layer = -1;

@@ -1,16 +1,15 @@
 #include "platform/animation/Animator.h"
 
-#include "platform/animation/AnimationClip.h"
-
 #include <cmath>
 #include <cstdint>
 
-#include "platform/scene/Fields.h"
+#include "platform/animation/AnimationClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Reset.h"
 #include "platform/core/Time.h"
+#include "platform/scene/Fields.h"
 
 namespace engine {
 

@@ -126,7 +126,8 @@ struct AnimatorStateDef {
     float speed = 1.0f;
     std::vector<std::string> behaviours;
     std::vector<AnimatorTransition> transitions;  // from this state
-    std::shared_ptr<const AnimationClip> clip = nullptr;  // keyed properties (AnimationClip.h), or none
+    std::shared_ptr<const AnimationClip> clip =
+        nullptr;  // keyed properties (AnimationClip.h), or none
 };
 
 struct AnimatorLayerDef {

@@ -170,8 +170,8 @@ std::string clipsDir(const std::string& controllerFile) {
 bool stateClip(const Value& clip, AnimatorStateDef& s) {
     if (!clip.json().is_string()) return (s.clip = readClip(clip)) != nullptr;
     std::string why;
-    s.clip = AnimationClip::load(clipsDir(clip.document().name()), clip.json().get<std::string>(),
-                                 why);
+    s.clip =
+        AnimationClip::load(clipsDir(clip.document().name()), clip.json().get<std::string>(), why);
     return s.clip || clip.fail(why);
 }
 
@@ -213,9 +213,9 @@ bool layer(const Value& j, const AnimatorController& c, AnimatorLayerDef& out) {
     if (!name(j, "defaultState", first, false)) return false;
     if (!first.empty() && (out.defaultState = out.stateIndex(first)) < 0)
         return j["defaultState"].fail("no state \"" + first + "\" in this layer");
-    return !j.has("transitions") ||
-           j["transitions"].eachElement(
-               [&](std::size_t, const Value& t) { return transition(t, c, out); });
+    return !j.has("transitions") || j["transitions"].eachElement([&](std::size_t, const Value& t) {
+        return transition(t, c, out);
+    });
 }
 
 bool controller(const Value& doc, AnimatorController& c) {

@@ -166,7 +166,8 @@ nlohmann::json KeyedCurve::toJson() const {
         return std::isfinite(v) ? jsonNumber(v) : nlohmann::json("inf");
     };
     for (const CurveKey& k : keys_)
-        out.push_back({jsonNumber(k.time), jsonNumber(k.value), num(k.inTangent), num(k.outTangent)});
+        out.push_back(
+            {jsonNumber(k.time), jsonNumber(k.value), num(k.inTangent), num(k.outTangent)});
     return out;
 }
 

@@ -137,7 +137,9 @@ bool Coroutines::ready(const CoroutineState& s, bool endOfFramePass) const {
     return false;
 }
 
-void Coroutines::resumeFramePhase() { resumeReady(false); }
+void Coroutines::resumeFramePhase() {
+    resumeReady(false);
+}
 
 void Coroutines::resumeEndOfFramePhase() {
     ++endOfFramePasses_;

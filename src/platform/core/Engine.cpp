@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/interface/Canvas.h"
-#include "platform/interface/EventSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reset.h"
+#include "platform/interface/Canvas.h"
+#include "platform/interface/EventSystem.h"
 
 namespace engine {
 
@@ -124,9 +124,9 @@ void Engine::step(double unscaledDelta) {
     time_.deltaTime = static_cast<float>(scaledDelta);
     time_.time = static_cast<float>(clockScaled_);
 
-    if (inputHook) inputHook();                                                      // 2
-    eventSystem().process();  // 2b: the interface takes its touches and keys first
-    runPendingStarts();                                                              // 3
+    if (inputHook) inputHook();  // 2
+    eventSystem().process();     // 2b: the interface takes its touches and keys first
+    runPendingStarts();          // 3
     forEachActive(Component::UpdateHook, [](Component& c) { c.update(); });          // 4
     coroutines_.resumeFramePhase();                                                  // 5
     forEachActive(Component::LateUpdateHook, [](Component& c) { c.lateUpdate(); });  // 6
@@ -134,8 +134,8 @@ void Engine::step(double unscaledDelta) {
         if (!Canvas::all().empty()) layoutInterface();
         drawHook();
     }
-    coroutines_.resumeEndOfFramePhase();                                             // 8
-    runDelayedDestroys();                                                            // 9
+    coroutines_.resumeEndOfFramePhase();  // 8
+    runDelayedDestroys();                 // 9
     collectDestroyed();
     applyPendingSceneLoads();  // 10
 }

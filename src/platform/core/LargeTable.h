@@ -32,7 +32,7 @@ struct LargeTableAllocator {
             return static_cast<T*>(p);
         }
 #endif
-        return static_cast<T*>(::operator new(bytes, std::align_val_t{alignof(T)}));
+        return static_cast<T*>(::operator new (bytes, std::align_val_t{alignof(T)}));
     }
     void deallocate(T* p, std::size_t n) {
 #if defined(__linux__)
@@ -41,7 +41,7 @@ struct LargeTableAllocator {
             return;
         }
 #endif
-        ::operator delete(p, std::align_val_t{alignof(T)});
+        ::operator delete (p, std::align_val_t{alignof(T)});
     }
     template <class U>
     bool operator==(const LargeTableAllocator<U>&) const {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
-#include "platform/interface/EventSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reset.h"
+#include "platform/interface/EventSystem.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace engine {

@@ -22,7 +22,9 @@ class Transform {
     Vec3 localScale{1.0f, 1.0f, 1.0f};
 
     // Inline: the track index reads it for every candidate of every query.
-    Vec3 position() const { return parent_ ? parent_->transformPoint(localPosition) : localPosition; }
+    Vec3 position() const {
+        return parent_ ? parent_->transformPoint(localPosition) : localPosition;
+    }
     void setPosition(Vec3 world);
     float rotation() const;  // world angle about z, degrees
     void setRotation(float worldDegrees);

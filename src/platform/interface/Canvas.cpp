@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <typeinfo>
 
-#include "platform/scene/Fields.h"
 #include "platform/core/GameObject.h"
-#include "platform/interface/Graphics.h"
-#include "platform/media/Input.h"
 #include "platform/core/Reset.h"
+#include "platform/interface/Graphics.h"
 #include "platform/interface/ScrollView.h"
 #include "platform/interface/Selectable.h"
+#include "platform/media/Input.h"
+#include "platform/scene/Fields.h"
 
 namespace engine {
 
@@ -158,13 +158,11 @@ struct InterfaceLayout {
             if (!kinds) continue;
             if (!rt && (kinds & kRectTransform)) rt = dynamic_cast<RectTransform*>(p);
             if (kinds & kCanvasGroup)
-                if (auto* g = dynamic_cast<CanvasGroup*>(p); g && !group && g->enabled())
-                    group = g;
+                if (auto* g = dynamic_cast<CanvasGroup*>(p); g && !group && g->enabled()) group = g;
             if (kinds & kGraphic)
                 if (auto* g = dynamic_cast<Graphic*>(p); g && !graphic) graphic = g;
             if (kinds & kOutline)
-                if (auto* l = dynamic_cast<Outline*>(p); l && !outline && l->enabled())
-                    outline = l;
+                if (auto* l = dynamic_cast<Outline*>(p); l && !outline && l->enabled()) outline = l;
             if (kinds & kSelectable)
                 if (auto* l = dynamic_cast<Selectable*>(p); l && !selectable) selectable = l;
             if (kinds & kScrollView)
@@ -209,8 +207,8 @@ struct InterfaceLayout {
         }
         if (rt && o.transform().parent()) {
             // A viewport that is a child of its scroll view clips when it is reached.
-            if (auto* ps = componentOf<ScrollView>(*o.transform().parent()->gameObject(),
-                                                    kScrollView);
+            if (auto* ps =
+                    componentOf<ScrollView>(*o.transform().parent()->gameObject(), kScrollView);
                 ps && ps->enabled() && ps->viewport.get() == rt)
                 clipBy(*rt);
         }
@@ -229,8 +227,8 @@ const InterfaceFrame& interfaceFrame() {
 }
 
 void layoutInterface() {
-    layoutInterface({static_cast<float>(input().screenWidth()),
-                     static_cast<float>(input().screenHeight())});
+    layoutInterface(
+        {static_cast<float>(input().screenWidth()), static_cast<float>(input().screenHeight())});
 }
 
 void layoutInterface(Vec2 screen) {

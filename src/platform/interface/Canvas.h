@@ -54,7 +54,7 @@ class Canvas : public Component {
 class CanvasGroup : public Component {
   public:
     float alpha = 1.0f;
-    bool interactable = true;   // selectables below answer presses and focus
+    bool interactable = true;    // selectables below answer presses and focus
     bool blocksRaycasts = true;  // false: presses pass through its graphics to what lies under
 
     void describe(FieldVisitor& v) override;

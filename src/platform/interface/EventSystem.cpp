@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/interface/Canvas.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Reset.h"
+#include "platform/core/Time.h"
+#include "platform/interface/Canvas.h"
 #include "platform/interface/Graphics.h"
 #include "platform/media/Input.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "platform/core/Reset.h"
-#include "platform/core/Time.h"
 
 namespace engine {
 
@@ -200,7 +200,8 @@ void EventSystem::refreshFocusable() {
     focusable_.clear();
     const InterfaceFrame& f = interfaceFrame();
     for (const InterfaceSelectable& s : f.selectables)
-        if (s.canvas->keyboardFocus && pressableNow(s, f.screen)) focusable_.push_back(s.selectable);
+        if (s.canvas->keyboardFocus && pressableNow(s, f.screen))
+            focusable_.push_back(s.selectable);
     if (Selectable* s = selected_.get();
         s && std::find(focusable_.begin(), focusable_.end(), s) == focusable_.end()) {
         selected_.reset();
@@ -242,10 +243,9 @@ void EventSystem::keys() {
             Button* b = c->canvas->cancelButton.get();
             if (!b) continue;
             named = true;
-            const auto it = std::find_if(f.selectables.begin(), f.selectables.end(),
-                                         [b](const InterfaceSelectable& s) {
-                                             return s.selectable == b;
-                                         });
+            const auto it =
+                std::find_if(f.selectables.begin(), f.selectables.end(),
+                             [b](const InterfaceSelectable& s) { return s.selectable == b; });
             if (it != f.selectables.end() && pressableNow(*it, f.screen) && b->press()) {
                 lastCancel_ = CancelResult::Pressed;
                 break;
@@ -254,8 +254,9 @@ void EventSystem::keys() {
         if (named && lastCancel_ != CancelResult::Pressed) lastCancel_ = CancelResult::NotPressable;
     }
     if (focusable_.empty()) return;
-    static constexpr Key kNav[] = {Key::LeftArrow, Key::RightArrow, Key::UpArrow, Key::DownArrow,
-                                   Key::Tab,       Key::Return,     Key::Space,   Key::JoystickButton2};
+    static constexpr Key kNav[] = {
+        Key::LeftArrow, Key::RightArrow, Key::UpArrow, Key::DownArrow,
+        Key::Tab,       Key::Return,     Key::Space,   Key::JoystickButton2};
     bool any = false;
     for (Key k : kNav)
         if (in.keyDownRaw(k)) {

@@ -30,10 +30,10 @@ class GameObject;
 struct InterfaceFrame;
 
 enum class CancelResult {
-    NoPress,        // Escape / Start were not pressed this frame
-    Pressed,        // a cancel button was pressed
-    NotPressable,   // enabled canvases name cancel buttons, none can be pressed now
-    NoneNamed       // no enabled canvas names one (the desktop quits on this)
+    NoPress,       // Escape / Start were not pressed this frame
+    Pressed,       // a cancel button was pressed
+    NotPressable,  // enabled canvases name cancel buttons, none can be pressed now
+    NoneNamed      // no enabled canvas names one (the desktop quits on this)
 };
 
 class EventSystem {

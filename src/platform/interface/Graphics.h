@@ -22,8 +22,9 @@ class Graphic : public Component {
     // Multiplies color: buttons set it for their normal, highlighted, pressed and disabled looks,
     // toggles to show or hide their mark. Not data.
     Rgba tint{};
-    Rgba shownColor() const { return {color.r * tint.r, color.g * tint.g, color.b * tint.b,
-                                      color.a * tint.a}; }
+    Rgba shownColor() const {
+        return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+    }
 
   protected:
     explicit Graphic(GraphicKind kind) : kind_(kind) {}

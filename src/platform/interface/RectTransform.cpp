@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/scene/Fields.h"
 #include "platform/core/GameObject.h"
+#include "platform/scene/Fields.h"
 
 namespace engine {
 
 Affine2 Affine2::operator*(const Affine2& o) const {
-    return {a * o.a + c * o.b,        b * o.a + d * o.b,        a * o.c + c * o.d,
-            b * o.c + d * o.d,        a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
 Affine2 Affine2::inverse() const {
@@ -49,8 +49,8 @@ void RectTransform::resolve(const Rect& parent, const Affine2& parentToScreen) {
                   lo.y + (hi.y - lo.y) * pivot.y + anchoredPosition.y};
     rect_ = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
     const Transform& t = transform();
-    toScreen_ = parentToScreen *
-                Affine2::trs(at, t.localRotation, {t.localScale.x, t.localScale.y});
+    toScreen_ =
+        parentToScreen * Affine2::trs(at, t.localRotation, {t.localScale.x, t.localScale.y});
     resolvedAt_ = anchoredPosition;
     laidOut_ = true;
 }

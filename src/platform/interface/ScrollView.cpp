@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/interface/Canvas.h"
-#include "platform/scene/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/interface/Canvas.h"
+#include "platform/scene/Fields.h"
 
 namespace engine {
 
@@ -88,12 +88,16 @@ Vec2 ScrollView::overshoot(Vec2 delta) const {
     if (!bounds(c, v)) return off;
     const Vec2 lo = c.min() + delta, hi = c.max() + delta;
     if (horizontal) {
-        if (lo.x > v.x) off.x = v.x - lo.x;
-        else if (hi.x < v.xMax()) off.x = v.xMax() - hi.x;
+        if (lo.x > v.x)
+            off.x = v.x - lo.x;
+        else if (hi.x < v.xMax())
+            off.x = v.xMax() - hi.x;
     }
     if (vertical) {
-        if (lo.y > v.y) off.y = v.y - lo.y;
-        else if (hi.y < v.yMax()) off.y = v.yMax() - hi.y;
+        if (lo.y > v.y)
+            off.y = v.y - lo.y;
+        else if (hi.y < v.yMax())
+            off.y = v.yMax() - hi.y;
     }
     return off;
 }

@@ -18,9 +18,9 @@ class ScrollView : public Component, public PointerHandler {
     bool horizontal = true;
     bool vertical = true;
     ScrollMovement movementType = ScrollMovement::Elastic;
-    float elasticity = 0.1f;         // seconds the content takes to spring back
+    float elasticity = 0.1f;  // seconds the content takes to spring back
     bool inertia = true;
-    float decelerationRate = 0.135f;  // the part of the speed left after one second
+    float decelerationRate = 0.135f;   // the part of the speed left after one second
     float scrollSensitivity = 120.0f;  // canvas units per wheel notch
 
     void describe(FieldVisitor& v) override;

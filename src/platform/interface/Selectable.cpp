@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/interface/Canvas.h"
 #include "platform/interface/EventSystem.h"
-#include "platform/core/GameObject.h"
 #include "platform/interface/Graphics.h"
 #include "platform/scene/Operations.h"
-#include "platform/core/Time.h"
 
 namespace engine {
 

@@ -6,19 +6,19 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/scene/Fields.h"
 #include "platform/core/Math.h"
+#include "platform/scene/Fields.h"
 
 namespace engine {
 
 class Graphic;
 
 struct PointerEvent {
-    int pointerId = 0;        // the touch's finger id
-    Vec2 position{};          // screen pixels, origin bottom left
-    Vec2 delta{};             // since the last event of this pointer
-    Vec2 pressPosition{};     // where it went down
-    Vec2 scrollDelta{};       // wheel notches, for onScroll
+    int pointerId = 0;     // the touch's finger id
+    Vec2 position{};       // screen pixels, origin bottom left
+    Vec2 delta{};          // since the last event of this pointer
+    Vec2 pressPosition{};  // where it went down
+    Vec2 scrollDelta{};    // wheel notches, for onScroll
 };
 
 // Implemented by components that take pointer events. The event system gives a press to the

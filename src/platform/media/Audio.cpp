@@ -116,8 +116,7 @@ bool parseItems(const std::string& path, std::map<std::string, AudioItem>& table
         AudioItem item;
         item.category = "sfx";
         if (!readItem(v, item)) return false;
-        if (table.count(item.name))
-            return v["name"].fail("\"" + item.name + "\" is listed twice");
+        if (table.count(item.name)) return v["name"].fail("\"" + item.name + "\" is listed twice");
         table.emplace(item.name, std::move(item));
         return true;
     });
@@ -134,7 +133,9 @@ bool Audio::loadItems(const std::string& path, std::string& error) {
     return true;
 }
 
-std::string Audio::defaultPath() { return gameDataDir() + "/audio.json"; }
+std::string Audio::defaultPath() {
+    return gameDataDir() + "/audio.json";
+}
 
 void Audio::loadDefaultOnce() const {
     if (loaded_) return;

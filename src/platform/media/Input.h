@@ -19,15 +19,35 @@ struct Touch {
 };
 
 enum class Key {
-    LeftArrow, RightArrow, UpArrow, DownArrow, Space, Return, Escape, Backspace, F11,
-    A, D, R, P, Tab,
-    JoystickButton0, JoystickButton1, JoystickButton2, JoystickButton3, JoystickButton4,
-    JoystickButton5, JoystickButton6, JoystickButton7, JoystickButton8, JoystickButton9,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    Space,
+    Return,
+    Escape,
+    Backspace,
+    F11,
+    A,
+    D,
+    R,
+    P,
+    Tab,
+    JoystickButton0,
+    JoystickButton1,
+    JoystickButton2,
+    JoystickButton3,
+    JoystickButton4,
+    JoystickButton5,
+    JoystickButton6,
+    JoystickButton7,
+    JoystickButton8,
+    JoystickButton9,
     Count
 };
 
 class Input {
-public:
+  public:
     // Front end side ------------------------------------------------------------------------
     // Starts a frame: touches that ended last frame are dropped, the others become Stationary,
     // and the key and button edges of last frame are cleared.
@@ -72,9 +92,7 @@ public:
     // The touches the interface did not take.
     int touchCount() const { return static_cast<int>(touches().size()); }
     const Touch& getTouch(int index) const { return touches()[static_cast<std::size_t>(index)]; }
-    const std::vector<Touch>& touches() const {
-        return claimed_.empty() ? touches_ : gameView_;
-    }
+    const std::vector<Touch>& touches() const { return claimed_.empty() ? touches_ : gameView_; }
     bool getKey(Key key) const;
     bool getKeyDown(Key key) const;
     bool getKeyUp(Key key) const;
@@ -100,7 +118,7 @@ public:
 
     void reset();
 
-private:
+  private:
     static constexpr int kKeys = static_cast<int>(Key::Count);
     static constexpr int kButtons = 3;
     struct TouchEvent {
@@ -115,7 +133,7 @@ private:
     std::vector<Touch> touches_;
     std::vector<TouchEvent> deferred_;  // events for the next frame (see touch())
     std::vector<int> claimed_;          // fingers the interface took
-    std::vector<Touch> gameView_;  // touches_ without the claimed fingers, while any are
+    std::vector<Touch> gameView_;       // touches_ without the claimed fingers, while any are
     bool keysClaimed_[kKeys] = {};
     bool mousePresent_ = false;
     bool keys_[kKeys] = {};

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
-#include "platform/scene/Fields.h"
 #include "platform/core/GameObject.h"
-#include "platform/media/Input.h"
 #include "platform/core/Reset.h"
+#include "platform/media/Input.h"
+#include "platform/scene/Fields.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "platform/scene/ComponentRegistry.h"
 
-#include "platform/scene/Fields.h"
 #include "platform/core/GameObject.h"
+#include "platform/scene/Fields.h"
 
 namespace engine {
 

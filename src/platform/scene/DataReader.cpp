@@ -59,7 +59,8 @@ bool Value::expectObject(const char* message) const {
 bool Value::expectArray(std::size_t least, const char* message) const {
     if (json_->is_array() && json_->size() >= least) return true;
     if (message) return fail(message);
-    if (!json_->is_array()) return fail(std::string("expected an array, found ") + jsonKind(*json_));
+    if (!json_->is_array())
+        return fail(std::string("expected an array, found ") + jsonKind(*json_));
     return fail("expected at least " + std::to_string(least) + " elements");
 }
 
@@ -84,10 +85,10 @@ bool Value::read(int& out) const {
     if (!json_->is_number_integer())
         return fail(std::string("expected a whole number, found ") +
                     (json_->is_number() ? "a fraction" : jsonKind(*json_)));
-    const bool fits = json_->is_number_unsigned()
-                          ? json_->get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
-                          : json_->get<std::int64_t>() >= INT_MIN &&
-                                json_->get<std::int64_t>() <= INT_MAX;
+    const bool fits =
+        json_->is_number_unsigned()
+            ? json_->get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+            : json_->get<std::int64_t>() >= INT_MIN && json_->get<std::int64_t>() <= INT_MAX;
     if (!fits) return fail("a whole number beyond 32 bits");
     out = json_->get<int>();
     return true;

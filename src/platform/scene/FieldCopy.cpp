@@ -4,17 +4,35 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/animation/KeyedCurve.h"
 #include "platform/core/Component.h"
 #include "platform/scene/Fields.h"
-#include "platform/animation/KeyedCurve.h"
 
 namespace engine {
 
 namespace {
 
 enum class Kind {
-    Bool, Int, Float, String, Vec2, Vec3, Rgba, Color32, Template, Ints, Floats, Strings, Vec2s,
-    Vec3s, Rgbas, Templates, Ref, RefList, Calls, Curve
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Rgba,
+    Color32,
+    Template,
+    Ints,
+    Floats,
+    Strings,
+    Vec2s,
+    Vec3s,
+    Rgbas,
+    Templates,
+    Ref,
+    RefList,
+    Calls,
+    Curve
 };
 
 }  // namespace
@@ -36,10 +54,10 @@ using Entry = GatheredFields::Entry;
 
 // Walks the source: remembers where each field lives.
 class Gatherer : public FieldVisitor {
-public:
+  public:
     std::vector<Entry> entries;
 
-protected:
+  protected:
     void add(Kind k, void* a) { entries.push_back({k, a, nullptr, {}}); }
     template <class T>
     void addValue(Kind k, const T& v) {
@@ -84,12 +102,12 @@ protected:
 
 // Walks the destination: takes each value from the matching source field.
 class Copier : public FieldVisitor {
-public:
+  public:
     Copier(const std::vector<Entry>& from, const std::function<Object*(Object*)>& map)
         : from_(from), map_(map) {}
     bool ok() const { return ok_ && next_ == from_.size(); }
 
-protected:
+  protected:
     template <class T>
     void take(Kind k, T& v) {
         if (const Entry* e = expect(k)) v = *static_cast<const T*>(e->address);
@@ -139,7 +157,7 @@ protected:
     }
     void visit(const char*, KeyedCurve& v) override { take(Kind::Curve, v); }
 
-private:
+  private:
     const std::vector<Entry>& from_;
     const std::function<Object*(Object*)>& map_;
     std::size_t next_ = 0;

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/scene/ComponentRegistry.h"
-#include "platform/core/GameObject.h"
 #include "platform/animation/KeyedCurve.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Operations.h"
 
 namespace engine {
@@ -428,7 +428,8 @@ void JsonFieldReader::visit(const char* name, std::vector<float>& v) {
 
 void JsonFieldReader::visit(const char* name, std::vector<std::string>& v) {
     readList(name, v, [this](const json& j, std::string& out, const std::string& path) {
-        if (!j.is_string()) return fail(path, std::string("expected a string, found ") + jsonKind(j));
+        if (!j.is_string())
+            return fail(path, std::string("expected a string, found ") + jsonKind(j));
         out = j.get<std::string>();
         return true;
     });

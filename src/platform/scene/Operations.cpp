@@ -66,7 +66,8 @@ bool bindOperation(OperationCall& call, std::string* why) {
     const auto given = call.argument.kind;
     if (given != OperationArgument::Kind::None && given != op->argument) {
         // An int literal serves a float operation: JSON does not tell 1 from 1.0.
-        if (given == OperationArgument::Kind::Int && op->argument == OperationArgument::Kind::Float) {
+        if (given == OperationArgument::Kind::Int &&
+            op->argument == OperationArgument::Kind::Float) {
             call.argument.kind = OperationArgument::Kind::Float;
             call.argument.number = static_cast<float>(call.argument.integer);
         } else {

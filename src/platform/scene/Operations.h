@@ -72,9 +72,12 @@ class OperationRegistry {
     }
     template <class Arg>
     static constexpr OperationArgument::Kind kindOf() {
-        if constexpr (std::is_same_v<Arg, bool>) return OperationArgument::Kind::Bool;
-        else if constexpr (std::is_same_v<Arg, int>) return OperationArgument::Kind::Int;
-        else if constexpr (std::is_same_v<Arg, float>) return OperationArgument::Kind::Float;
+        if constexpr (std::is_same_v<Arg, bool>)
+            return OperationArgument::Kind::Bool;
+        else if constexpr (std::is_same_v<Arg, int>)
+            return OperationArgument::Kind::Int;
+        else if constexpr (std::is_same_v<Arg, float>)
+            return OperationArgument::Kind::Float;
         else {
             static_assert(std::is_same_v<Arg, std::string>, "bool, int, float or string");
             return OperationArgument::Kind::String;
@@ -82,10 +85,14 @@ class OperationRegistry {
     }
     template <class Arg>
     static decltype(auto) argumentAs(const OperationArgument& a) {
-        if constexpr (std::is_same_v<Arg, bool>) return a.flag;
-        else if constexpr (std::is_same_v<Arg, int>) return a.integer;
-        else if constexpr (std::is_same_v<Arg, float>) return a.number;
-        else return (a.text);
+        if constexpr (std::is_same_v<Arg, bool>)
+            return a.flag;
+        else if constexpr (std::is_same_v<Arg, int>)
+            return a.integer;
+        else if constexpr (std::is_same_v<Arg, float>)
+            return a.number;
+        else
+            return (a.text);
     }
 
     std::vector<std::unique_ptr<Operation>> operations_;  // stable addresses: calls point here

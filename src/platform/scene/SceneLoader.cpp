@@ -7,14 +7,14 @@
 #include <map>
 #include <sstream>
 
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/core/Engine.h"
-#include "platform/scene/FieldCopy.h"
-#include "platform/storage/Files.h"
-#include "platform/scene/JsonFields.h"
 #include "platform/core/Log.h"
-#include "platform/scene/Prototype.h"
 #include "platform/core/Reset.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/FieldCopy.h"
+#include "platform/scene/JsonFields.h"
+#include "platform/scene/Prototype.h"
+#include "platform/storage/Files.h"
 
 namespace engine {
 

@@ -57,7 +57,8 @@ bool value(const std::string& type, const Value& v, Property& prop) {
     }
     if (type == "int" || type == "object") {
         prop.type = type == "int" ? T::Int : T::Object;
-        if (!j.is_number()) return v.fail(std::string("expected a number, found ") + data::kindOf(j));
+        if (!j.is_number())
+            return v.fail(std::string("expected a number, found ") + data::kindOf(j));
         if (!j.is_number_integer())
             return v.fail(std::isfinite(static_cast<float>(j.get<double>()))
                               ? "expected a whole number"
@@ -129,7 +130,8 @@ bool object(const Value& j, std::set<int>& ids, Object& o) {
         return j["id"].fail("expected a whole number above 0");
     o.id = id.get<int>();
     o.path = j.path();
-    if (!ids.insert(o.id).second) return j["id"].fail("the id " + std::to_string(o.id) + " is used twice");
+    if (!ids.insert(o.id).second)
+        return j["id"].fail("the id " + std::to_string(o.id) + " is used twice");
     if (j.has("template")) return j.fail("object templates are not read; detach it in Tiled");
     if (!text(j, "name", o.name, false) || !text(j, "type", o.type, false)) return false;
     if (o.type.empty() && !text(j, "class", o.type, false)) return false;

@@ -58,7 +58,9 @@ bool Localization::load(const std::string& path, std::string& error) {
     return true;
 }
 
-std::string Localization::defaultPath() { return gameDataDir() + "/localisation.json"; }
+std::string Localization::defaultPath() {
+    return gameDataDir() + "/localisation.json";
+}
 
 void Localization::loadDefaultOnce() {
     if (loaded_) return;

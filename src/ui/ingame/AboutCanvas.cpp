@@ -1,8 +1,8 @@
 #include "ui/ingame/AboutCanvas.h"
 
-#include "platform/scene/Fields.h"
 #include "platform/interface/Graphics.h"
 #include "platform/interface/RectTransform.h"
+#include "platform/scene/Fields.h"
 
 void AboutCanvas::describe(engine::FieldVisitor& v) {
     CanvasController::describe(v);

@@ -1,9 +1,9 @@
 #include "ui/ingame/AchievementsCanvas.h"
 
-#include "platform/scene/Fields.h"
 #include "platform/interface/Graphics.h"
-#include "platform/scene/Operations.h"
 #include "platform/interface/TextLabel.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Operations.h"
 #include "presentation/SoundManager.h"
 #include "progression/Level.h"
 #include "progression/WorldsManager.h"

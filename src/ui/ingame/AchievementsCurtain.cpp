@@ -1,8 +1,8 @@
 #include "ui/ingame/AchievementsCurtain.h"
 
 #include "platform/interface/Canvas.h"
-#include "platform/scene/Fields.h"
 #include "platform/interface/TextLabel.h"
+#include "platform/scene/Fields.h"
 
 void AchievementsCurtain::describe(engine::FieldVisitor& v) {
     Component::describe(v);

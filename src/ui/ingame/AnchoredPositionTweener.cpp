@@ -1,7 +1,7 @@
 #include "ui/ingame/AnchoredPositionTweener.h"
 
-#include "platform/scene/Fields.h"
 #include "platform/interface/RectTransform.h"
+#include "platform/scene/Fields.h"
 
 void AnchoredPositionTweener::describe(engine::FieldVisitor& v) {
     NewUITweener::describe(v);

@@ -1,9 +1,9 @@
 #include "ui/ingame/ColorTweener.h"
 
-#include "platform/scene/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/interface/Graphics.h"
 #include "platform/interface/TextLabel.h"
+#include "platform/scene/Fields.h"
 
 namespace {
 engine::Rgba lerpColor(engine::Rgba from, engine::Rgba to, float t) {

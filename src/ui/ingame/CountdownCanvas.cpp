@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/core/Engine.h"
-#include "platform/scene/Fields.h"
 #include "platform/interface/TextLabel.h"
+#include "platform/scene/Fields.h"
 #include "progression/LocalizationManager.h"
 #include "progression/Scorekeeping.h"
 

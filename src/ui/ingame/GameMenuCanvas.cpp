@@ -5,12 +5,12 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
-#include "platform/scene/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/interface/Graphics.h"
-#include "platform/scene/Operations.h"
 #include "platform/interface/Selectable.h"
 #include "platform/interface/TextLabel.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Operations.h"
 #include "presentation/SoundManager.h"
 #include "progression/EndlessRun.h"
 #include "progression/Level.h"
@@ -168,9 +168,8 @@ void GameMenuCanvas::step(bool& showPlay) {
             } else if (SK::record) {
                 setTitle("NewRecord", false);
             } else {
-                setTitleText(
-                    LocalizationManager::GetString(numbered("Victory", gameovers % 3)),
-                    true);
+                setTitleText(LocalizationManager::GetString(numbered("Victory", gameovers % 3)),
+                             true);
             }
             setShown(newAchievement.get(), SK::newAchievement);
             return;
@@ -180,9 +179,8 @@ void GameMenuCanvas::step(bool& showPlay) {
             if (SK::record) {
                 setTitle("NewRecord", false);
             } else {
-                setTitleText(
-                    LocalizationManager::GetString(numbered("GameOver", gameovers % 3)),
-                    true);
+                setTitleText(LocalizationManager::GetString(numbered("GameOver", gameovers % 3)),
+                             true);
             }
             ++gameovers;
             gameover = true;

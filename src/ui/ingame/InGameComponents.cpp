@@ -1,12 +1,12 @@
 #include "ui/ingame/InGameComponents.h"
 
 #include "platform/animation/Animator.h"
+#include "ui/CanvasController.h"
 #include "ui/ingame/AboutCanvas.h"
 #include "ui/ingame/AccomplishmentBanner.h"
 #include "ui/ingame/AchievementsCanvas.h"
 #include "ui/ingame/AchievementsCurtain.h"
 #include "ui/ingame/AnchoredPositionTweener.h"
-#include "ui/CanvasController.h"
 #include "ui/ingame/ColorTweener.h"
 #include "ui/ingame/CompleteCanvas.h"
 #include "ui/ingame/CountdownCanvas.h"

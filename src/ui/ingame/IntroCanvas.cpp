@@ -2,8 +2,8 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
-#include "platform/scene/Fields.h"
 #include "platform/interface/TextLabel.h"
+#include "platform/scene/Fields.h"
 #include "progression/EndlessRun.h"
 #include "progression/LocalizationManager.h"
 #include "progression/Scorekeeping.h"

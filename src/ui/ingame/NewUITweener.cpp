@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/scene/Fields.h"
 #include "platform/core/Log.h"
+#include "platform/scene/Fields.h"
 #include "ui/CanvasController.h"
 
 namespace {

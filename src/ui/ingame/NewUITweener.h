@@ -4,8 +4,8 @@
 // start: its progress is the controller's showTime and hideTime.
 #include <cstdint>
 
-#include "platform/core/Component.h"
 #include "platform/animation/KeyedCurve.h"
+#include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
 class CanvasController;

@@ -1,8 +1,8 @@
 #include "ui/ingame/ScaleTweener.h"
 
-#include "platform/scene/Fields.h"
-#include "platform/interface/RectTransform.h"
 #include "platform/core/Transform.h"
+#include "platform/interface/RectTransform.h"
+#include "platform/scene/Fields.h"
 
 void ScaleTweener::describe(engine::FieldVisitor& v) {
     NewUITweener::describe(v);

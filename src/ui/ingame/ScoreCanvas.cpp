@@ -3,10 +3,10 @@
 #include <string>
 
 #include "platform/animation/Animator.h"
-#include "platform/scene/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/interface/TextLabel.h"
+#include "platform/scene/Fields.h"
 #include "progression/EndlessRun.h"
 #include "progression/Level.h"
 #include "progression/Scorekeeping.h"

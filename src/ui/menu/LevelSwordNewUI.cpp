@@ -5,17 +5,17 @@
 #include <limits>
 #include <string>
 
-#include "platform/interface/Canvas.h"
 #include "platform/core/Engine.h"
-#include "platform/scene/Fields.h"
 #include "platform/core/GameObject.h"
-#include "platform/interface/Graphics.h"
 #include "platform/core/Log.h"
-#include "platform/scene/Operations.h"
+#include "platform/core/Time.h"
+#include "platform/interface/Canvas.h"
+#include "platform/interface/Graphics.h"
 #include "platform/interface/RectTransform.h"
 #include "platform/interface/Selectable.h"
 #include "platform/interface/TextLabel.h"
-#include "platform/core/Time.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Operations.h"
 #include "progression/Level.h"
 #include "progression/Scorekeeping.h"
 #include "progression/WorldsManager.h"

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "platform/interface/EventSystem.h"
-#include "platform/scene/Fields.h"
 #include "platform/core/GameObject.h"
-#include "platform/scene/Operations.h"
+#include "platform/interface/EventSystem.h"
 #include "platform/interface/RectTransform.h"
 #include "platform/interface/ScrollView.h"
 #include "platform/interface/TextLabel.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Operations.h"
 #include "progression/LocalizationManager.h"
 #include "progression/PrefsManager.h"
 #include "ui/CanvasController.h"

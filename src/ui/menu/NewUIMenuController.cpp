@@ -1,20 +1,20 @@
 #include "ui/menu/NewUIMenuController.h"
 
 #include "platform/core/Engine.h"
-#include "platform/interface/EventSystem.h"
-#include "platform/scene/Fields.h"
-#include "platform/media/Input.h"
 #include "platform/core/Log.h"
-#include "platform/scene/Operations.h"
 #include "platform/core/Reset.h"
+#include "platform/interface/EventSystem.h"
 #include "platform/interface/ScrollView.h"
 #include "platform/interface/Selectable.h"
 #include "platform/interface/TextLabel.h"
+#include "platform/media/Input.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Operations.h"
 #include "presentation/SoundManager.h"
 #include "progression/PrefsManager.h"
 #include "progression/WorldsManager.h"
-#include "ui/ingame/AchievementsCanvas.h"
 #include "ui/CanvasController.h"
+#include "ui/ingame/AchievementsCanvas.h"
 
 using Sound = SoundManager::SoundType;
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/scene/Fields.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
-#include "platform/scene/Operations.h"
 #include "platform/interface/TextLabel.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Operations.h"
 #include "presentation/SoundManager.h"
 #include "progression/Level.h"
 #include "progression/WorldsManager.h"

@@ -6,8 +6,8 @@
 #include "game/Game.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/storage/Prefs.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/storage/Prefs.h"
 #include "ui/CanvasController.h"
 
 namespace {

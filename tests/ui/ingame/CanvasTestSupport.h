@@ -2,12 +2,12 @@
 // Canvases built in code: a root with a Canvas and the controller, labels and images below it.
 #include <string>
 
-#include "platform/media/AudioController.h"
-#include "platform/interface/Canvas.h"
 #include "platform/core/Engine.h"
+#include "platform/interface/Canvas.h"
 #include "platform/interface/Graphics.h"
-#include "platform/storage/Prefs.h"
 #include "platform/interface/TextLabel.h"
+#include "platform/media/AudioController.h"
+#include "platform/storage/Prefs.h"
 #include "progression/Scorekeeping.h"
 
 namespace canvas_test {

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "game/Game.h"
-#include "platform/core/Engine.h"
-#include "platform/media/Input.h"
-#include "platform/interface/Interface.h"
-#include "platform/storage/Prefs.h"
 #include "platform/Simulation.h"
+#include "platform/core/Engine.h"
+#include "platform/interface/Interface.h"
+#include "platform/media/Input.h"
+#include "platform/storage/Prefs.h"
 #include "progression/Level.h"
 #include "progression/LevelAchievements.h"
 #include "progression/LocalizationManager.h"

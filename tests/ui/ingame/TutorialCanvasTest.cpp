@@ -7,12 +7,12 @@
 #include <string>
 
 #include "platform/animation/Animator.h"
-#include "platform/media/Audio.h"
-#include "platform/media/AudioController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/storage/Prefs.h"
 #include "platform/interface/TextLabel.h"
+#include "platform/media/Audio.h"
+#include "platform/media/AudioController.h"
+#include "platform/storage/Prefs.h"
 #include "progression/Scorekeeping.h"
 #include "ui/ingame/TutorialCanvas.h"
 #include "ui/ingame/TutorialWhiteoutSMB.h"

@@ -7,8 +7,8 @@
 #include "CanvasTestSupport.h"
 #include "platform/core/Log.h"
 #include "platform/interface/RectTransform.h"
-#include "ui/ingame/AnchoredPositionTweener.h"
 #include "ui/CanvasController.h"
+#include "ui/ingame/AnchoredPositionTweener.h"
 #include "ui/ingame/ColorTweener.h"
 #include "ui/ingame/ScaleTweener.h"
 

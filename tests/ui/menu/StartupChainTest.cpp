@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "game/Game.h"
-#include "platform/interface/Canvas.h"
+#include "platform/Simulation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/interface/Canvas.h"
 #include "platform/storage/Prefs.h"
-#include "platform/Simulation.h"
 #include "progression/PrefsManager.h"
 #include "progression/Scorekeeping.h"
 #include "ui/menu/NewUIMenuController.h"
