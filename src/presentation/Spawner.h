@@ -1,6 +1,6 @@
 #pragma once
 // The one place where effects are made. When the level is created it instantiates the in-game
-// canvases, the event system and the white flash, publishes the ground colours and makes sure two
+// canvases its data lists and the white flash, publishes the ground colours and makes sure two
 // runners exist. During play its static operations spawn particles, blood, trails, smoke, bursts,
 // explosions and thrown swords from the templates of the scene's single instance.
 #include <cstddef>
