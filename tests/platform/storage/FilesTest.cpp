@@ -10,7 +10,7 @@
 #include <functional>
 #include <thread>
 
-#include "FifoUnblocker.h"
+#include "../FifoUnblocker.h"
 #include "platform/Simulation.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/storage/Files.h"

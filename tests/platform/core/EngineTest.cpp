@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "TestComponents.h"
+#include "../TestComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 

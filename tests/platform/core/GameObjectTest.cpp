@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestComponents.h"
+#include "../TestComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 

@@ -17,7 +17,7 @@
 #include <sstream>
 #include <thread>
 
-#include "FifoUnblocker.h"
+#include "../FifoUnblocker.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reset.h"
 #include "platform/storage/Prefs.h"

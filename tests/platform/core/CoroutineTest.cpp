@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "TestComponents.h"
+#include "../TestComponents.h"
 #include "platform/core/Coroutine.h"
 #include "platform/core/Engine.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "TestComponents.h"
+#include "../TestComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/ComponentRegistry.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../runners/RunnerScene.h"
+#include "../../runners/RunnerScene.h"
 #include "platform/PlatformComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/interface/Interface.h"
