@@ -169,57 +169,15 @@ bool TextRenderer::compose(Label& l, Face& f, engine::Rgba color, const TextOutl
     l.originY = oy;
     if (l.w <= 0 || l.h <= 0 || l.w > 8192 || l.h > 8192) return false;
     pixels_.assign(static_cast<std::size_t>(l.w) * static_cast<std::size_t>(l.h) * 4, 0);
-    auto stamp = [&](int offX, int offY, engine::Rgba c) {
-        const float cr = c.r, cg = c.g, cb = c.b, ca = c.a;
-        int lineTop = l.originY + offY;
-        for (std::size_t start = 0;;) {
-            const std::size_t end = std::min(text.find('\n', start), text.size());
-            const std::string_view line = text.substr(start, end - start);
-            const int w = lineWidth(f, line);
-            int x = l.originX + offX +
-                    (l.column == 1   ? (widest - w) / 2
-                     : l.column == 2 ? widest - w
-                                     : 0);
-            for (std::size_t i = 0; i < line.size();) {
-                const Glyph& g = glyph(f, nextCodepoint(line, i));
-                for (int gy = 0; gy < g.h; ++gy) {
-                    const int py = lineTop + gy;
-                    if (py < 0 || py >= l.h) continue;
-                    for (int gx = 0; gx < g.w; ++gx) {
-                        const int px = x + gx;
-                        if (px < 0 || px >= l.w) continue;
-                        const float a =
-                            g.coverage[static_cast<std::size_t>(gy * g.w + gx)] / 255.0f * ca;
-                        if (a <= 0.0f) continue;
-                        std::uint8_t* p = &pixels_[(static_cast<std::size_t>(py) * l.w + px) * 4];
-                        const float da = p[3] / 255.0f;
-                        const float oa = a + da * (1.0f - a);
-                        auto mixc = [&](float src, std::uint8_t dst) {
-                            return byte((src * a + dst / 255.0f * da * (1.0f - a)) / oa);
-                        };
-                        // ARGB8888 in memory on a little-endian machine: B, G, R, A.
-                        p[0] = mixc(cb, p[0]);
-                        p[1] = mixc(cg, p[1]);
-                        p[2] = mixc(cr, p[2]);
-                        p[3] = byte(oa);
-                    }
-                }
-                x += g.advance;
-            }
-            if (end == text.size()) break;
-            lineTop += f.lineSkip;
-            start = end + 1;
-        }
-    };
     if (outlined) {
         // Four copies, as the interface's outline effect draws them; y down here.
         const int dx = outline.dx, dy = -outline.dy;
         for (const auto& [sx, sy] : {std::pair{dx, dy}, {dx, -dy}, {-dx, dy}, {-dx, -dy}})
-            stamp(sx, sy, outline.color);
+            stamp(l, f, widest, sx, sy, outline.color);
     }
     engine::Rgba opaque = color;
     opaque.a = 1.0f;
-    stamp(0, 0, opaque);
+    stamp(l, f, widest, 0, 0, opaque);
     l.texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, l.w, l.h);
     if (!l.texture) return false;
@@ -227,6 +185,53 @@ bool TextRenderer::compose(Label& l, Face& f, engine::Rgba color, const TextOutl
     SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_BLEND);
     ++labelsMade_;
     return true;
+}
+
+void TextRenderer::stamp(const Label& l, Face& f, int widest, int offX, int offY, engine::Rgba c) {
+    const std::string_view text = l.text;
+    int lineTop = l.originY + offY;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        const int w = lineWidth(f, line);
+        int x = l.originX + offX +
+                (l.column == 1   ? (widest - w) / 2
+                 : l.column == 2 ? widest - w
+                                 : 0);
+        for (std::size_t i = 0; i < line.size();) {
+            const Glyph& g = glyph(f, nextCodepoint(line, i));
+            blendGlyph(l, g, x, lineTop, c);
+            x += g.advance;
+        }
+        if (end == text.size()) break;
+        lineTop += f.lineSkip;
+        start = end + 1;
+    }
+}
+
+void TextRenderer::blendGlyph(const Label& l, const Glyph& g, int x, int top, engine::Rgba c) {
+    const float cr = c.r, cg = c.g, cb = c.b, ca = c.a;
+    for (int gy = 0; gy < g.h; ++gy) {
+        const int py = top + gy;
+        if (py < 0 || py >= l.h) continue;
+        for (int gx = 0; gx < g.w; ++gx) {
+            const int px = x + gx;
+            if (px < 0 || px >= l.w) continue;
+            const float a = g.coverage[static_cast<std::size_t>(gy * g.w + gx)] / 255.0f * ca;
+            if (a <= 0.0f) continue;
+            std::uint8_t* p = &pixels_[(static_cast<std::size_t>(py) * l.w + px) * 4];
+            const float da = p[3] / 255.0f;
+            const float oa = a + da * (1.0f - a);
+            auto mixc = [&](float src, std::uint8_t dst) {
+                return byte((src * a + dst / 255.0f * da * (1.0f - a)) / oa);
+            };
+            // ARGB8888 in memory on a little-endian machine: B, G, R, A.
+            p[0] = mixc(cb, p[0]);
+            p[1] = mixc(cg, p[1]);
+            p[2] = mixc(cr, p[2]);
+            p[3] = byte(oa);
+        }
+    }
 }
 
 TextRenderer::Label* TextRenderer::label(std::string_view text, int px, bool bold,

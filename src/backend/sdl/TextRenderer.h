@@ -101,6 +101,10 @@ class TextRenderer {
     Label* label(std::string_view text, int px, bool bold, engine::Rgba color,
                  const TextOutline& outline, int column);
     bool compose(Label& l, Face& f, engine::Rgba color, const TextOutline& outline);
+    // The label's lines in colour c, moved by (offX, offY) pixels, "over" what pixels_ holds.
+    void stamp(const Label& l, Face& f, int widest, int offX, int offY, engine::Rgba c);
+    // One glyph with its top left at (x, top) of the label's picture.
+    void blendGlyph(const Label& l, const Glyph& g, int x, int top, engine::Rgba c);
 
     SDL_Renderer* renderer_;
     std::string path_;
