@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "sim/NearestHit.h"
+
 using engine::Vec2;
 
 PolyLine2D::PolyLine2D(std::vector<Vec2> pts) : points(std::move(pts)) {
@@ -122,28 +124,23 @@ bool PolyLine2D::collisionPoint(Vec2 fromPoint, Vec2 toPoint, Vec2& point,
 
 bool PolyLine2D::collisionPoint(Vec2 fromPoint, Vec2 toPoint, Vec2& point, float& collisionT,
                                 Vec2& reflection) const {
-    bool found = false;
     point = {0.0f, 0.0f};
     collisionT = 0.0f;
     reflection = {0.0f, 0.0f};
-    float bestDistance = 0.0f;
+    NearestHit nearest;
     float cumulative = 0.0f;
     const int segments = static_cast<int>(lengths.size());
     for (int i = 0; i < segments; ++i) {
         Vec2 hit;
-        if (intersectionPoint(fromPoint, toPoint, points[i], points[i + 1], hit)) {
-            const float distance = (hit - fromPoint).sqrMagnitude();
-            if (!found || distance < bestDistance) {
-                found = true;
-                bestDistance = distance;
-                point = hit;
-                collisionT = cumulative + (hit - points[i]).magnitude();
-                reflection = reflectOnSegment(i, toPoint - fromPoint);
-            }
+        if (intersectionPoint(fromPoint, toPoint, points[i], points[i + 1], hit) &&
+            nearest.nearer(hit - fromPoint)) {
+            point = hit;
+            collisionT = cumulative + (hit - points[i]).magnitude();
+            reflection = reflectOnSegment(i, toPoint - fromPoint);
         }
         cumulative += lengths[i];
     }
-    return found;
+    return nearest.found();
 }
 
 float PolyLine2D::derivativeFromT(float t) const {

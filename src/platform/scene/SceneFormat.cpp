@@ -108,9 +108,10 @@ std::string oneLine(const Node& n) {
 
 // column: where the value starts on its line; tail: what follows it there (a comma).
 void write(const Node& n, int indent, std::size_t column, std::size_t tail, std::string& out) {
-    if (n.kind == Node::Scalar || n.items.empty() || shallow(n)) {
-        std::string line = oneLine(n);
-        if (n.kind == Node::Scalar || n.items.empty() ||
+    // Scalars and empty arrays and objects are shallow too, and always one line.
+    if (shallow(n)) {
+        const std::string line = oneLine(n);
+        if (n.items.empty() ||
             column + line.size() + tail <= static_cast<std::size_t>(kSceneFormatWidth)) {
             out += line;
             return;
