@@ -32,6 +32,8 @@ nlohmann::ordered_json AttemptOutcome::toJson() const {
     return j;
 }
 
+std::function<bool()> AttemptWatcher::afterAttemptScreenUp;
+
 void AttemptWatcher::read() {
     outcome_.victory = Scorekeeping::victory;
     outcome_.gameover = Scorekeeping::gameover;
@@ -62,13 +64,10 @@ void AttemptWatcher::afterFrame(engine::Engine& engine) {
     read();
     if (outcome_.ended() && outcome_.endFrame == 0) {
         outcome_.endFrame = engine.time().frameCount;
-        endClock_ = engine.gameClock();
     }
     if (outcome_.ended()) {
-        const double wait = outcome_.victory ? kGameMenuAfterVictory : kGameMenuAfterGameOver;
-        // Half a frame of slack: the clock runs in whole frames.
-        const bool menuUp = engine.gameClock() - endClock_ >= wait - 0.5 / 60.0;
-        if (menuUp || Scorekeeping::transitionsAsked() != transitionsAtStart_)
+        const bool screenUp = afterAttemptScreenUp && afterAttemptScreenUp();
+        if (screenUp || Scorekeeping::transitionsAsked() != transitionsAtStart_)
             outcome_.transitionAsked = true;
     }
     if (replaced) outcome_.transitionAsked = true;

@@ -4,6 +4,7 @@
 // the scorekeeper's log lines.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -26,8 +27,8 @@ struct AttemptOutcome {
     bool newRecord = false;              // the attempt stored it
     std::array<bool, 3> achievements{};  // the level's three rules as judged at the end
     std::uint64_t endFrame = 0;          // the frame in which the attempt ended; 0 while it runs
-    // The game has asked for what follows the end: a scene load, or the game menu, which comes
-    // up 1.5 s after a victory and 2 s after a game over.
+    // The game has asked for what follows the end: a scene load, or its screen after an attempt
+    // (the game menu, or the completion screen) is up.
     bool transitionAsked = false;
     std::vector<std::string> log;  // the scorekeeper's lines
 
@@ -41,8 +42,9 @@ struct AttemptOutcome {
 // been asked for, so a reload that starts the next attempt does not wipe it.
 class AttemptWatcher {
   public:
-    static constexpr double kGameMenuAfterVictory = 1.5;  // seconds of game time
-    static constexpr double kGameMenuAfterGameOver = 2.0;
+    // Whether the screen that follows an attempt is up; set by the interface layer. Unset, or
+    // in a scene without one, only a scene load ends the watch.
+    static std::function<bool()> afterAttemptScreenUp;
 
     // Call after every frame.
     void afterFrame(engine::Engine& engine);
@@ -55,7 +57,6 @@ class AttemptWatcher {
 
     AttemptOutcome outcome_;
     engine::Ref<Scorekeeping> keeper_;  // the attempt's scorekeeper, once seen
-    double endClock_ = 0.0;
     int transitionsAtStart_ = 0;
     bool seen_ = false;
     bool frozen_ = false;

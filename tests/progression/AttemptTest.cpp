@@ -16,6 +16,8 @@
 #include "platform/storage/Prefs.h"
 #include "progression/AttemptOutcome.h"
 #include "progression/Scorekeeping.h"
+#include "ui/ingame/GameMenuCanvas.h"
+#include "ui/ingame/PauseCanvas.h"
 
 namespace {
 
@@ -120,8 +122,38 @@ TEST_F(AttemptTest, RunningWithoutTapsEndsInTheFirstGap) {
     EXPECT_EQ(storedPrefs().value("record14_1_1", -1), attempt["score"]);
     // Nothing but the record: no achievement is met without the level completed.
     EXPECT_FALSE(storedPrefs().contains("a14_0_1_1"));
-    // The run stops once the game menu would be up, 2 s of frames after the end.
-    EXPECT_EQ(first.report["frames"], attempt["endFrame"].get<int>() + 120);
+    // The run stops once the game menu is up: it shows in the frame after 2 s have passed.
+    EXPECT_EQ(first.report["frames"], attempt["endFrame"].get<int>() + 121);
+}
+
+// The run ends when the game menu is really up, not after a fixed time: a pause earlier in the
+// attempt must change neither.
+TEST_F(AttemptTest, TheEndIsWhereTheGameMenuComesUpEvenAfterAPause) {
+    engine::SimOptions options;
+    options.scene = "FixtureLevel";
+    options.dataDir = kLevelDir;
+    options.frames = 3000;
+    options.prefsPath = prefsPath.string();
+    engine::Simulation sim(options);
+    std::string error;
+    ASSERT_TRUE(sim.load(error)) << error;
+    std::uint64_t menuFrame = 0;
+    sim.addFrameHook([&menuFrame](engine::Engine& e) {
+        const std::uint64_t frame = e.time().frameCount;
+        if (frame == 300) PauseCanvas::pauseRunningLevel();
+        GameMenuCanvas* menu = engine::findObjectOfType<GameMenuCanvas>();
+        if (!menu) return;
+        // Play on the pause menu, as a player resumes.
+        if (Scorekeeping::paused && !Scorekeeping::countdown && menu->clickready) menu->playClick();
+        if (!menuFrame && menu->showing && Scorekeeping::gameover) menuFrame = frame;
+    });
+    watchAttempt(sim, true);
+    sim.run();
+    const json report = sim.report();
+    const json& attempt = report["attempt"];
+    ASSERT_EQ(attempt["result"], "gameOver");
+    EXPECT_EQ(report["frames"], menuFrame) << report.dump();
+    EXPECT_EQ(menuFrame, attempt["endFrame"].get<std::uint64_t>() + 121);
 }
 
 TEST_F(AttemptTest, AWorseRunLeavesTheRecord) {
@@ -161,9 +193,31 @@ TEST_F(AttemptTest, TheSimulatorPrintsTheOutcomeAndStopsAtTheEnd) {
     const json& attempt = report["attempt"];
     EXPECT_EQ(attempt["result"], "victory");
     EXPECT_EQ(attempt["score"], 400);
-    // The game menu comes up 1.5 s after the victory; the run ends there.
-    EXPECT_EQ(report["frames"], attempt["endFrame"].get<int>() + 90);
+    // The game menu comes up in the frame after 1.5 s have passed; the run ends there.
+    EXPECT_EQ(report["frames"], attempt["endFrame"].get<int>() + 91);
     EXPECT_EQ(storedPrefs().value("record14_1_1", -1), 400);
+}
+
+// A level without a game menu never shows one: the watch goes on until something else follows.
+TEST(AttemptWatcher, NoGameMenuNoTransition) {
+    SceneDir dir;
+    dir.addScene("LA1", R"({"objects": [{"name": "Keeper", "components": [
+        {"type": "Scorekeeping", "worldNumber": 1, "levelNumber": 1}]}]})");
+    engine::Engine e;
+    registerGameComponents();
+    engine::prefs().openInMemory();
+    e.setDataDir(dir.path());
+    ASSERT_TRUE(e.loadSceneNow("LA1", engine::LoadSceneMode::Single, nullptr));
+    AttemptWatcher watcher;
+    e.frame();
+    watcher.afterFrame(e);
+    Scorekeeping::gameover = true;
+    for (int i = 0; i < 300; ++i) {
+        e.frame();
+        watcher.afterFrame(e);
+    }
+    EXPECT_TRUE(watcher.outcome().gameover);
+    EXPECT_FALSE(watcher.outcome().transitionAsked);
 }
 
 // The watcher on its own, over a level scene that reloads itself.

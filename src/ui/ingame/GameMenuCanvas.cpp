@@ -135,18 +135,22 @@ void GameMenuCanvas::step(bool& showPlay) {
                 if (engine::Animator* a = buttonAnimator.get()) a->setBool("showMenu", false);
                 showing = false;
             }
+            // A hidden menu's buttons wait for its next showing.
+            clickready = false;
             gameover = false;
             victory = false;
-            // The wait starts afresh with each stop of play, so a death after a pause still
-            // shows the menu 2 s later.
+            // The wait starts afresh with each stop of play: a pause left it at 0, which would
+            // show the menu of a later death at once.
             waitedForShowing = 0.0f;
+            waitTimeForShowing = kWaitAfterGameOver;
         } else if (!showing && waitedForShowing >= waitTimeForShowing) {
             refreshAchievementMarks();
             if (engine::Animator* a = buttonAnimator.get()) a->setBool("showMenu", true);
             if (engine::Animator* a = sirkelAnimator.get()) a->setBool("visSirkel", true);
             showing = true;
         } else {
-            waitTimeForShowing = SK::paused ? 0.0f : (SK::victory ? 1.5f : 2.0f);
+            waitTimeForShowing =
+                SK::paused ? 0.0f : (SK::victory ? kWaitAfterVictory : kWaitAfterGameOver);
             waitedForShowing += dt;
         }
     }

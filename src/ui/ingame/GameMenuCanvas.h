@@ -48,7 +48,9 @@ class GameMenuCanvas : public CanvasController {
     int gameovers = 0;
     bool debugMode = false;  // always show the menu
     bool showing = false;
-    float waitTimeForShowing = 2.0f;
+    static constexpr float kWaitAfterVictory = 1.5f;  // seconds
+    static constexpr float kWaitAfterGameOver = 2.0f;
+    float waitTimeForShowing = kWaitAfterGameOver;
     float waitedForShowing = 0.0f;
 
     void describe(engine::FieldVisitor& v) override;

@@ -1,6 +1,9 @@
 #include "ui/ingame/InGameComponents.h"
 
 #include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "progression/AttemptOutcome.h"
+#include "progression/Scorekeeping.h"
 #include "ui/CanvasController.h"
 #include "ui/ingame/AboutCanvas.h"
 #include "ui/ingame/AccomplishmentBanner.h"
@@ -45,4 +48,10 @@ void registerInGameComponents(engine::ComponentRegistry& registry) {
     PauseCanvas::registerOperations();
     RecordCanvas::registerOperations();
     CompleteCanvas::registerOperations();
+
+    // An attempt is over for the simulator, the solver and the replays when the player sees it so.
+    AttemptWatcher::afterAttemptScreenUp = [] {
+        const GameMenuCanvas* menu = engine::findObjectOfType<GameMenuCanvas>();
+        return (menu && menu->showing) || Scorekeeping::showingCompleteScreen;
+    };
 }

@@ -133,6 +133,8 @@ void NewUIMenuController::showAchievements(int world, int l) {
     if (!achievements) return;
     achievements->worldNumber = world;
     achievements->levelNumber = l;
+    // Closing switched it off; its clock must run again for the pop-in.
+    achievements->setEnabled(true);
     achievements->showCanvas(true);
 }
 

@@ -231,6 +231,26 @@ TEST_F(GameMenuFlowTest, ADeathShowsTheMenuTwoSecondsLaterAndReplayReloadsTheLev
     EXPECT_FALSE(SK::gameover);
 }
 
+// A pause shows the menu at once; the wait after a later death must not keep that.
+TEST_F(GameMenuFlowTest, ADeathAfterAPauseStillWaitsTwoSecondsForTheMenu) {
+    skipIntro();
+    frames(30);
+    tap(centreOf("PauseCanvas/PauseButton"));
+    ASSERT_TRUE(SK::paused);
+    until([&] { return menu()->clickready; });
+    tap(centreOf("GameMenuCanvas/Menu/Buttons/Play"));
+    until([] { return !SK::paused; });
+    ASSERT_FALSE(SK::paused);
+    until([] { return SK::gameover; }, 3000);
+    ASSERT_TRUE(SK::gameover);
+    const std::uint64_t deathFrame = e().time().frameCount;
+    frames(20);
+    EXPECT_FALSE(menu()->showing);
+    EXPECT_FALSE(menu()->clickready);
+    until([&] { return menu()->showing; });
+    EXPECT_NEAR(static_cast<double>(e().time().frameCount - deathFrame), 120.0, 2.0);
+}
+
 TEST_F(GameMenuFlowTest, AfterAVictoryNextLoadsTheCatalogsNextLevel) {
     winAndWaitForTheMenu();
     EXPECT_EQ(menu()->title->text, LocalizationManager::GetString("NewRecord"));

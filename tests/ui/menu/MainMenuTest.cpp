@@ -24,6 +24,7 @@
 #include "progression/PrefsManager.h"
 #include "progression/Savings.h"
 #include "progression/Scorekeeping.h"
+#include "ui/ingame/AchievementsCanvas.h"
 #include "ui/ingame/GameMenuCanvas.h"
 #include "ui/ingame/PauseCanvas.h"
 #include "ui/menu/LevelSwordNewUI.h"
@@ -409,6 +410,35 @@ TEST_F(MainMenu, ComesBackToTheLevelListOfTheWorldLeft) {
                                     [](const std::string& s) { return s.rfind("play ", 0) == 0; });
     ASSERT_NE(first, ops.end());
     EXPECT_EQ(*first, "play mainmenu");
+}
+
+// The panel pops in from its hidden scale each time, not only the first.
+TEST_F(MainMenu, AchievementsPanelPopsInAgainAfterItWasClosed) {
+    open();
+    toLevelList(1);
+    // Found through its canvas: a world tile has an "Achievements" child too.
+    auto* canvas = engine::findObjectOfType<AchievementsCanvas>(true);
+    ASSERT_NE(canvas, nullptr);
+    engine::Transform* panel = canvas->transform().find("Panel");
+    ASSERT_NE(panel, nullptr);
+    auto shown = [&] { return canvas->canvas && canvas->canvas->isActiveAndEnabled(); };
+    auto popIn = [&] {
+        sword(1, 1)->achievementsPressed();
+        std::vector<float> scales;
+        for (int i = 0; i < 20; ++i) {
+            frames(1);
+            scales.push_back(panel->localScale.x);
+        }
+        return scales;
+    };
+    const std::vector<float> first = popIn();
+    ASSERT_LT(first.front(), 0.95f);
+    EXPECT_FLOAT_EQ(first.back(), 1.0f);
+    tap(panel->find("Close")->gameObject(), "Close");
+    frames(30);
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(popIn(), first);
+    EXPECT_TRUE(shown());
 }
 
 TEST_F(MainMenu, KeyboardMovesThroughThePagesAndEscapeGoesBack) {
