@@ -35,6 +35,9 @@ void SoundManager::awake() {
 }
 
 void SoundManager::start() {
+    // Kept on its own: a level's audio sits in its frame, and keeping the frame's root would
+    // keep that level's camera, scorekeeper and runners' frame alive in every later scene.
+    if (transform().parent()) transform().setParent(nullptr);
     engine::Engine::get().dontDestroyOnLoad(gameObject());
     if (engine::AudioController* ac = controller()) ac->musicCrossFadeTime = MUSIC_CROSS_FADE;
 }

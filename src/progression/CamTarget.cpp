@@ -56,7 +56,14 @@ void setIntroPause(LevelRunner* a, LevelRunner* b, bool paused) {
 }  // namespace
 
 void CamTarget::start() {
-    funCam = engine::findObjectOfType<FunCam>();
+    // The camera that chases this target; another scene's may still exist in the frame of a load.
+    const std::vector<FunCam*> cams = engine::findObjectsOfType<FunCam>();
+    funCam = cams.empty() ? nullptr : cams.front();
+    for (FunCam* cam : cams)
+        if (cam->camTarget.get() == gameObject()) {
+            funCam = cam;
+            break;
+        }
 
     if (isTutorial) {
         showIntro = false;

@@ -11,7 +11,10 @@
 
 #include "game/Game.h"
 #include "platform/Simulation.h"
+#include "platform/core/Engine.h"
+#include "presentation/FunCam.h"
 #include "progression/AttemptOutcome.h"
+#include "progression/CamTarget.h"
 #include "progression/Level.h"
 #include "progression/LevelAchievements.h"
 #include "progression/Scorekeeping.h"
@@ -182,6 +185,41 @@ TEST_F(LA1Test, RunningWithoutTapsEndsInTheFirstPit) {
     EXPECT_EQ(run.attempt["stars"], 0);
     EXPECT_EQ(run.attempt["achievements"], json::parse("[false, false, false]"));
     EXPECT_EQ(run.counters.firstJumps + run.counters.secondJumps, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Opened directly, as a designer opens a level: after a retry the one camera still follows.
+TEST(LA1Reload, ARetryKeepsOneCameraAndItFollowsTheRunners) {
+    registerGameComponents();
+    const fs::path prefs = fs::temp_directory_path() / "tamberlo_la1_reload.json";
+    fs::remove(prefs);
+    engine::SimOptions options;
+    options.scene = "LA1";
+    options.dataDir = kData;
+    options.prefsPath = prefs.string();
+    engine::Simulation sim(options);
+    std::string error;
+    ASSERT_TRUE(sim.load(error)) << error;
+    engine::Engine& e = sim.engine();
+    for (int i = 0; i < 4000 && !Scorekeeping::gameover; ++i) e.frame();
+    ASSERT_TRUE(Scorekeeping::gameover);
+    Scorekeeping* first = Scorekeeping::Instance();
+    first->reload(0.0f);
+    for (int i = 0; i < 60 && Scorekeeping::Instance() == first; ++i) e.frame();
+    e.runFrames(30);
+    ASSERT_NE(Scorekeeping::Instance(), first);
+    const auto cams = e.findObjectsOfType<FunCam>(true);
+    ASSERT_EQ(cams.size(), 1u);
+    const CamTarget* target = e.findObjectOfType<CamTarget>();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->funCam.get(), cams.front());
+    const float before = cams.front()->transform().position().x;
+    e.runFrames(120);
+    EXPECT_GT(cams.front()->transform().position().x, before + 100.0f);
+    fs::remove(prefs);
 }
 
 }  // namespace
