@@ -2,6 +2,7 @@
 
 #include "platform/animation/Animator.h"
 #include "ui/ingame/TutorialCanvas.h"
+#include "ui/ingame/TutorialPause.h"
 #include "ui/ingame/TutorialWhiteoutSMB.h"
 #include "ui/menu/LevelSelectCoverupSMB.h"
 #include "ui/menu/LevelSwordNewUI.h"
@@ -18,11 +19,13 @@ void registerMenuComponents(engine::ComponentRegistry& registry) {
     registry.add<MenuStartPage>("MenuStartPage");
     registry.add<TutorialCanvas>("TutorialCanvas");
     registry.add<TutorialHint>("TutorialHint");
+    registry.add<TutorialPause>("TutorialPause");
 
     NewUIMenuController::registerOperations();
     WorldSelectCanvas::registerOperations();
     LevelSwordNewUI::registerOperations();
     MenuStartPage::registerOperations();
+    TutorialPause::registerOperations();
 
     auto& behaviours = engine::behaviourRegistry();
     behaviours.add<LevelSelectCoverupSMB>("LevelSelectCoverupSMB");

@@ -12,6 +12,7 @@
 #include "platform/scene/Operations.h"
 #include "presentation/SoundManager.h"
 #include "progression/PrefsManager.h"
+#include "progression/Scorekeeping.h"
 #include "progression/WorldsManager.h"
 #include "ui/CanvasController.h"
 #include "ui/ingame/AchievementsCanvas.h"
@@ -65,6 +66,7 @@ void NewUIMenuController::registerOperations() {
     engine::registerOperation<C>("showNothing", &C::showNothing);
     engine::registerOperation<C>("backFromAchievements", &C::backFromAchievements);
     engine::registerOperation<C>("selectEndless", &C::selectEndless);
+    engine::registerOperation<C>("playTutorial", &C::playTutorial);
     engine::registerOperation<C>("loadLevelToLoad", &C::loadLevelToLoad);
     engine::registerOperation<C>("openSound", &C::openSound);
     engine::registerOperation<C>("closeSound", &C::closeSound);
@@ -156,6 +158,14 @@ void NewUIMenuController::selectEndless() {
     if (sirkel) sirkel->showAnimation();
     SoundManager::PlaySound(Sound::SwordSwosh);
     levelToLoad = "Endless";
+}
+
+void NewUIMenuController::playTutorial() {
+    if (sirkel) sirkel->showAnimation();
+    SoundManager::PlaySound(Sound::SwordSwosh);
+    // Played as on the first launch: the same greeting and instructions.
+    Scorekeeping::tutorialCount = 0;
+    levelToLoad = "LA0";
 }
 
 void NewUIMenuController::loadLevelToLoad() {

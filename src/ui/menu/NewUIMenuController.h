@@ -60,6 +60,8 @@ class NewUIMenuController : public engine::Component {
     void selectLevel(int l, int worldNumber);
     // The endless run, through the same covering circle as a level.
     void selectEndless();
+    // The tutorial again, from the settings page, through the same circle.
+    void playTutorial();
     void loadLevelToLoad();
     void loadLevel(const std::string& name, float waitTime);
     void openSound();

@@ -3,18 +3,25 @@
 // and the white-out that ends in the menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "game/Game.h"
+#include "platform/Simulation.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/interface/TextLabel.h"
 #include "platform/media/Audio.h"
 #include "platform/media/AudioController.h"
+#include "platform/media/Input.h"
 #include "platform/storage/Prefs.h"
 #include "progression/Scorekeeping.h"
+#include "runners/NinjaKembo.h"
 #include "ui/ingame/TutorialCanvas.h"
+#include "ui/ingame/TutorialPause.h"
 #include "ui/ingame/TutorialWhiteoutSMB.h"
 
 namespace {
@@ -145,6 +152,67 @@ TEST(TutorialPrompts, LeavingTheWhiteoutRingsTheGongAndOpensTheMenu) {
     bool menu = false;
     for (const auto& r : engine.sceneRequests()) menu = menu || r.scene == "MenuNewUI";
     EXPECT_TRUE(menu);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped tutorial, as a player leaves it: Escape pauses it, Resume goes on where it stood,
+// Skip tutorial opens the main menu.
+TEST(TutorialPause, EscapePausesAndTheMenuResumesOrSkipsToTheMainMenu) {
+    registerGameComponents();
+    const std::string prefs = ::testing::TempDir() + "tamberlo_tutorial_pause.json";
+    std::remove(prefs.c_str());
+    engine::SimOptions options;
+    options.scene = "LA0";
+    options.dataDir = TAMBERLO_SOURCE_DATA;
+    options.prefsPath = prefs;
+    engine::Simulation sim(options);
+    std::string error;
+    ASSERT_TRUE(sim.load(error)) << error;
+    engine::Engine& e = sim.engine();
+    int escapePhase = 0;  // 1: down in the next frame, 2: up
+    e.inputHook = [&escapePhase] {
+        engine::input().beginFrame();
+        if (escapePhase == 1) engine::input().keyDown(engine::Key::Escape);
+        if (escapePhase == 2) engine::input().keyUp(engine::Key::Escape);
+        escapePhase = 0;
+    };
+    auto escape = [&] {
+        escapePhase = 1;
+        e.frame();
+        escapePhase = 2;
+        e.frame();
+    };
+    auto runnerX = [] {
+        float x = -1e9f;
+        for (NinjaKembo* k : engine::findObjectsOfType<NinjaKembo>())
+            x = std::max(x, k->transform().position().x);
+        return x;
+    };
+    auto* pause = engine::findObjectOfType<TutorialPause>();
+    ASSERT_NE(pause, nullptr);
+    e.runFrames(60);
+    escape();
+    EXPECT_TRUE(pause->open);
+    EXPECT_TRUE(Scorekeeping::paused);
+    const float stoppedAt = runnerX();
+    e.runFrames(30);
+    EXPECT_EQ(runnerX(), stoppedAt);
+    escape();  // Escape on the open menu is Resume
+    EXPECT_FALSE(pause->open);
+    EXPECT_FALSE(Scorekeeping::paused);
+    e.runFrames(10);
+    EXPECT_GT(runnerX(), stoppedAt);
+
+    escape();
+    ASSERT_TRUE(pause->open);
+    pause->skipClick();
+    e.runFrames(5);
+    EXPECT_NE(e.find("NewUIMenu"), nullptr);
+    EXPECT_FALSE(Scorekeeping::paused);
+    std::remove(prefs.c_str());
 }
 
 }  // namespace

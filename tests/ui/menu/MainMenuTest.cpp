@@ -302,6 +302,21 @@ TEST_F(MainMenu, ChosenLevelLoadsAfterTheCircle) {
     EXPECT_EQ(keeper->levelNumber, 3);
 }
 
+TEST_F(MainMenu, SettingsPlaysTheTutorialAgainFromItsStart) {
+    open();
+    tap("MainPage/SettingsButton");
+    ASSERT_TRUE(canvasOn("Settings"));
+    Scorekeeping::tutorialCount = 3;
+    tap("Settings/Tutorial");
+    EXPECT_EQ(text("Settings/Tutorial/Label"), "Play tutorial again");
+    auto* menu = object("NewUIMenu")->getComponent<NewUIMenuController>();
+    EXPECT_EQ(menu->levelToLoad, "LA0");
+    EXPECT_EQ(Scorekeeping::tutorialCount, 0);
+    frames(42);
+    EXPECT_TRUE(engine::log().contains("loadLevelToLoad LA0"));
+    EXPECT_NE(engine->find("TutorialCanvas"), nullptr);
+}
+
 TEST_F(MainMenu, AMissingLevelLeavesTheMenuAndOpensTheCircleAgain) {
     open();
     toLevelList(2);
