@@ -1,6 +1,7 @@
 #include "presentation/BloodDrop.h"
 
 #include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/scene/SceneLoader.h"
 #include "sim/FunGridManager.h"
@@ -10,7 +11,9 @@ using engine::Vec2;
 
 namespace {
 constexpr float kEndMargin = 8.0f;  // drops do not settle this close to a platform's end
-}
+// A drop this far below the lowest track is out of sight and can meet nothing again.
+constexpr float kRetireDepth = 2000.0f;
+}  // namespace
 
 void BloodDrop::describe(engine::FieldVisitor& v) {
     PhysicsComponent::describe(v);
@@ -55,7 +58,9 @@ void BloodDrop::fixedUpdate() {
         platform = nullptr;
         speed = initSpeed;
         platformTouchPoint = Vec2{0.0f, engine::random().range(-1.0f, 1.0f)};
+        return;
     }
+    if (fallenForGood(kRetireDepth)) engine::destroy(gameObject());
 }
 
 void BloodDrop::platformCollision() {

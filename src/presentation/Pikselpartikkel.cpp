@@ -12,6 +12,9 @@ using engine::Vec2;
 namespace {
 // Particles do not settle this close to a platform's end: they would hang over the edge.
 constexpr float kEndMargin = 8.0f;
+// Debris that fell this far below the lowest track is out of sight and can meet nothing again;
+// it would otherwise fall for the rest of its long life.
+constexpr float kRetireDepth = 2000.0f;
 
 bool awayFromEnds(const PlatformComponent& p, float t) {
     const float length = p.polyLine ? p.polyLine->totalLength : 0.0f;
@@ -96,6 +99,11 @@ void Pikselpartikkel::fixedUpdate() {
         const engine::Vec3 at = transform().position();
         updatePosition(Vec2{at.x, at.y - 3.0f});
         speed = Vec2{platformSpeed, 0.0f};
+        return;
+    }
+
+    if (fallenForGood(kRetireDepth)) {
+        engine::destroy(gameObject());
         return;
     }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reset.h"
 #include "platform/storage/Prefs.h"
@@ -53,8 +54,13 @@ void EndlessRun::update() {
     if (!running) return;
     // The scorekeeper may have started after us and looked its scene values up in the catalogue.
     Scorekeeping::currentLevel = &endlessLevel;
-    for (const LevelRunner* r : engine::findObjectsOfType<LevelRunner>()) {
+    // The furthest of the front runners in play; the order they are met in does not matter.
+    for (const LevelRunner* r : LevelRunner::all()) {
         if (r->kemboNumber != 0 || !r->initialized || r->intropause || r->dead) continue;
+        const engine::GameObject* o = r->gameObject();
+        if (!o || !o->registered() || !o->alive() || o->destroyPending() ||
+            !o->activeInHierarchy() || !r->enabled() || r->destroyPending())
+            continue;
         const float covered = r->transform().position().x - LevelRunner::kFirstStart.x;
         // Finite and within int range: a runner thrown far by a blast must not overflow it.
         if (std::isfinite(covered) && covered > static_cast<float>(distance) && covered < 2e9f)

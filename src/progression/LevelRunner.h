@@ -2,7 +2,9 @@
 // A runner as the level sees it: the level frame, its camera and the endless run read these and
 // tell it when the level is over. The runners layer, above, makes the real one (NinjaKembo), so
 // the level holds its runners through this base.
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "sim/PhysicsComponent.h"
@@ -15,6 +17,17 @@ class LevelRunner : public PhysicsComponent {
     bool intropause = true;
     float screenshake = 0.0f;  // read and cleared by the camera each frame
     bool initialized = false;
+
+    LevelRunner() { all().push_back(this); }
+    ~LevelRunner() override { std::erase(all(), this); }
+
+    // Every runner in memory, templates' included, in no particular order: callers check that a
+    // runner is in play, so that nothing has to scan every object for them.
+    static std::vector<LevelRunner*>& all() {
+        // Never destroyed: runners may outlive this file's statics at exit.
+        static auto* runners = new std::vector<LevelRunner*>;
+        return *runners;
+    }
 
     // Start position of the first runner.
     static constexpr engine::Vec3 kFirstStart{-5150.0f, 95.0f, 0.0f};

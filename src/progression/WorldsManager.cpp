@@ -102,7 +102,9 @@ std::vector<Level*> WorldsManager::GetLevelsInWorld(int worldNumber) {
 }
 
 int WorldsManager::GetNumberOfLevelsInWorld(int worldNumber) {
-    return static_cast<int>(GetLevelsInWorld(worldNumber).size());
+    // Counted in place: the game menu asks every frame.
+    const World* world = GetWorld(worldNumber);
+    return world ? static_cast<int>(world->levels.size()) : 0;
 }
 
 int WorldsManager::GetTotalNumberOfLevels() const {

@@ -43,6 +43,7 @@ class CellGridGeometry {
             for (int x = cells.x0; x <= cells.x1; ++x) f(at(x, y));
     }
     float cellSize() const { return cellSize_; }
+    float bottom() const { return originY_; }
     // Lower-left corner of a cell, always computed the same way.
     float cellX(int x) const { return originX_ + static_cast<float>(x) * cellSize_; }
     float cellY(int y) const { return originY_ + static_cast<float>(y) * cellSize_; }

@@ -1,7 +1,9 @@
 #include "sim/FunGridManager.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -305,6 +307,13 @@ IndexStats FunGridManager::obstacleIndexStats() {
 }
 IndexStats FunGridManager::zoneIndexStats() {
     return readyIndex().zones.stats();
+}
+
+float FunGridManager::trackFloor() {
+    if (platforms.empty() && obstacles.empty()) return -std::numeric_limits<float>::infinity();
+    TrackIndex& ix = readyIndex();
+    const float floor = std::min(ix.platforms.floor(), ix.obstacles.floor());
+    return std::isinf(floor) && floor > 0.0f ? -floor : floor;
 }
 
 void FunGridManager::resetStatics() {

@@ -78,6 +78,9 @@ class FunGridManager : public engine::Component {
     static IndexStats platformIndexStats();
     static IndexStats obstacleIndexStats();
     static IndexStats zoneIndexStats();
+    // No platform or obstacle reaches below this y now (every move told so far included);
+    // -infinity when that cannot be said, or when nothing is registered.
+    static float trackFloor();
 
     static void resetStatics();
 

@@ -1,5 +1,6 @@
 #include "sim/PhysicsComponent.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Transform.h"
@@ -182,6 +183,17 @@ void PhysicsComponent::updateObstacles() {
         }
     }
     obstacleCollision(obstacle, p + crashPoint);
+}
+
+bool PhysicsComponent::fallenForGood(float margin) const {
+    if (platform || !(speed.y < 0.0f) || !(speedChangeFactor.y >= 0.0f)) return false;
+    float pull = acceleration.y;
+    if (accelerationSettings == AccelerationSettings::SpeedYDependentAcceleration)
+        pull = negativeSpeedYAcceleration.y;
+    else if (accelerationSettings != AccelerationSettings::StandardAcceleration)
+        pull = std::max(positiveSpeedXAcceleration.y, negativeSpeedXAcceleration.y);
+    if (!(pull <= 0.0f)) return false;
+    return transform().position().y < FunGridManager::trackFloor() - margin;
 }
 
 void PhysicsComponent::updatePlatformSpeed() {

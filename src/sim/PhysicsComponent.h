@@ -86,6 +86,10 @@ class PhysicsComponent : public FunGridComponent {
 
     float getCurrentZRot() const { return currentZRot; }
 
+    // Airborne, falling, pulled only further down, and more than `margin` below every platform
+    // and obstacle: nothing the track does can meet it again.
+    bool fallenForGood(float margin) const;
+
   private:
     void updateCurPos();
     void updateCollisions();

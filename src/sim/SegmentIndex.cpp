@@ -154,6 +154,7 @@ inline CellBox SegmentIndex::place(const Edge& e, std::uint32_t seg, Vec2 a, Vec
     const bool out = outside(e, box);
     segOutside_[e.firstSeg + seg] = out;
     outside_ += out;
+    floorValid_ = false;
     return cb;
 }
 
@@ -245,6 +246,7 @@ void SegmentIndex::unbin(std::uint32_t slot) {
         segOutside_[e.firstSeg + s] = 0;
     }
     e.binned = false;
+    floorValid_ = false;
 }
 
 void SegmentIndex::edgeMoved(int slot) {
@@ -302,6 +304,26 @@ void SegmentIndex::sync() {
     }
     // A new grid, chosen from the track as it stands now.
     if (tooManyOutside(outside_, segments_)) build(builtFrom(edges_));
+}
+
+float SegmentIndex::floor() const {
+    if (!built_) return -std::numeric_limits<float>::infinity();
+    if (segments_ == 0) return std::numeric_limits<float>::infinity();
+    if (floorValid_) return floor_;
+    // The grid holds every segment but those clamped into its border cells; an edge may have
+    // moved up to its slack from where it was binned.
+    float low = grid_.bottom();
+    for (const Edge& e : edges_) {
+        if (!e.binned || !e.line) continue;
+        for (std::uint32_t s = 0; s < e.segCount; ++s) {
+            if (!segOutside_[e.firstSeg + s]) continue;
+            const float y = std::min(e.line->points[s].y, e.line->points[s + 1].y) + e.binnedAt.y;
+            low = std::isfinite(y) ? std::min(low, y) : -std::numeric_limits<float>::infinity();
+        }
+    }
+    floor_ = low - moverSlack_;
+    floorValid_ = true;
+    return floor_;
 }
 
 IndexStats SegmentIndex::stats() const {

@@ -53,6 +53,11 @@ class SegmentIndex {
 
     IndexStats stats() const;
 
+    // No segment reaches below this y as the edges were last read (moves within an edge's slack
+    // included); -infinity when the grid is not built or a segment is not finite, +infinity when
+    // there are no segments.
+    float floor() const;
+
   private:
     // Four entries' boxes in the level's frame as lanes, one cache line: a cell is rejected
     // with a few vector compares and no branch per segment. Unused lanes hold an empty box,
@@ -155,5 +160,8 @@ class SegmentIndex {
     std::uint32_t segments_ = 0;
     int outside_ = 0;
     std::size_t entries_ = 0;
-    long walkCells_ = 0;  // a query box over more cells than this walks every edge instead
+    long walkCells_ = 0;
+    mutable float floor_ = 0.0f;  // floor(), until a segment is binned again
+    mutable bool floorValid_ =
+        false;  // a query box over more cells than this walks every edge instead
 };

@@ -232,3 +232,41 @@ TEST_F(EffectBodies, NothingMovesOrAgesWhileTheTrackIsPaused) {
 }
 
 }  // namespace
+
+// Debris and blood that fall far below every platform can never land again: they go instead of
+// falling for the rest of their life. Anything with track somewhere below it stays.
+TEST(EffectRetirement, FallenBodiesGoUnlessTrackLiesBelowThem) {
+    struct Case {
+        const char* name;
+        bool catcher;  // a platform far below the gap
+        bool gone;
+    };
+    for (const Case& c :
+         {Case{"nothing below", false, true}, Case{"a catcher below", true, false}}) {
+        SCOPED_TRACE(c.name);
+        engine::Engine engine;
+        effects_test::registerTypes();
+        effects_test::makePlatform({{0, 0}, {200, 0}});
+        if (c.catcher) effects_test::makePlatform({{250, -6000}, {450, -6000}});
+        effects_test::makeRegistry();
+        auto* pixel = engine::instantiate("Pixel", {300, 10, 0})->getComponent<Pikselpartikkel>();
+        pixel->init(Rgba{1, 1, 1, 1}, {0, -1}, -1);
+        auto* drop = engine::instantiate("Blood", {320, 10, 0})->getComponent<BloodDrop>();
+        drop->init({0, -1});
+        auto* landed = engine::instantiate("Pixel", {100, 10, 0})->getComponent<Pikselpartikkel>();
+        landed->init(Rgba{1, 1, 1, 1}, {0, -1}, -1);
+        const Ref<Pikselpartikkel> p(pixel), l(landed);
+        const Ref<BloodDrop> d(drop);
+        // 1 per step squared: 2000 below the track after about 64 steps, 6000 after 110.
+        runFixedSteps(engine, 80);
+        EXPECT_EQ(!p, c.gone);
+        EXPECT_EQ(!d, c.gone);
+        ASSERT_TRUE(l);
+        EXPECT_TRUE(l->platform);
+        if (c.catcher) {
+            runFixedSteps(engine, 40);
+            ASSERT_TRUE(p);
+            EXPECT_TRUE(p->platform);  // it landed on the catcher
+        }
+    }
+}

@@ -167,6 +167,7 @@ TEST(EndlessRun, ADeathStoresOnlyTheBestAndTheMenuOffersReplayAndMenu) {
     // Replay loads the endless scene afresh.
     Scorekeeping* before = Scorekeeping::Instance();
     engine::GameObject* replay = e.find("GameMenuCanvas/Menu/Buttons/Replay");
+    engine::layoutInterface();
     tap(replay->getComponent<engine::RectTransform>()->screenBounds().center());
     EXPECT_TRUE(Scorekeeping::readyToRestart);
     ASSERT_TRUE(until(

@@ -81,6 +81,8 @@ class GameObject : public Object {
     bool destroyPending() const { return destroyPending_; }
     // In the engine's object list (adopted, not yet collected).
     bool registered() const { return registered_; }
+    // Its place in the engine's object list (creation order), while registered.
+    std::size_t slot() const { return slot_; }
 
   private:
     friend class Engine;

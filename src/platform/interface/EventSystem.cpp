@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/interface/Canvas.h"
 #include "platform/interface/Graphics.h"
+#include "platform/interface/ScrollView.h"
 #include "platform/media/Input.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -40,12 +41,32 @@ float EventSystem::dragThreshold() const {
 void EventSystem::process() {
     lastCancel_ = CancelResult::NoPress;
     if (Canvas::all().empty() && pointers_.empty()) return;
+    focusableStale_ = !layoutWanted();
+    if (focusableStale_) return;
     layoutInterface();
     refreshFocusable();
     pointers();
     hover();
     wheel();
     keys();
+}
+
+// Whether this frame's routing can do anything, and so needs the interface laid out: otherwise
+// every step below would find nothing to do, and the pass is left to the drawing (in a level
+// run headless, it was a fifth of the work).
+bool EventSystem::layoutWanted() const {
+    Input& in = input();
+    if (!pointers_.empty() || !in.allTouches().empty() || in.mousePresent()) return true;
+    if (const Vec2 w = in.mouseScrollDelta(); w.x != 0.0f || w.y != 0.0f) return true;
+    // A focus kept or just lost is checked against the layout; scroll views measure it.
+    if (selected_ || focusVisible_ || ScrollView::count() > 0) return true;
+    static constexpr Key kRouted[] = {
+        Key::Escape,  Key::JoystickButton7, Key::LeftArrow, Key::RightArrow,
+        Key::UpArrow, Key::DownArrow,       Key::Tab,       Key::Return,
+        Key::Space,   Key::JoystickButton2};
+    for (Key k : kRouted)
+        if (in.keyDownRaw(k)) return true;
+    return false;
 }
 
 GameObject* EventSystem::raycast(Vec2 p) const {
@@ -207,6 +228,15 @@ void EventSystem::refreshFocusable() {
         selected_.reset();
         focusVisible_ = false;
     }
+}
+
+const std::vector<Selectable*>& EventSystem::focusable() {
+    if (focusableStale_) {
+        focusableStale_ = false;
+        layoutInterface();
+        refreshFocusable();
+    }
+    return focusable_;
 }
 
 void EventSystem::setSelected(Selectable* s, bool visible) {

@@ -53,7 +53,7 @@ class EventSystem {
     // Moves the focus as an arrow would; false when it did not move.
     bool move(MoveDirection direction);
     // Selectables the keyboard can reach now, in drawing order.
-    const std::vector<Selectable*>& focusable() const { return focusable_; }
+    const std::vector<Selectable*>& focusable();
 
     CancelResult lastCancel() const { return lastCancel_; }
 
@@ -79,6 +79,7 @@ class EventSystem {
         Vec2 pressPosition{};
         Vec2 last{};
     };
+    bool layoutWanted() const;
     Pointer* pointer(int id);
     void pointers();
     void hover();
@@ -93,6 +94,7 @@ class EventSystem {
     Ref<Selectable> selected_;
     bool focusVisible_ = false;
     std::vector<Selectable*> focusable_;
+    bool focusableStale_ = false;  // the last frame had nothing to route and was not laid out
     CancelResult lastCancel_ = CancelResult::NoPress;
     std::string lastClickedPath_;
     std::uint64_t lastClickedFrame_ = 0;

@@ -12,6 +12,8 @@ namespace engine {
 enum class ScrollMovement { Unrestricted, Elastic, Clamped };
 
 class ScrollView : public Component, public PointerHandler {
+    static inline int count_ = 0;
+
   public:
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;  // its own rectangle when empty
@@ -22,6 +24,11 @@ class ScrollView : public Component, public PointerHandler {
     bool inertia = true;
     float decelerationRate = 0.135f;   // the part of the speed left after one second
     float scrollSensitivity = 120.0f;  // canvas units per wheel notch
+
+    ScrollView() { ++count_; }
+    ~ScrollView() override { --count_; }
+    // Scroll views in memory: each reads the last layout every frame.
+    static int count() { return count_; }
 
     void describe(FieldVisitor& v) override;
     void update() override;

@@ -220,23 +220,33 @@ Camera::~Camera() {
 
 Camera* Camera::main() {
     if (!Engine::exists()) return nullptr;
-    // What the scan below would find, when at most one camera can be found: then the order of
-    // the scene's objects decides nothing.
-    Camera* only = nullptr;
-    int usable = 0;
+    // The first usable camera in the engine's order (object slot, then component order) tagged
+    // "MainCamera", else the first usable one: what a scan of every object would find, from the
+    // cameras' own list.
+    Camera* best = nullptr;
+    bool bestTagged = false;
+    auto before = [](const Camera& a, const Camera& b) {
+        const GameObject& oa = *a.gameObject();
+        const GameObject& ob = *b.gameObject();
+        if (&oa != &ob) return oa.slot() < ob.slot();
+        for (const auto& c : oa.components()) {
+            if (c.get() == &a) return true;
+            if (c.get() == &b) return false;
+        }
+        return false;
+    };
     for (Camera* c : allCameras()) {
         const GameObject* o = c->gameObject();
         if (!o || !o->registered() || !o->alive() || o->destroyPending() ||
             !o->activeInHierarchy() || !c->enabled() || c->destroyPending())
             continue;
-        only = c;
-        if (++usable > 1) break;
+        const bool tagged = o->tag == "MainCamera";
+        if (!best || (tagged && !bestTagged) || (tagged == bestTagged && before(*c, *best))) {
+            best = c;
+            bestTagged = tagged;
+        }
     }
-    if (usable <= 1) return only;
-    const std::vector<Camera*> cameras = Engine::get().findObjectsOfType<Camera>();
-    for (Camera* c : cameras)
-        if (c->gameObject()->tag == "MainCamera") return c;
-    return cameras.empty() ? nullptr : cameras.front();
+    return best;
 }
 
 // Render settings -------------------------------------------------------------------------------

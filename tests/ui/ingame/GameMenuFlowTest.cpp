@@ -117,6 +117,7 @@ class GameMenuFlowTest : public ::testing::Test {
         engine::GameObject* o = e().find(path);
         EXPECT_NE(o, nullptr) << path;
         if (!o) return {};
+        engine::layoutInterface();
         return o->getComponent<engine::RectTransform>()->screenBounds().center();
     }
     void skipIntro() { tap({320, 360}); }  // the left half: the rear runner stands still

@@ -87,6 +87,7 @@ class MainMenu : public ::testing::Test {
         auto* rect = o->getComponent<engine::RectTransform>();
         ASSERT_NE(rect, nullptr) << path;
         ASSERT_TRUE(o->activeInHierarchy()) << path << " is not on screen";
+        engine::layoutInterface();  // where it lies now, as the touch's frame will see it
         const Vec2 at = rect->screenBounds().center();
         lastTap = at;
         frameWith([&](engine::Input& in) { in.touch(3, at, TouchPhase::Began); });
