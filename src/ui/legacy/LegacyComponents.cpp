@@ -2,6 +2,8 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
+#include "ui/debug/DebugOverlay.h"
+#include "ui/debug/DebugPanel.h"
 #include "ui/legacy/BannerBoard.h"
 #include "ui/legacy/GUIElement.h"
 #include "ui/legacy/GameMenu.h"
@@ -32,5 +34,7 @@ void registerLegacyComponents(engine::ComponentRegistry& registry) {
     registry.add<ResumeCountdown>("ResumeCountdown");
     registry.add<UIController>("UIController");
     registry.add<IngameUIController>("IngameUIController");
+    registry.add<DebugPanel>("DebugPanel");
+    registry.add<DebugOverlayKey>("DebugOverlayKey");
     UIController::registerOperations();
 }
