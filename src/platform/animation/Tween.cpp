@@ -49,7 +49,10 @@ TweenRef& TweenRef::from(Vec3 value) {
     return *this;
 }
 TweenRef& TweenRef::reversed() {
-    if (auto* s = pool_->slot(handle_)) s->clock.forward = false, s->clock.factor = 1.0f;
+    if (auto* s = pool_->slot(handle_)) {
+        s->clock.forward = false;
+        s->clock.factor = 1.0f;
+    }
     return *this;
 }
 TweenRef& TweenRef::unscaled(bool on) {
@@ -152,7 +155,10 @@ void Tweens::release(std::uint32_t index) {
 int Tweens::stop(std::string_view tweenName) {
     int n = 0;
     for (std::uint32_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].active && slots_[i].name == tweenName) release(i), ++n;
+        if (slots_[i].active && slots_[i].name == tweenName) {
+            release(i);
+            ++n;
+        }
     return n;
 }
 void Tweens::stop(TweenHandle h) {
