@@ -12,6 +12,10 @@
 
 #include "game/Game.h"
 #include "platform/Simulation.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Input.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/storage/Prefs.h"
 #include "progression/AttemptOutcome.h"
 #include "ui/debug/DebugOverlay.h"
 #include "ui/debug/DebugPanel.h"
@@ -82,6 +86,33 @@ TEST(DebugOverlay, AnOpenOverlayChangesNothingOfTheAttempt) {
     EXPECT_EQ(closed["attempt"], open["attempt"]);
     EXPECT_EQ(closed["fixedSteps"], open["fixedSteps"]);
     EXPECT_EQ(open["legacyInterface"], "Hidden");
+}
+
+TEST(DebugOverlay, F3OpensAndClosesIt) {
+    registerGameComponents();
+    engine::Engine eng;
+    eng.setDataDir(TAMBERLO_SOURCE_DATA);
+    engine::prefs().openInMemory();
+    ASSERT_NE(engine::instantiate("frame/LegacyInterface"), nullptr);
+    bool press = false;
+    eng.inputHook = [&] {
+        engine::input().beginFrame();
+        if (press) engine::input().keyDown(engine::Key::F3);
+        if (!press) engine::input().keyUp(engine::Key::F3);
+    };
+    const auto panelShown = [] { return engine::findObjectOfType<DebugPanel>() != nullptr; };
+    eng.runFrames(2);
+    EXPECT_FALSE(panelShown());
+    press = true;
+    eng.runFrames(2);  // held: one press
+    EXPECT_TRUE(panelShown());
+    EXPECT_TRUE(DebugOverlayKey::open);
+    press = false;
+    eng.runFrames(1);
+    press = true;
+    eng.runFrames(1);
+    EXPECT_FALSE(panelShown());
+    EXPECT_FALSE(DebugOverlayKey::open);
 }
 
 TEST(DebugOverlay, TheFrameRateLabelReadsTheClock) {
