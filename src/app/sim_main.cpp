@@ -12,6 +12,7 @@
 #include "platform/scene/SceneFormat.h"
 #include "platform/storage/Files.h"
 #include "progression/AttemptOutcome.h"
+#include "ui/debug/DebugOverlay.h"
 #ifdef TAMBERLO_HAVE_SDL
 #include "backend/sdl/Screenshot.h"
 #endif
@@ -26,6 +27,7 @@ struct Arguments {
     std::pair<int, int> size{1280, 720};
     std::vector<std::string> formatPaths;
     bool formatCheck = false;
+    bool debugOverlay = false;
 };
 
 // Exit status: 0 all in form (or rewritten), 1 with check, some are not, 2 a file is unreadable
@@ -82,6 +84,8 @@ CLI::Option* addOptions(CLI::App& app, Arguments& a) {
                    "phase: began, moved, stationary, ended or canceled). A touch that begins on "
                    "an interface button presses it, as on a phone, and never reaches the runners");
     app.add_flag("--log", a.options.echoLog, "Print the log lines to standard error");
+    app.add_flag("--debug-overlay", a.debugOverlay,
+                 "Open the debug overlay in each level (taps press its buttons)");
     app.add_flag("--until-end", a.untilEnd,
                  "Stop once the attempt at the level has ended (victory or game over) and what "
                  "follows has been asked for: a scene load, or the game menu coming up");
@@ -153,7 +157,9 @@ int simulate(Arguments& a) {
         std::cerr << "tamberlo-sim: " << error << '\n';
         return 2;
     }
+    DebugOverlayKey::open = a.debugOverlay;
     watchAttempt(sim, a.untilEnd);
+    reportLegacyInterface(sim);
     sim.run();
 #ifdef TAMBERLO_HAVE_SDL
     if (!a.screenshot.empty() &&

@@ -12,6 +12,7 @@
 #include "runners/RunnerComponents.h"
 #include "sim/SimComponents.h"
 #include "ui/ingame/InGameComponents.h"
+#include "ui/legacy/LegacyComponents.h"
 #include "ui/menu/MenuComponents.h"
 
 void registerGameComponents() {
@@ -26,6 +27,7 @@ void registerGameComponents() {
         registerPresentationComponents(registry);
         registerEffectComponents(registry);
         registerInGameComponents(registry);
+        registerLegacyComponents(registry);
         registerMenuComponents(registry);
         registerLevelImporter();
     });

@@ -61,6 +61,9 @@ bool keyFor(SDL_Scancode code, engine::Key& key) {
         case SDL_SCANCODE_F11:
             key = Key::F11;
             return true;
+        case SDL_SCANCODE_F3:
+            key = Key::F3;
+            return true;
         case SDL_SCANCODE_A:
             key = Key::A;
             return true;

@@ -59,6 +59,10 @@
 // in its component registration. An unknown operation, or a target without it, refuses the file
 // with its name and the JSON path of the call.
 //
+// Widget tweens (WidgetTween.h), for the older interface: TweenPosition, TweenScale, TweenAlpha
+// and TweenColor beside a RectTransform play forward or in reverse from where they stand; a
+// widget faded out by its TweenAlpha takes no presses. WidgetGrid lays its children out in rows.
+//
 // Clips (AnimationClip.h): an animator state may carry a clip that keys properties of its object
 // or of descendants by path; see there.
 #include "platform/interface/Canvas.h"
@@ -68,4 +72,5 @@
 #include "platform/interface/ScrollView.h"
 #include "platform/interface/Selectable.h"
 #include "platform/interface/TextLabel.h"
+#include "platform/interface/WidgetTween.h"
 #include "platform/scene/Operations.h"

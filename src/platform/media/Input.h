@@ -43,6 +43,7 @@ enum class Key {
     JoystickButton7,
     JoystickButton8,
     JoystickButton9,
+    F3,  // the debug overlay
     Count
 };
 
