@@ -132,7 +132,14 @@ void GameMenuCanvas::step(bool& showPlay) {
     if (!SK::showingCompleteScreen) {
         if ((levelRunning() || SK::countdown) && !debugMode) {
             if (showing) {
-                if (engine::Animator* a = buttonAnimator.get()) a->setBool("showMenu", false);
+                // Play resumed without the Play button (the older interface's countdown): hide
+                // as Play does, or the menu's exit would take the Next button's way out.
+                if (engine::Animator* a = buttonAnimator.get()) {
+                    a->setBool("showMenu", false);
+                    a->setBool("countdown", true);
+                    a->setBool("reload", false);
+                }
+                if (engine::Animator* a = sirkelAnimator.get()) a->setBool("visSirkel", false);
                 showing = false;
             }
             // A hidden menu's buttons wait for its next showing.
