@@ -6,12 +6,15 @@
 #include <iostream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "game/Game.h"
 #include "platform/Simulation.h"
 #include "platform/scene/SceneFormat.h"
 #include "platform/storage/Files.h"
 #include "progression/AttemptOutcome.h"
+#include "toolkit/InputTuning.h"
+#include "toolkit/ScriptableSingleton.h"
 #ifdef TAMBERLO_HAVE_SDL
 #include "backend/sdl/Screenshot.h"
 #endif
@@ -26,6 +29,7 @@ struct Arguments {
     std::pair<int, int> size{1280, 720};
     std::vector<std::string> formatPaths;
     bool formatCheck = false;
+    std::optional<std::uint64_t> randomTaps;
 };
 
 // Exit status: 0 all in form (or rewritten), 1 with check, some are not, 2 a file is unreadable
@@ -82,6 +86,16 @@ CLI::Option* addOptions(CLI::App& app, Arguments& a) {
                    "phase: began, moved, stationary, ended or canceled). A touch that begins on "
                    "an interface button presses it, as on a phone, and never reaches the runners");
     app.add_flag("--log", a.options.echoLog, "Print the log lines to standard error");
+    app.add_option("--random-taps", a.randomTaps,
+                   "Tap at random places, at random intervals of up to a second, from this seed "
+                   "(unattended play through menus and levels; the game's own random numbers are "
+                   "not touched)")
+        ->check(CLI::Validator(
+            [](const std::string& s) {
+                const bool digits = !s.empty() && s.find_first_not_of("0123456789") == s.npos;
+                return digits ? std::string() : "a whole number from 0 was expected";
+            },
+            "UINT"));
     app.add_flag("--until-end", a.untilEnd,
                  "Stop once the attempt at the level has ended (victory or game over) and what "
                  "follows has been asked for: a scene load, or the game menu coming up");
@@ -117,6 +131,7 @@ CLI::Option* addOptions(CLI::App& app, Arguments& a) {
 int parseArguments(int argc, char** argv, Arguments& a) {
     CLI::App app{"Runs a Tamberlo scene without a window and prints the outcome as one JSON line."};
     app.failure_message(CLI::FailureMessage::help);
+    app.set_version_flag("--version", "tamberlo-sim " + Orvik::versionString());
     const CLI::Option* frames = addOptions(app, a);
     try {
         app.parse(argc, argv);
@@ -153,7 +168,12 @@ int simulate(Arguments& a) {
         std::cerr << "tamberlo-sim: " << error << '\n';
         return 2;
     }
-    watchAttempt(sim, a.untilEnd);
+    if (a.randomTaps) {
+        Orvik::OrvikInputModule* taps =
+            Orvik::OrvikInputModule::installRandomTaps(sim.engine(), *a.randomTaps);
+        sim.addReporter([taps](nlohmann::ordered_json& r) { r["randomTaps"] = taps->taps(); });
+    }
+    watchAttempt(sim, a.untilEnd && !a.randomTaps);
     sim.run();
 #ifdef TAMBERLO_HAVE_SDL
     if (!a.screenshot.empty() &&

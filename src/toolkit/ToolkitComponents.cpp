@@ -1,7 +1,10 @@
 #include "toolkit/ToolkitComponents.h"
 
+#include "toolkit/Counters.h"
+#include "toolkit/DebugLog.h"
 #include "toolkit/Gradient.h"
 #include "toolkit/Graphics.h"
+#include "toolkit/InputTuning.h"
 #include "toolkit/VersionText.h"
 
 namespace Orvik {
@@ -13,6 +16,19 @@ void registerToolkitComponents(engine::ComponentRegistry& registry) {
     registry.add<FadeToBlack>("FadeToBlack");
     registry.add<UI::Gradient>("Orvik.UI.Gradient");
     registry.add<UI::SingleButton>("Orvik.UI.SingleButton");
+    registry.add<FPSCounter>("FPSCounter");
+    registry.add<MemoryCounter>("MemoryCounter");
+    registry.add<TimeCounter>("TimeCounter");
+    registry.add<TimeText>("TimeText");
+    registry.add<TargetFPS>("TargetFPS");
+    registry.add<DebugLogManager>("DebugLogManager");
+    registry.add<DebugUIManager>("DebugUIManager");
+    registry.add<DebugToggle>("DebugToggle");
+    registry.add<EventSystem>("Orvik.EventSystem");
+    registry.add<OrvikInputModule>("OrvikInputModule");
+    registry.add<AndroidDragTresholdInput>("AndroidDragTresholdInput");
+    // The viewer sees every line of the process from here on.
+    DebugLogManager::installCapture();
 }
 
 }  // namespace Orvik
