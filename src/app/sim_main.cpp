@@ -10,7 +10,9 @@
 
 #include "game/Game.h"
 #include "platform/Simulation.h"
+#include "platform/core/Engine.h"
 #include "platform/scene/SceneFormat.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/storage/Files.h"
 #include "progression/AttemptOutcome.h"
 #include "toolkit/InputTuning.h"
@@ -30,6 +32,7 @@ struct Arguments {
     std::vector<std::string> formatPaths;
     bool formatCheck = false;
     std::optional<std::uint64_t> randomTaps;
+    bool diagnostics = false;
 };
 
 // Exit status: 0 all in form (or rewritten), 1 with check, some are not, 2 a file is unreadable
@@ -86,6 +89,8 @@ CLI::Option* addOptions(CLI::App& app, Arguments& a) {
                    "phase: began, moved, stationary, ended or canceled). A touch that begins on "
                    "an interface button presses it, as on a phone, and never reaches the runners");
     app.add_flag("--log", a.options.echoLog, "Print the log lines to standard error");
+    app.add_flag("--diagnostics", a.diagnostics,
+                 "Show the developer's counters, debug switch and log viewer over the scene");
     app.add_option("--random-taps", a.randomTaps,
                    "Tap at random places, at random intervals of up to a second, from this seed "
                    "(unattended play through menus and levels; the game's own random numbers are "
@@ -167,6 +172,14 @@ int simulate(Arguments& a) {
     if (!sim.load(error)) {
         std::cerr << "tamberlo-sim: " << error << '\n';
         return 2;
+    }
+    if (a.diagnostics) {
+        engine::GameObject* overlay = engine::instantiate("debug/Diagnostics");
+        if (!overlay) {
+            std::cerr << "tamberlo-sim: the diagnostics overlay could not be made\n";
+            return 2;
+        }
+        sim.engine().dontDestroyOnLoad(overlay);
     }
     if (a.randomTaps) {
         Orvik::OrvikInputModule* taps =

@@ -1,7 +1,5 @@
 #include "toolkit/Counters.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -74,12 +72,10 @@ void MemoryCounter::start() {
 void MemoryCounter::residentMegabytes(long& resident, long& peak) {
     resident = peak = 0;
     std::ifstream status("/proc/self/status");
-    std::string key;
-    long kilobytes = 0;
-    std::string unit;
-    while (status >> key >> kilobytes >> unit) {
-        if (key == "VmRSS:") resident = kilobytes / 1024;
-        if (key == "VmHWM:") peak = kilobytes / 1024;
+    std::string line;
+    while (std::getline(status, line)) {
+        const bool rss = line.starts_with("VmRSS:"), hwm = line.starts_with("VmHWM:");
+        if (rss || hwm) (rss ? resident : peak) = std::atol(line.c_str() + 6) / 1024;  // kB
     }
 }
 

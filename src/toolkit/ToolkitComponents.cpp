@@ -1,5 +1,6 @@
 #include "toolkit/ToolkitComponents.h"
 
+#include "platform/scene/Operations.h"
 #include "toolkit/Counters.h"
 #include "toolkit/DebugLog.h"
 #include "toolkit/Gradient.h"
@@ -27,6 +28,9 @@ void registerToolkitComponents(engine::ComponentRegistry& registry) {
     registry.add<EventSystem>("Orvik.EventSystem");
     registry.add<OrvikInputModule>("OrvikInputModule");
     registry.add<AndroidDragTresholdInput>("AndroidDragTresholdInput");
+    engine::registerOperation<DebugLogManager>("ToggleUI", &DebugLogManager::ToggleUI);
+    engine::registerOperation<DebugLogManager>("Close", &DebugLogManager::Close);
+    engine::registerOperation<DebugUIManager>("Toggle", &DebugUIManager::Toggle);
     // The viewer sees every line of the process from here on.
     DebugLogManager::installCapture();
 }
