@@ -34,6 +34,11 @@ engine::Task SceneLoader::Load(float startingLoad, std::function<void(float)> pr
     };
     while (loadingScenes) co_await engine::nextFrame();
     loadingScenes = true;
+    // A sequence ended early (its component destroyed, say by the very unload it asked for) must
+    // not leave every later loader waiting for ever.
+    struct ClearOnExit {
+        ~ClearOnExit() { loadingScenes = false; }
+    } clearOnExit;
     engine::Engine& engine = engine::Engine::get();
     for (const std::string& name : scenesToUnload) {
         engine::log().message("UNLOADING scene: " + name);

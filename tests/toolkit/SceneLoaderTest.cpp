@@ -103,6 +103,18 @@ TEST_F(ToolkitSceneLoader, ASecondLoaderStartedInTheSameFrameWaitsForTheFirst) {
     EXPECT_FALSE(Orvik::SceneLoader::loadingScenes);
 }
 
+TEST_F(ToolkitSceneLoader, ALoaderUnloadingItsOwnSceneDoesNotBlockTheNext) {
+    auto* inMenu = engine.find("SceneMenu")->addComponent<Runner>();
+    Orvik::SceneLoader first, second;
+    first.Reset({"Menu"}, {"Level"});
+    second.Reset({}, {"Extra"});
+    inMenu->startCoroutine(first.Load(0.0f));
+    engine.runFrames(2);  // the menu goes, and the sequence with it
+    runner->startCoroutine(second.Load(0.0f));
+    engine.runFrames(3);
+    EXPECT_TRUE(showing("Extra"));
+}
+
 TEST_F(ToolkitSceneLoader, HeldBackScenesWaitForActivateScenes) {
     Orvik::SceneLoader loader;
     loader.allowSceneActivation = false;

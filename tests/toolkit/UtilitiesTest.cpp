@@ -4,6 +4,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/interface/Canvas.h"
 #include "platform/interface/Graphics.h"
 #include "platform/media/Rendering.h"
 #include "toolkit/ArrayHelper.h"
@@ -194,6 +196,56 @@ TEST(ToolkitAlphaGrid, MissingCellsAreOpaqueAndTransparentCellsAreNotDrawn) {
                 128.0f / 255.0f, 1e-6);
     engine.frame();  // counts match: nothing is rebuilt
     EXPECT_EQ(o->transform().children()[0], cells[0]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ToolkitFadeToBlack, FadesOnRealTimeAndReportsWhereItEnded) {
+    engine::Engine engine;
+    auto* o = engine.createObject("Fade");
+    auto* group = o->addComponent<engine::CanvasGroup>();
+    o->setActive(false);
+    auto* fade = o->addComponent<Orvik::FadeToBlack>();
+    fade->fade = group;
+    fade->speed = 2.0f;
+    o->setActive(true);
+    EXPECT_EQ(Orvik::FadeToBlack::Instance(), fade);
+    std::vector<bool> done;
+    fade->FadeIn([&](bool black) { done.push_back(black); });
+    engine::time().timeScale = 0.0f;  // a paused game still fades
+    engine.runFrames(29);
+    EXPECT_TRUE(done.empty());
+    engine.runFrames(2);
+    EXPECT_EQ(done, (std::vector<bool>{true}));
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+    fade->FadeOut([&](bool black) { done.push_back(black); });
+    engine.runFrames(31);
+    EXPECT_EQ(done, (std::vector<bool>{true, false}));
+}
+
+TEST(ToolkitSingleButton, OnlyTheButtonTheTouchEnteredFirstFires) {
+    engine::Engine engine;
+    auto* a = engine.createObject("A")->addComponent<Orvik::UI::SingleButton>();
+    auto* b = engine.createObject("B")->addComponent<Orvik::UI::SingleButton>();
+    int clicks[2] = {0, 0};
+    a->listeners.push_back([&] { ++clicks[0]; });
+    b->listeners.push_back([&] { ++clicks[1]; });
+    const engine::PointerEvent touch{0, {}, {}, {}};
+    a->onPointerDown(touch);
+    b->onPointerDown(touch);  // a second finger on another button
+    a->onPointerUp(touch);
+    a->onPointerClick(touch);
+    b->onPointerUp(touch);
+    b->onPointerClick(touch);
+    EXPECT_EQ(clicks[0], 1);
+    EXPECT_EQ(clicks[1], 0);
+    engine.frame();  // released: the next touch may take another button
+    EXPECT_FALSE(Orvik::UI::SingleButton::CurrentButton);
+    b->onPointerDown(touch);
+    b->onPointerClick(touch);
+    EXPECT_EQ(clicks[1], 1);
 }
 
 }  // namespace
