@@ -37,6 +37,8 @@ class Singleton : public ABehaviour {
         return instance_.get();
     }
     static bool HasInstance() { return Instance() != nullptr; }
+    // The registered object, without searching for one.
+    static T* Registered() { return instance_.get(); }
 
     // Overrides call these first.
     void awake() override { registerSelf(); }

@@ -72,7 +72,8 @@ void DebugLogManager::ApplicationOnLogMessageReceived(const std::string& conditi
                                                       const std::string& stackTrace, int type) {
     cachedDebugLogs.push_back({condition, stackTrace, type});
     while (cachedDebugLogs.size() > MaxLength) cachedDebugLogs.pop_front();
-    DebugLogManager* viewer = HasInstance() ? Instance() : nullptr;
+    // Every log line comes here: no search of the scene for a viewer that is not there.
+    DebugLogManager* viewer = Registered();
     if (viewer && viewer->content && viewer->content->activeSelf())
         viewer->addEntry(cachedDebugLogs.back());
 }
