@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -47,6 +48,7 @@ void AlphaGrid::update() {
 void AlphaGrid::Rebuild(int columns, int rows) {
     // A bad type from data must not take the frame loop down: it is logged and builds nothing.
     if (type != Type::Sprite && type != Type::Image) {
+        if (std::exchange(badTypeLogged_, true)) return;
         engine::log().error("AlphaGrid: cell type " + std::to_string(static_cast<int>(type)) +
                             " is out of range");
         return;

@@ -35,6 +35,9 @@ class AlphaGrid : public ABehaviour {
     void update() override;
     void Rebuild() { Rebuild(static_cast<int>(gridSize.x), static_cast<int>(gridSize.y)); }
     void Rebuild(int columns, int rows);
+
+  private:
+    bool badTypeLogged_ = false;  // a bad type from data is reported once, not every frame
 };
 
 class ColorTween : public engine::Component {
