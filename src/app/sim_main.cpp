@@ -10,11 +10,10 @@
 
 #include "game/Game.h"
 #include "platform/Simulation.h"
-#include "platform/core/Engine.h"
 #include "platform/scene/SceneFormat.h"
-#include "platform/scene/SceneLoader.h"
 #include "platform/storage/Files.h"
 #include "progression/AttemptOutcome.h"
+#include "toolkit/DebugLog.h"
 #include "toolkit/InputTuning.h"
 #include "toolkit/ScriptableSingleton.h"
 #ifdef TAMBERLO_HAVE_SDL
@@ -174,12 +173,10 @@ int simulate(Arguments& a) {
         return 2;
     }
     if (a.diagnostics) {
-        engine::GameObject* overlay = engine::instantiate("debug/Diagnostics");
-        if (!overlay) {
+        if (!Orvik::createDiagnostics()) {
             std::cerr << "tamberlo-sim: the diagnostics overlay could not be made\n";
             return 2;
         }
-        sim.engine().dontDestroyOnLoad(overlay);
     }
     if (a.randomTaps) {
         Orvik::OrvikInputModule* taps =

@@ -131,6 +131,13 @@ void DebugLogManager::layOut() {
     if (auto* list = parent->getComponent<engine::RectTransform>()) list->sizeDelta.y = y;
 }
 
+engine::GameObject* createDiagnostics() {
+    if (DebugLogManager* existing = DebugLogManager::Registered()) return existing->gameObject();
+    engine::GameObject* overlay = engine::instantiate("debug/Diagnostics");
+    if (overlay) engine::Engine::get().dontDestroyOnLoad(overlay);
+    return overlay;
+}
+
 void DebugUIManager::describe(engine::FieldVisitor& v) {
     Singleton::describe(v);
     v.field("debugRoot", debugRoot);

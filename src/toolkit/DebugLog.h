@@ -58,6 +58,11 @@ class DebugLogManager : public Singleton<DebugLogManager> {
     bool fingersDown_ = false;
 };
 
+// The developer's overlay (data/templates/debug/Diagnostics.json: counters, the debug switch and
+// the log viewer), made once and kept across scene loads; the same one on later calls. Nullptr
+// when the template is missing or broken (the loader logs why).
+engine::GameObject* createDiagnostics();
+
 class DebugUIManager : public Singleton<DebugUIManager> {
   public:
     engine::Ref<engine::GameObject> debugRoot;
