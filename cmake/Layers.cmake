@@ -3,7 +3,7 @@
 # source folder, plus the staging folders of the layers beneath it. Everything is included as
 # "layer/File.h", so an include that runs upward names a folder the compiler cannot see and the
 # build fails.
-set(TAMBERLO_LAYERS platform sim presentation progression runners ui game)
+set(TAMBERLO_LAYERS platform toolkit sim presentation progression runners ui game)
 
 # Makes PREFIX_<layer> for every layer from the sources under ROOT/src; PREFIX_game is the top.
 function(tamberlo_add_layers prefix root)

@@ -6,6 +6,7 @@
 
 #include "backend/sdl/DesktopApp.h"
 #include "platform/Simulation.h"
+#include "toolkit/ScriptableSingleton.h"
 
 namespace {
 
@@ -44,6 +45,11 @@ int main(int argc, char** argv) {
     auto* seedOption = app.add_option("--seed", seed, "Seed of the random generator");
     app.add_flag("--log", options.echoLog, "Print every log line to standard error");
     app.add_flag("--summary", options.summary, "Print what was run and drawn as JSON at the end");
+    std::uint64_t randomTaps = 0;
+    auto* randomOption = app.add_option("--random-taps", randomTaps,
+                                        "Tap at random places, at random intervals of up to a "
+                                        "second, from this seed (unattended play)");
+    app.set_version_flag("--version", "tamberlo " + Orvik::versionString());
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -62,6 +68,7 @@ int main(int argc, char** argv) {
         options.height = std::stoi(m[2]);
     }
     if (*seedOption) options.seed = seed;
+    if (*randomOption) options.randomTaps = randomTaps;
     if (options.dataDir.empty()) options.dataDir = engine::findDataDir(engine::programDir(argv[0]));
     if (options.dataDir.empty()) {
         std::cerr << "tamberlo: no data folder found beside the program; give one with --data\n";

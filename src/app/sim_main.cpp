@@ -6,6 +6,7 @@
 #include <iostream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "game/Game.h"
 #include "platform/Simulation.h"
@@ -13,6 +14,9 @@
 #include "platform/storage/Files.h"
 #include "progression/AttemptOutcome.h"
 #include "ui/debug/DebugOverlay.h"
+#include "toolkit/DebugLog.h"
+#include "toolkit/InputTuning.h"
+#include "toolkit/ScriptableSingleton.h"
 #ifdef TAMBERLO_HAVE_SDL
 #include "backend/sdl/Screenshot.h"
 #endif
@@ -28,6 +32,8 @@ struct Arguments {
     std::vector<std::string> formatPaths;
     bool formatCheck = false;
     bool debugOverlay = false;
+    std::optional<std::uint64_t> randomTaps;
+    bool diagnostics = false;
 };
 
 // Exit status: 0 all in form (or rewritten), 1 with check, some are not, 2 a file is unreadable
@@ -86,6 +92,18 @@ CLI::Option* addOptions(CLI::App& app, Arguments& a) {
     app.add_flag("--log", a.options.echoLog, "Print the log lines to standard error");
     app.add_flag("--debug-overlay", a.debugOverlay,
                  "Open the debug overlay in each level (taps press its buttons)");
+    app.add_flag("--diagnostics", a.diagnostics,
+                 "Show the developer's counters, debug switch and log viewer over the scene");
+    app.add_option("--random-taps", a.randomTaps,
+                   "Tap at random places, at random intervals of up to a second, from this seed "
+                   "(unattended play through menus and levels; the game's own random numbers are "
+                   "not touched)")
+        ->check(CLI::Validator(
+            [](const std::string& s) {
+                const bool digits = !s.empty() && s.find_first_not_of("0123456789") == s.npos;
+                return digits ? std::string() : "a whole number from 0 was expected";
+            },
+            "UINT"));
     app.add_flag("--until-end", a.untilEnd,
                  "Stop once the attempt at the level has ended (victory or game over) and what "
                  "follows has been asked for: a scene load, or the game menu coming up");
@@ -121,6 +139,7 @@ CLI::Option* addOptions(CLI::App& app, Arguments& a) {
 int parseArguments(int argc, char** argv, Arguments& a) {
     CLI::App app{"Runs a Tamberlo scene without a window and prints the outcome as one JSON line."};
     app.failure_message(CLI::FailureMessage::help);
+    app.set_version_flag("--version", "tamberlo-sim " + Orvik::versionString());
     const CLI::Option* frames = addOptions(app, a);
     try {
         app.parse(argc, argv);
@@ -158,7 +177,18 @@ int simulate(Arguments& a) {
         return 2;
     }
     DebugOverlayKey::open = a.debugOverlay;
-    watchAttempt(sim, a.untilEnd);
+    if (a.diagnostics) {
+        if (!Orvik::createDiagnostics()) {
+            std::cerr << "tamberlo-sim: the diagnostics overlay could not be made\n";
+            return 2;
+        }
+    }
+    if (a.randomTaps) {
+        Orvik::OrvikInputModule* taps =
+            Orvik::OrvikInputModule::installRandomTaps(sim.engine(), *a.randomTaps);
+        sim.addReporter([taps](nlohmann::ordered_json& r) { r["randomTaps"] = taps->taps(); });
+    }
+    watchAttempt(sim, a.untilEnd && !a.randomTaps);
     reportLegacyInterface(sim);
     sim.run();
 #ifdef TAMBERLO_HAVE_SDL

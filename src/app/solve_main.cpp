@@ -17,6 +17,7 @@
 #include "game/Solver.h"
 #include "platform/Simulation.h"
 #include "platform/storage/Files.h"
+#include "toolkit/ScriptableSingleton.h"
 #ifdef TAMBERLO_HAVE_SDL
 #include "backend/sdl/ContactSheet.h"
 #include "backend/sdl/Screenshot.h"
@@ -307,6 +308,7 @@ int main(int argc, char** argv) {
         "Finds tap schedules that meet a Tamberlo level's goals and writes them as "
         "replays (DIR/LEVEL-GOAL.taps)."};
     app.failure_message(CLI::FailureMessage::help);
+    app.set_version_flag("--version", "tamberlo-solve " + Orvik::versionString());
     std::string level;
     solver::Options options;
     std::string outDir, docDir;

@@ -11,6 +11,7 @@
 #include "progression/ProgressionComponents.h"
 #include "runners/RunnerComponents.h"
 #include "sim/SimComponents.h"
+#include "toolkit/ToolkitComponents.h"
 #include "ui/ingame/InGameComponents.h"
 #include "ui/legacy/LegacyComponents.h"
 #include "ui/menu/MenuComponents.h"
@@ -20,6 +21,7 @@ void registerGameComponents() {
     std::call_once(once, [] {
         auto& registry = engine::componentRegistry();
         engine::registerPlatformComponents(registry);
+        Orvik::registerToolkitComponents(registry);
         registerSimComponents(registry);
         registerRunnerComponents(registry);
         registerProgressionComponents(registry);

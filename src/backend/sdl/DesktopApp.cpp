@@ -29,6 +29,7 @@
 #include "platform/storage/Localization.h"
 #include "platform/storage/Prefs.h"
 #include "progression/Scorekeeping.h"
+#include "toolkit/InputTuning.h"
 
 namespace backend {
 
@@ -388,6 +389,11 @@ int DesktopApp::run(const DesktopOptions& options) {
     if (const int status = openWindow(options, run)) return status;
 
     Session session(options, engine, data, run);
+    // Taps and drags are told apart by the display's density, as on a phone.
+    engine::GameObject* input = engine.createObject("Orvik.EventSystem");
+    engine.dontDestroyOnLoad(input);
+    input->addComponent<Orvik::EventSystem>();
+    if (options.randomTaps) Orvik::OrvikInputModule::installRandomTaps(engine, *options.randomTaps);
     engine.activateBuiltScene(options.scene, std::move(built), engine::LoadSceneMode::Single);
     session.loop();
     return session.finish();

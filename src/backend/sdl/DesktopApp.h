@@ -20,6 +20,7 @@ struct DesktopOptions {
     std::optional<std::uint64_t> seed;
     bool echoLog = false;  // every log line to stderr, not only warnings and errors
     bool summary = false;  // one JSON line on stdout at the end
+    std::optional<std::uint64_t> randomTaps;  // seed of random taps for unattended play
 };
 
 class DesktopApp {

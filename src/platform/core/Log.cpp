@@ -9,6 +9,7 @@ namespace engine {
 void Log::write(LogLevel level, const std::string& text) {
     lines_.push_back({level, text});
     if (sink_) sink_(lines_.back());
+    if (capture_) capture_(lines_.back());
 }
 
 std::vector<std::string> Log::texts() const {

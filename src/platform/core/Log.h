@@ -31,11 +31,16 @@ class Log {
     // Called for each line as it is written (the programs echo lines to stderr with it).
     void setSink(std::function<void(const LogLine&)> sink) { sink_ = std::move(sink); }
 
+    // Also called for each line, and kept across reset(): the in-game log viewer's capture,
+    // installed once per process.
+    void setCapture(std::function<void(const LogLine&)> capture) { capture_ = std::move(capture); }
+
     void reset();
 
   private:
     std::vector<LogLine> lines_;
     std::function<void(const LogLine&)> sink_;
+    std::function<void(const LogLine&)> capture_;
 };
 
 Log& log();

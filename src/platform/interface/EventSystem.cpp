@@ -35,6 +35,7 @@ void EventSystem::reset() {
 }
 
 float EventSystem::dragThreshold() const {
+    if (dragThresholdSet_ > 0.0f) return dragThresholdSet_;
     return 10.0f * std::max(1.0f, input().screenDpi() / 96.0f);
 }
 

@@ -64,8 +64,11 @@ class EventSystem {
     void noteClick(const Button& button);
     void forgetClick() { lastClickedPath_.clear(); }
 
-    // Pixels a press must move to become a drag.
+    // Pixels a press must move to become a drag: the one set, else one that grows with the
+    // screen's density.
     float dragThreshold() const;
+    // 0 goes back to the density default.
+    void setDragThreshold(float pixels) { dragThresholdSet_ = pixels; }
 
     void reset();
 
@@ -98,6 +101,7 @@ class EventSystem {
     CancelResult lastCancel_ = CancelResult::NoPress;
     std::string lastClickedPath_;
     std::uint64_t lastClickedFrame_ = 0;
+    float dragThresholdSet_ = 0.0f;
 };
 
 EventSystem& eventSystem();
