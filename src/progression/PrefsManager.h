@@ -12,6 +12,11 @@ class PrefsManager : public engine::Component {
     static constexpr const char* MUSIC_PREF_KEY = SoundManager::MUSIC_PREF_KEY;
     static constexpr const char* BLOOD_PREF_KEY = "pref_blood_enabled";
     static constexpr const char* SHOW_TUTORIAL_PREF_KEY = "pref_tutorial_enabled";
+    // Off unless the player turns it on: no camera shake, no white-outs or flashes, softer
+    // particles. Only what is shown changes, never the play.
+    static constexpr const char* REDUCED_MOTION_PREF_KEY = "pref_reduced_motion";
+    // Read every frame, so quietly (no "Missing Key" line).
+    static bool reducedMotion();
 
     // "W" + world number while returning from a level to the menu, else "".
     static std::string menuStartingPoint;

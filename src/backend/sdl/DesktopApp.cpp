@@ -128,6 +128,8 @@ int readDataFiles(const DesktopOptions& options, DataFiles& data) {
 int loadGame(const DesktopOptions& options, engine::Engine& engine, const DataFiles& data,
              bool controllers, engine::BuiltObjects& built) {
     engine.setDataDir(options.dataDir);
+    std::string error;
+    if (!engine::applyLanguage(options.language, systemLanguage(), error)) return fail(error);
     engine::log().setSink([echo = options.echoLog](const engine::LogLine& l) {
         if (echo || l.level != engine::LogLevel::Message)
             std::cerr << engine::toString(l.level) << ": " << l.text << '\n';
@@ -137,7 +139,6 @@ int loadGame(const DesktopOptions& options, engine::Engine& engine, const DataFi
         engine::log().warning(std::string("Input: no game controllers (") + SDL_GetError() + ")");
     registerGameComponents();
 
-    std::string error;
     if (!engine::audio().loadItems(options.dataDir + "/audio.json", error)) return fail(error);
     if (!engine::buildScene(options.dataDir, options.scene, built, error)) return fail(error);
     if (!engine::prefs().open(
@@ -190,7 +191,6 @@ class Session {
 
         frame_.openFont(TextRenderer::kDefaultFont);
         input_.loadControllerMappings(options.dataDir);
-        engine::input().setSystemLanguage(systemLanguage());
         engine::setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
 
         engine::random().seed(

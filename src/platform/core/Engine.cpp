@@ -25,10 +25,23 @@ Engine::Engine(ClockMode clock) : clock_(clock) {
     current_ = this;
     resetStatics();  // before the report below, which would be cleared with the log
     if (replacing) log().error("Engine: a second engine was created; the first one is replaced");
-#ifdef TAMBERLO_SOURCE_DATA
-    dataDir_ = TAMBERLO_SOURCE_DATA;
-#endif
+    dataDir_ = defaultDataDir();
     activeScene_ = createScene("Untitled");
+}
+
+namespace {
+std::string& defaultDataDirSlot() {
+    static std::string dir;
+    return dir;
+}
+}  // namespace
+
+void Engine::setDefaultDataDir(std::string dir) {
+    defaultDataDirSlot() = std::move(dir);
+}
+
+const std::string& Engine::defaultDataDir() {
+    return defaultDataDirSlot();
 }
 
 Engine::~Engine() {

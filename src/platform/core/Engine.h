@@ -128,6 +128,10 @@ class Engine {
     // Where scenes/ and templates/ are found.
     void setDataDir(std::string dir) { dataDir_ = std::move(dir); }
     const std::string& dataDir() const { return dataDir_; }
+    // What a new engine starts with (empty in the programs, which find theirs at run time; the
+    // tests set the checkout's).
+    static void setDefaultDataDir(std::string dir);
+    static const std::string& defaultDataDir();
     // Asks for a load at the end of this frame. An unknown or broken scene is logged as an error
     // and leaves the current scenes as they are.
     void loadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
