@@ -204,6 +204,7 @@ bool Simulation::load(std::string& error) {
 
     engine_ = std::make_unique<Engine>(ClockMode::FixedFrames);  // resets every static
     engine_->setDataDir(options_.dataDir);
+    engine_->setFixedFrameRate(options_.frameRate);
     if (!applyLanguage(options_.language, options_.systemLocale, error)) return false;
     if (options_.echoLog) {
         log().setSink(

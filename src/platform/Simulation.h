@@ -47,6 +47,7 @@ struct SimOptions {
     bool echoLog = false;    // log lines to stderr, prefixed by level
     int screenWidth = 1280;  // the screen the camera and the touch halves are measured on
     int screenHeight = 720;
+    int frameRate = 60;        // frames per second of the fixed frame clock
     std::string language;      // a language code forced for the run ("" the stored or system's)
     std::string systemLocale;  // the device's locale; "" (headless) reads as English
 };

@@ -26,11 +26,6 @@ bool PrefsManager::getBoolPrefValue(const std::string& key, bool defaultValue) {
     return defaultValue;
 }
 
-bool PrefsManager::reducedMotion() {
-    const engine::Prefs& store = engine::prefs();
-    return store.hasKey(REDUCED_MOTION_PREF_KEY) && store.getInt(REDUCED_MOTION_PREF_KEY) != 0;
-}
-
 void PrefsManager::setBoolPrefValue(const std::string& key, bool value) {
     engine::prefs().setInt(key, value ? 1 : 0);
     engine::prefs().save();

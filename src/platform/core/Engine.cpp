@@ -67,12 +67,12 @@ double Engine::DecimalOf::operator()(float v) {
 }
 
 void Engine::frame() {
-    step(kFixedFrame);
+    step(fixedFrameRate_ == 60 ? kFixedFrame : 1.0 / fixedFrameRate_);
 }
 
 void Engine::frame(double realSeconds) {
     if (clock_ == ClockMode::FixedFrames) {
-        step(kFixedFrame);
+        frame();
         return;
     }
     const double cap = static_cast<double>(time_.maximumDeltaTime);
@@ -90,9 +90,10 @@ void Engine::step(double unscaledDelta) {
     const double before = clockScaled_;
     if (clock_ == ClockMode::FixedFrames) {
         // Headless frames take their clocks from the frame count, so rounding never accumulates.
-        clockUnscaled_ = static_cast<double>(time_.frameCount) / 60.0;
+        const double rate = fixedFrameRate_;
+        clockUnscaled_ = static_cast<double>(time_.frameCount) / rate;
         clockScaled_ = scaledBase_ + static_cast<double>(time_.frameCount - scaledBaseFrame_) *
-                                         scaleDecimal_(scale) / 60.0;
+                                         scaleDecimal_(scale) / rate;
     } else {
         clockUnscaled_ += unscaledDelta;
         clockScaled_ += unscaledDelta * scaleDecimal_(scale);

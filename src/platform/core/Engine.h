@@ -61,6 +61,8 @@ class Engine {
     static bool exists() { return current_ != nullptr; }
 
     ClockMode clockMode() const { return clock_; }
+    // Frames per second of the FixedFrames clock (60 unless a test asks for another display).
+    void setFixedFrameRate(int perSecond) { fixedFrameRate_ = perSecond > 0 ? perSecond : 60; }
     Time& time() { return time_; }
     // The clocks in double precision, for deadlines that must not drift. In fixed frames the game
     // clock is computed from the frame count (since the last change of time scale), not summed.
@@ -197,6 +199,7 @@ class Engine {
     };
 
     ClockMode clock_;
+    int fixedFrameRate_ = 60;
     Time time_;
     DecimalOf scaleDecimal_;
     DecimalOf fixedDeltaDecimal_;

@@ -13,6 +13,7 @@
 #include "platform/scene/Fields.h"
 #include "platform/scene/Operations.h"
 #include "platform/storage/Localization.h"
+#include "presentation/Comfort.h"
 #include "presentation/SoundManager.h"
 #include "progression/PrefsManager.h"
 #include "progression/WorldsManager.h"
@@ -218,7 +219,7 @@ void NewUIMenuController::updateSettings() {
               PrefsManager::getBoolPrefValue(PrefsManager::MUSIC_PREF_KEY));
     showOneOf(soundOn.get(), soundOff.get(),
               PrefsManager::getBoolPrefValue(PrefsManager::SOUND_PREF_KEY));
-    showOneOf(reducedMotionOn.get(), reducedMotionOff.get(), PrefsManager::reducedMotion());
+    showOneOf(reducedMotionOn.get(), reducedMotionOff.get(), comfort::reducedMotion());
 }
 
 // Each handler is named after the button that calls it: the "on" button switches it off.
