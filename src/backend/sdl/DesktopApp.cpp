@@ -1,6 +1,7 @@
 #include "backend/sdl/DesktopApp.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <chrono>
 #include <filesystem>
@@ -156,6 +157,12 @@ int openWindow(const DesktopOptions& options, Running& run) {
         std::cerr << "tamberlo: cannot open a window (" << SDL_GetError() << ")\n";
         return 3;
     }
+    // The window's icon is the desktop's (a missing file leaves the window without one).
+    const std::string icon = options.dataDir + "/icons/hicolor/64x64/apps/tamberlo.png";
+    if (SDL_Surface* picture = IMG_Load(icon.c_str())) {
+        SDL_SetWindowIcon(run.window, picture);
+        SDL_FreeSurface(picture);
+    }
     run.renderer = SDL_CreateRenderer(run.window, -1, SDL_RENDERER_ACCELERATED);
     if (!run.renderer) run.renderer = SDL_CreateRenderer(run.window, -1, SDL_RENDERER_SOFTWARE);
     if (!run.renderer) {
@@ -189,7 +196,7 @@ class Session {
         audio_->open(engine::audio().items(), data.recipes);
         engine::audio().setBackend(std::move(sound));
 
-        frame_.openFont(TextRenderer::kDefaultFont);
+        frame_.openFont(TextRenderer::defaultFont());
         input_.loadControllerMappings(options.dataDir);
         engine::setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
 

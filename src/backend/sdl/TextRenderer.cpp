@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/storage/Files.h"
 
 namespace backend {
 
@@ -64,6 +65,14 @@ std::uint64_t hashOf(std::string_view text, int px, bool bold, std::uint32_t rgb
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
 
+std::string TextRenderer::defaultFont() {
+    return engine::gameDataDir() + "/fonts/DejaVuSans.ttf";
+}
+
+std::string TextRenderer::boldFont() {
+    return engine::gameDataDir() + "/fonts/DejaVuSans-Bold.ttf";
+}
+
 TextRenderer::~TextRenderer() {
     for (auto& [key, l] : labels_) SDL_DestroyTexture(l.texture);
     for (auto& [key, f] : faces_)
@@ -83,7 +92,7 @@ bool TextRenderer::open(const std::string& fontPath, const std::string& boldPath
     TTF_Font* probe = TTF_OpenFont(fontPath.c_str(), 16);
     if (!probe) {
         engine::log().warning("Text: cannot open the font " + fontPath + " (" + TTF_GetError() +
-                              "); text is not drawn. It comes with the package fonts-dejavu-core");
+                              "); text is not drawn. It comes with the game's data");
         return false;
     }
     TTF_CloseFont(probe);

@@ -33,9 +33,9 @@ struct TextOutline {
 
 class TextRenderer {
   public:
-    // The Debian fonts every install of the game pulls in (fonts-dejavu-core).
-    static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // The fonts that ship with the game, in the data folder's fonts/ (the running engine's).
+    static std::string defaultFont();
+    static std::string boldFont();
 
     explicit TextRenderer(SDL_Renderer* renderer);
     ~TextRenderer();
@@ -44,7 +44,7 @@ class TextRenderer {
 
     // False (and a warning in the log) when the font cannot be opened; text is then skipped.
     // Without a bold font bold text is drawn in the regular one.
-    bool open(const std::string& fontPath, const std::string& boldPath = kBoldFont);
+    bool open(const std::string& fontPath, const std::string& boldPath = boldFont());
     bool ready() const { return !path_.empty(); }
 
     // Draws text (lines split at '\n') inside a rectangle of its own space (y up), mapped to the
