@@ -38,10 +38,10 @@ class Installed : public ::testing::Test {
         root_ = fs::temp_directory_path() / ("tamberlo-install-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "home");
-        const Ran r = shell(std::string("'") + TAMBERLO_CMAKE + "' --install '" +
-                                TAMBERLO_BUILD_DIR + "' --prefix '" + (root_ / "prefix").string() +
-                                "'",
-                            root_);
+        const Ran r =
+            shell(std::string("'") + TAMBERLO_CMAKE + "' --install '" + TAMBERLO_BUILD_DIR +
+                      "' --prefix '" + (root_ / "prefix").string() + "'",
+                  root_);
         installStatus_ = r.status;
         installOutput_ = r.output;
     }
@@ -76,25 +76,25 @@ TEST_F(Installed, DesktopEntryAndMetadataPassTheirValidators) {
     ASSERT_TRUE(haveTool("desktop-file-validate", root_))
         << "desktop-file-utils is missing (./tamberlo installs it)";
     ASSERT_TRUE(haveTool("appstreamcli", root_)) << "appstream is missing (./tamberlo installs it)";
-    const Ran desktop = shell("desktop-file-validate '" +
-                                  (prefix() / "share/applications/org.tamberlo.Tamberlo.desktop")
-                                      .string() +
-                                  "'",
-                              root_);
+    const Ran desktop =
+        shell("desktop-file-validate '" +
+                  (prefix() / "share/applications/org.tamberlo.Tamberlo.desktop").string() + "'",
+              root_);
     EXPECT_EQ(desktop.status, 0) << desktop.output;
     EXPECT_EQ(desktop.output, "");
-    const Ran meta = shell(
-        "appstreamcli validate --no-net '" +
-            (prefix() / "share/metainfo/org.tamberlo.Tamberlo.metainfo.xml").string() + "'",
-        root_);
+    const Ran meta =
+        shell("appstreamcli validate --no-net '" +
+                  (prefix() / "share/metainfo/org.tamberlo.Tamberlo.metainfo.xml").string() + "'",
+              root_);
     EXPECT_EQ(meta.status, 0) << meta.output;
 }
 
 // Run from elsewhere, with a home and XDG folders of its own: nothing leads back to the checkout.
 TEST_F(Installed, TheInstalledSimulatorPlaysWithoutTheSourceTree) {
     const fs::path sim = prefix() / "bin/tamberlo-sim";
-    const std::string env = "cd '" + root_.string() + "' && env HOME='" + (root_ / "home").string() +
-                            "' XDG_DATA_HOME='" + (root_ / "home/.local/share").string() +
+    const std::string env = "cd '" + root_.string() + "' && env HOME='" +
+                            (root_ / "home").string() + "' XDG_DATA_HOME='" +
+                            (root_ / "home/.local/share").string() +
                             "' XDG_DATA_DIRS=/nonexistent ";
     const Ran r = shell(env + "'" + sim.string() + "' --scene LA1 --frames 120 --log --prefs '" +
                             (root_ / "prefs.json").string() + "' --screenshot '" +
