@@ -29,7 +29,10 @@ int main(int argc, char** argv) {
     app.add_option("--scene", options.scene,
                    "First scene by name (a level map or a scene file of the data folder)")
         ->capture_default_str();
-    app.add_option("--data", options.dataDir, "Data folder (default: the program's own data/)")
+    app.add_option(
+           "--data", options.dataDir,
+           "Data folder (default: beside the program, installed with it, else tamberlo/ in the XDG "
+           "data folders)")
         ->check(CLI::ExistingDirectory);
     app.add_option("--prefs", options.prefsPath, "Preference file (default: the user's store)");
     app.add_option("--size", size, "Window size in points, WxH (default 1280x720)");

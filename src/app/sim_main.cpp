@@ -73,7 +73,10 @@ CLI::Option* addOptions(CLI::App& app, Arguments& a) {
     app.add_option("--scene", a.scene,
                    "Scene to run: a NAME of the data folder (DIR/scenes/NAME.json), or the path "
                    "of a scene file (a file in a scenes/ folder brings its data folder along)");
-    app.add_option("--data", a.options.dataDir, "Data folder (default: the program's own data/)")
+    app.add_option(
+           "--data", a.options.dataDir,
+           "Data folder (default: beside the program, installed with it, else tamberlo/ in the XDG "
+           "data folders)")
         ->check(CLI::ExistingDirectory);
     CLI::Option* frames = app.add_option("--frames", a.options.frames,
                                          "Frames of 1/60 s to run (default 600; with --until-end, "

@@ -105,6 +105,18 @@ TEST_F(Installed, TheInstalledSimulatorPlaysWithoutTheSourceTree) {
     EXPECT_EQ(r.output.find("Text: cannot open the font"), std::string::npos) << r.output;
     EXPECT_TRUE(fs::is_regular_file(root_ / "shot.png"));
 
+    // The game itself, on SDL's dummy drivers, finds its data and font the same way.
+    if (fs::exists(prefix() / "bin/tamberlo")) {
+        const Ran game =
+            shell(env + "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_STATE_HOME='" +
+                      (root_ / "state").string() + "' '" + (prefix() / "bin/tamberlo").string() +
+                      "' --scene LA1 --frames 30 --summary --prefs '" +
+                      (root_ / "prefs.json").string() + "'",
+                  root_);
+        EXPECT_EQ(game.status, 0) << game.output;
+        EXPECT_EQ(game.output.find("Text: cannot open the font"), std::string::npos) << game.output;
+    }
+
     // No path of the checkout is built into the programs.
     const std::string source = fs::path(TAMBERLO_SOURCE_DATA).parent_path().string();
     for (const char* program : {"tamberlo-sim", "tamberlo-solve", "tamberlo"}) {
