@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/interface/Canvas.h"
 #include "platform/storage/Prefs.h"
 #include "presentation/Comfort.h"
 #include "progression/AttemptOutcome.h"
@@ -128,17 +130,15 @@ TEST_F(Comfort, ReducedMotionIsStoredAndChangesOnlyWhatIsShown) {
     EXPECT_GT(shaken, 0) << "the run has landings that shake the camera";
 }
 
-// The most flashes in any one second of a fade played over seconds (a loop is played for two
-// seconds, or three times round). A flash is a rise and a fall of a tenth of the range or more.
-int mostFlashesInASecond(const engine::KeyedCurve& curve, float seconds, bool loop) {
-    const float played = loop ? std::max(3.0f * seconds, 2.0f) : seconds;
-    const int samples = static_cast<int>(played * 240.0f) + 1;
+// The most flashes in any one second of values sampled perSecond times a second. A flash is a
+// rise and a fall of a tenth of the full range or more.
+int mostFlashesInASecond(const std::vector<float>& values, float perSecond) {
+    if (values.empty()) return 0;
     std::vector<float> changes;  // times of opposing changes
-    float low = curve.evaluate(0.0f), high = low;
+    float low = values.front(), high = low;
     int direction = 0;
-    for (int i = 1; i <= samples; ++i) {
-        const float t = static_cast<float>(i) / 240.0f;
-        const float v = curve.evaluate(loop ? std::fmod(t / seconds, 1.0f) : t / seconds);
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        const float t = static_cast<float>(i) / perSecond, v = values[i];
         high = std::max(high, v);
         low = std::min(low, v);
         if (direction <= 0 && v - low >= 0.1f) {
@@ -157,6 +157,18 @@ int mostFlashesInASecond(const engine::KeyedCurve& curve, float seconds, bool lo
         most = std::max(most, static_cast<int>((j - i + 1) / 2));
     }
     return most;
+}
+
+// A fade keyed in normalised time, played over seconds (a loop for two seconds, or three times
+// round).
+int mostFlashesInASecond(const engine::KeyedCurve& curve, float seconds, bool loop) {
+    const float played = loop ? std::max(3.0f * seconds, 2.0f) : seconds;
+    std::vector<float> values;
+    for (int i = 0; i <= static_cast<int>(played * 240.0f); ++i) {
+        const float t = static_cast<float>(i) / 240.0f;
+        values.push_back(curve.evaluate(loop ? std::fmod(t / seconds, 1.0f) : t / seconds));
+    }
+    return mostFlashesInASecond(values, 240.0f);
 }
 
 TEST(FlashRate, CountsFlashesOfAFade) {
@@ -199,6 +211,43 @@ TEST(FlashRate, NoAnimatedFadeFlashesMoreThanThreeTimesASecond) {
             }
     }
     EXPECT_GT(checked, 0);
+}
+
+// As played: every canvas group's fade, frame by frame, through the tutorial to its white-out and
+// the menu, through the menu into a level and back, and through a won level.
+TEST(FlashRate, NoCanvasFadesFasterThanTheRuleAsTheScenesPlay) {
+    registerGameComponents();
+    const struct {
+        const char* scene;
+        const char* taps;
+    } runs[] = {{"LA0", "taps/LA0-through-to-menu.taps"},
+                {"MenuNewUI", "taps/MenuNewUI-LA1-and-back-to-the-list.taps"},
+                {"LA1", "replays/LA1-stars3.taps"}};
+    const fs::path prefs =
+        fs::temp_directory_path() / ("tamberlo_flashes_" + std::to_string(::getpid()) + ".json");
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.scene);
+        fs::remove(prefs);
+        engine::SimOptions options;
+        options.scene = run.scene;
+        options.dataDir = kData;
+        options.frames = 60 * 60;
+        options.prefsPath = prefs.string();
+        options.tapsPath = kData + "/" + run.taps;
+        engine::Simulation sim(options);
+        std::string error;
+        ASSERT_TRUE(sim.load(error)) << error;
+        std::map<std::string, std::vector<float>> fades;
+        sim.addFrameHook([&fades](engine::Engine& engine) {
+            for (engine::CanvasGroup* g : engine.findObjectsOfType<engine::CanvasGroup>())
+                fades[g->gameObject()->name].push_back(g->alpha);
+        });
+        sim.run();
+        EXPECT_FALSE(fades.empty());
+        for (const auto& [name, values] : fades)
+            EXPECT_LE(mostFlashesInASecond(values, 60.0f), 3) << name;
+    }
+    fs::remove(prefs);
 }
 
 }  // namespace

@@ -187,6 +187,24 @@ TEST_F(DesktopSmoke, StartsInFullScreenWhenItWasLeftSo) {
     }
 }
 
+// The first start takes the system's language, as the environment names it.
+TEST_F(DesktopSmoke, TheFirstStartSpeaksTheSystemsLanguage) {
+    const struct {
+        const char* lang;
+        const char* language;
+    } cases[] = {
+        {"nb_NO.UTF-8", "nb"}, {"nn", "nb"}, {"en_GB", "en"}, {"de_DE", "en"}, {"C", "en"}};
+    for (const auto& c : cases) {
+        const Outcome r = run(std::string("--scene ") + kScene + " --frames 1 --summary",
+                              std::string("LANGUAGE= LC_ALL= LC_MESSAGES= LANG=") + c.lang);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(nlohmann::json::parse(r.out)["language"], c.language) << c.lang;
+    }
+    const Outcome forced = run(std::string("--scene ") + kScene + " --frames 1 --summary --lang en",
+                               "LANGUAGE= LC_ALL= LC_MESSAGES= LANG=nb_NO.UTF-8");
+    EXPECT_EQ(nlohmann::json::parse(forced.out)["language"], "en");
+}
+
 TEST_F(DesktopSmoke, CommandLineSizeLanguageAndHelp) {
     for (const char* size : {"99999999999x1", "0x720", "1280", "1280x720x2", "0x10"}) {
         const Outcome r = run(std::string("--scene ") + kScene + " --frames 1 --size " + size);

@@ -385,6 +385,7 @@ void Session::printSummary() const {
     out["touchesScripted"] = nextTap_;
     out["fullscreen"] = (SDL_GetWindowFlags(run_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     out["vsync"] = run_.vsync;
+    out["language"] = engine::localization().language();
     std::cout << out.dump() << std::endl;
 }
 
