@@ -216,8 +216,7 @@ TEST_F(DesktopSmoke, CommandLineSizeLanguageAndHelp) {
     EXPECT_NE(help.out.find("--lang"), std::string::npos);
     const Outcome lang = run(std::string("--scene ") + kScene + " --frames 1 --lang xx");
     EXPECT_EQ(lang.status, 2);
-    EXPECT_NE(lang.err.find("--lang xx: no such language table (there are: en nb)"),
-              std::string::npos)
+    EXPECT_NE(lang.err.find("--lang xx: no such language table (there are: en "), std::string::npos)
         << lang.err;
     EXPECT_EQ(run(std::string("--scene ") + kScene + " --frames 1 --lang nb").status, 0);
 }

@@ -355,7 +355,10 @@ TEST(SimProgram, SizeAndLanguageOptions) {
     EXPECT_THAT(help.out, HasSubstr("--lang"));
     const SimRun unknown = runSim(dir, "--scene Demo --frames 1 --lang xx" + prefs);
     EXPECT_EQ(unknown.status, 2);
-    EXPECT_EQ(unknown.err, "tamberlo-sim: --lang xx: no such language table (there are: en nb)\n");
+    // The tables there are, whatever they are: adding one changes no test.
+    EXPECT_THAT(unknown.err, HasSubstr("tamberlo-sim: --lang xx: no such language table (there "
+                                       "are: en "));
+    EXPECT_THAT(unknown.err, HasSubstr(" nb"));
     EXPECT_EQ(runSim(dir, "--scene Demo --frames 1 --lang nb" + prefs).status, 0) << unknown.err;
 }
 
