@@ -59,7 +59,7 @@ struct LevelPicture {
             return;
         }
         frame = std::make_unique<backend::FrameRenderer>(renderer, shapes);
-        frame->openFont(backend::TextRenderer::kDefaultFont);
+        frame->openFont(backend::TextRenderer::defaultFont());
         for (engine::Canvas* c : engine::Canvas::all())
             for (engine::Animator* a : c->gameObject()->getComponentsInChildren<engine::Animator>())
                 animators.push_back(a);

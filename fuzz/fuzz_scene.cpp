@@ -18,7 +18,7 @@ engine::Engine* engineForObjects = nullptr;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     registerGameComponents();
     engineForObjects = new engine::Engine();
-    engineForObjects->setDataDir(engine::gameDataDir());
+    engineForObjects->setDataDir(TAMBERLO_SOURCE_DATA);
     return 0;
 }
 

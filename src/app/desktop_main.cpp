@@ -2,9 +2,9 @@
 // 2 bad command line or data, 3 no display.
 #include <CLI/CLI.hpp>
 #include <iostream>
-#include <regex>
 
 #include "backend/sdl/DesktopApp.h"
+#include "platform/CommandLine.h"
 #include "platform/Simulation.h"
 #include "toolkit/ScriptableSingleton.h"
 
@@ -30,11 +30,18 @@ int main(int argc, char** argv) {
     app.add_option("--scene", options.scene,
                    "First scene by name (a level map or a scene file of the data folder)")
         ->capture_default_str();
-    app.add_option("--data", options.dataDir, "Data folder (default: the program's own data/)")
+    app.add_option(
+           "--data", options.dataDir,
+           "Data folder (default: beside the program, installed with it, else tamberlo/ in the XDG "
+           "data folders)")
         ->check(CLI::ExistingDirectory);
     app.add_option("--prefs", options.prefsPath, "Preference file (default: the user's store)");
     app.add_option("--size", size, "Window size in points, WxH (default 1280x720)");
-    app.add_flag("--fullscreen", options.fullscreen, "Start in full screen");
+    app.add_flag("--fullscreen", options.fullscreen,
+                 "Start in full screen (default: as the game was left)");
+    app.add_option("--lang", options.language,
+                   "Language of the texts by locale code (en, nb, ...; default: the stored "
+                   "choice, else the system's)");
     app.add_option("--frames", options.frames, "Quit after this many frames")
         ->check(CLI::PositiveNumber);
     app.add_option("--taps", options.tapsPath,
@@ -56,16 +63,10 @@ int main(int argc, char** argv) {
         app.exit(e);
         return e.get_exit_code() == 0 ? 0 : 2;
     }
-    if (!size.empty()) {
-        std::smatch m;
-        if (!std::regex_match(size, m, std::regex(R"((\d{1,5})x(\d{1,5}))")) ||
-            std::stoi(m[1]) < 1 || std::stoi(m[2]) < 1) {
-            std::cerr << "tamberlo: --size: expected WxH such as 1280x720, not \"" << size
-                      << "\"\n";
-            return 2;
-        }
-        options.width = std::stoi(m[1]);
-        options.height = std::stoi(m[2]);
+    std::string sizeError;
+    if (!size.empty() && !engine::parseSize(size, options.width, options.height, sizeError)) {
+        std::cerr << "tamberlo: --size: " << sizeError << '\n';
+        return 2;
     }
     if (*seedOption) options.seed = seed;
     if (*randomOption) options.randomTaps = randomTaps;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "game/Game.h"
+#include "platform/CommandLine.h"
 #include "platform/Simulation.h"
 #include "platform/scene/SceneFormat.h"
 #include "platform/storage/Files.h"
@@ -28,7 +29,7 @@ struct Arguments {
     std::string scene;  // a name of the data folder or a scene file's path
     bool untilEnd = false;
     std::string screenshot;
-    std::pair<int, int> size{1280, 720};
+    std::string size = "1280x720";
     std::vector<std::string> formatPaths;
     bool formatCheck = false;
     bool debugOverlay = false;
@@ -64,13 +65,26 @@ int formatFiles(const std::vector<std::string>& files, bool check) {
     return status;
 }
 
+CLI::Validator sizeValidator() {
+    return CLI::Validator(
+        [](const std::string& s) {
+            int w = 0, h = 0;
+            std::string error;
+            return engine::parseSize(s, w, h, error) ? std::string() : error;
+        },
+        "WxH");
+}
+
 // The options of the command line; returns the one for --frames, whose absence --until-end
 // reads.
 CLI::Option* addOptions(CLI::App& app, Arguments& a) {
     app.add_option("--scene", a.scene,
                    "Scene to run: a NAME of the data folder (DIR/scenes/NAME.json), or the path "
                    "of a scene file (a file in a scenes/ folder brings its data folder along)");
-    app.add_option("--data", a.options.dataDir, "Data folder (default: the program's own data/)")
+    app.add_option(
+           "--data", a.options.dataDir,
+           "Data folder (default: beside the program, installed with it, else tamberlo/ in the XDG "
+           "data folders)")
         ->check(CLI::ExistingDirectory);
     CLI::Option* frames = app.add_option("--frames", a.options.frames,
                                          "Frames of 1/60 s to run (default 600; with --until-end, "
@@ -113,16 +127,12 @@ CLI::Option* addOptions(CLI::App& app, Arguments& a) {
                    "no display)");
 #endif
     app.add_option("--size", a.size,
-                   "Screen size in pixels, as W H or WxH: the canvases are laid out on it and the "
-                   "taps land on it (default 1280x720)")
-        ->delimiter('x')
-        ->check(CLI::Validator(
-            [](std::string& s) {
-                const bool ok = !s.empty() && s.find_first_not_of("0123456789") == s.npos &&
-                                std::stoi(s) > 0 && std::stoi(s) <= 8192;
-                return ok ? std::string() : "a size from 1 to 8192 was expected";
-            },
-            "PIXELS"));
+                   "Screen size in pixels, WxH: the canvases are laid out on it and the taps land "
+                   "on it (default 1280x720)")
+        ->check(sizeValidator());
+    app.add_option("--lang", a.options.language,
+                   "Language of the texts by locale code (en, nb, ...; default: the stored "
+                   "choice, else the system's)");
     CLI::Option* format =
         app.add_option("--format", a.formatPaths,
                        "Rewrite these scene or template files in the one form they are kept in "
@@ -168,10 +178,9 @@ int parseArguments(int argc, char** argv, Arguments& a) {
 
 int simulate(Arguments& a) {
     registerGameComponents();
-    a.options.screenWidth = a.size.first;
-    a.options.screenHeight = a.size.second;
-    engine::Simulation sim(a.options);
     std::string error;
+    engine::parseSize(a.size, a.options.screenWidth, a.options.screenHeight, error);
+    engine::Simulation sim(a.options);
     if (!sim.load(error)) {
         std::cerr << "tamberlo-sim: " << error << '\n';
         return 2;
@@ -192,8 +201,8 @@ int simulate(Arguments& a) {
     reportLegacyInterface(sim);
     sim.run();
 #ifdef TAMBERLO_HAVE_SDL
-    if (!a.screenshot.empty() &&
-        !backend::saveScreenshot(a.screenshot, a.size.first, a.size.second, error)) {
+    if (!a.screenshot.empty() && !backend::saveScreenshot(a.screenshot, a.options.screenWidth,
+                                                          a.options.screenHeight, error)) {
         std::cerr << "tamberlo-sim: " << error << '\n';
         return 2;
     }

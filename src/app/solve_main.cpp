@@ -323,7 +323,9 @@ int main(int argc, char** argv) {
     app.add_option("--beam", options.beam, "States kept per layer of the search at first (4)")
         ->check(CLI::Range(1, 4096));
     app.add_option("--out", outDir, "Folder of the replays written (default: data/replays)");
-    app.add_option("--data", options.dataDir, "Data folder (default: the program's own data/)")
+    app.add_option("--data", options.dataDir,
+                   "Data folder (default: beside the program, installed with it, else tamberlo/ in "
+                   "the XDG data folders)")
         ->check(CLI::ExistingDirectory);
     app.add_flag("--report", doReport,
                  "Measure the stored three-star replays and write doc/levels.md with a contact "

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,6 +15,7 @@
 #include "platform/core/Random.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/Localization.h"
 #include "platform/storage/Prefs.h"
 
 namespace engine {
@@ -135,15 +137,34 @@ std::string programDir(const char* argv0) {
     return self.parent_path().string();
 }
 
+std::vector<std::string> xdgDataDirs() {
+    std::vector<std::string> out;
+    const char* home = std::getenv("XDG_DATA_HOME");
+    const char* user = std::getenv("HOME");
+    if (home && *home == '/')
+        out.emplace_back(home);
+    else if (user && *user)
+        out.push_back(std::string(user) + "/.local/share");
+    const char* dirs = std::getenv("XDG_DATA_DIRS");
+    std::string list = dirs && *dirs ? dirs : "/usr/local/share/:/usr/share/";
+    for (std::size_t start = 0; start <= list.size();) {
+        std::size_t end = list.find(':', start);
+        if (end == std::string::npos) end = list.size();
+        // Relative entries are invalid by the base directory rules and would depend on the cwd.
+        if (end > start && list[start] == '/') out.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
 std::string findDataDir(const std::string& exeDir) {
     std::vector<fs::path> candidates;
     if (!exeDir.empty()) {
         candidates.push_back(fs::path(exeDir) / "data");
+        candidates.push_back(fs::path(exeDir) / ".." / "share" / "tamberlo");
         candidates.push_back(fs::path(exeDir) / ".." / ".." / "data");
     }
-#ifdef TAMBERLO_SOURCE_DATA
-    candidates.emplace_back(TAMBERLO_SOURCE_DATA);
-#endif
+    for (const std::string& dir : xdgDataDirs()) candidates.push_back(fs::path(dir) / "tamberlo");
     std::error_code ec;
     for (const auto& c : candidates)
         if (fs::is_directory(c / "scenes", ec)) return c.lexically_normal().string();
@@ -156,6 +177,23 @@ Simulation::Simulation(SimOptions options) : options_(std::move(options)) {}
 
 Simulation::~Simulation() = default;
 
+bool applyLanguage(const std::string& language, const std::string& systemLocale,
+                   std::string& error) {
+    Localization& texts = localization();
+    texts.setSystemLocale(systemLocale);
+    input().setSystemLanguage(systemLocale);
+    if (language.empty()) return true;
+    const std::vector<std::string> known = texts.languages();
+    if (std::find(known.begin(), known.end(), language) == known.end()) {
+        error = "--lang " + language + ": no such language table (there are:";
+        for (const std::string& code : known) error += " " + code;
+        error += ")";
+        return false;
+    }
+    texts.setLanguage(language);
+    return true;
+}
+
 bool Simulation::load(std::string& error) {
     if (!options_.tapsPath.empty() && !loadTaps(options_.tapsPath, taps_, error)) return false;
     std::error_code ec;
@@ -166,6 +204,8 @@ bool Simulation::load(std::string& error) {
 
     engine_ = std::make_unique<Engine>(ClockMode::FixedFrames);  // resets every static
     engine_->setDataDir(options_.dataDir);
+    engine_->setFixedFrameRate(options_.frameRate);
+    if (!applyLanguage(options_.language, options_.systemLocale, error)) return false;
     if (options_.echoLog) {
         log().setSink(
             [](const LogLine& l) { std::cerr << toString(l.level) << ": " << l.text << '\n'; });

@@ -47,6 +47,9 @@ struct SimOptions {
     bool echoLog = false;    // log lines to stderr, prefixed by level
     int screenWidth = 1280;  // the screen the camera and the touch halves are measured on
     int screenHeight = 720;
+    int frameRate = 60;        // frames per second of the fixed frame clock
+    std::string language;      // a language code forced for the run ("" the stored or system's)
+    std::string systemLocale;  // the device's locale; "" (headless) reads as English
 };
 
 // What --scene names: a scene of the data folder by name, or the path of a scene file (it ends in
@@ -54,9 +57,19 @@ struct SimOptions {
 // one is given. False with the reason when the file is not a readable regular file.
 bool resolveSceneArgument(const std::string& argument, SimOptions& options, std::string& error);
 
-// The program's own data folder: <exeDir>/data, <exeDir>/../../data (the build tree), else the
-// checkout the program was built from. Empty when none holds a scenes/ folder.
+// The program's own data folder: beside it (<exeDir>/data), installed with it
+// (<exeDir>/../share/tamberlo), in the build tree (<exeDir>/../../data), else tamberlo/ in the
+// XDG data folders ($XDG_DATA_HOME, then $XDG_DATA_DIRS). Never a path fixed at build time, so a
+// copied or installed program does not depend on the checkout. Empty when none holds scenes/.
 std::string findDataDir(const std::string& exeDir);
+// The XDG data folders in the order they are searched: $XDG_DATA_HOME (else ~/.local/share), then
+// $XDG_DATA_DIRS (else /usr/local/share and /usr/share).
+std::vector<std::string> xdgDataDirs();
+// The device's locale for the texts and the game, and a language forced by the command line
+// (--lang CODE; "" for none). False with the codes there are when no table has that code. Needs
+// the engine, whose data folder holds the tables.
+bool applyLanguage(const std::string& language, const std::string& systemLocale,
+                   std::string& error);
 // The folder of the running program (argv[0] when /proc/self/exe cannot be read).
 std::string programDir(const char* argv0);
 

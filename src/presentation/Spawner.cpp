@@ -9,6 +9,7 @@
 #include "platform/core/Reset.h"
 #include "platform/scene/SceneLoader.h"
 #include "presentation/BloodDrop.h"
+#include "presentation/Comfort.h"
 #include "presentation/Pikselpartikkel.h"
 #include "presentation/Trailpartikkel.h"
 
@@ -87,7 +88,11 @@ void Spawner::awake() {
     }
 
     if (!disableWhiteblink)
-        if (engine::GameObject* blink = spawn(WhiteblinkPrefab, {})) blink->name = "whiteblink";
+        if (engine::GameObject* blink = spawn(WhiteblinkPrefab, {})) {
+            blink->name = "whiteblink";
+            // Made all the same, so the level's objects do not depend on the setting.
+            if (comfort::reducedMotion()) blink->setActive(false);
+        }
 
     tutorialgroundColor = tutorialground;
     homelandgroundColor = homelandground;

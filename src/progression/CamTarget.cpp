@@ -10,6 +10,7 @@
 #include "platform/core/Reset.h"
 #include "platform/core/Time.h"
 #include "platform/scene/Fields.h"
+#include "presentation/Comfort.h"
 #include "presentation/FunCam.h"
 #include "progression/Level.h"
 #include "progression/LevelRunner.h"
@@ -186,9 +187,11 @@ void CamTarget::lateUpdate() {
         nextPos.x += 5.0f * std::sin(0.7f * t);
         nextPos.y += 11.0f * std::sin(0.8f * t);
     } else {
+        // Drawn with reduced motion too, so that the random sequence and the play stay the same.
         engine::Random& rng = engine::random();
-        nextPos.x += rng.range(-screenshake, screenshake);
-        nextPos.y += rng.range(-screenshake, screenshake);
+        const float shake = comfort::reducedMotion() ? 0.0f : 1.0f;
+        nextPos.x += rng.range(-screenshake, screenshake) * shake;
+        nextPos.y += rng.range(-screenshake, screenshake) * shake;
     }
 
     transform().setPosition(nextPos);

@@ -4,8 +4,7 @@
 #include "platform/storage/Localization.h"
 
 void LocalizationManager::SetLanguage() {
-    const bool norwegian = engine::input().systemLanguage() == "Norwegian";
-    engine::localization().setLanguage(norwegian ? NORWEGIAN : ENGLISH);
+    engine::localization().setSystemLocale(engine::input().systemLanguage());
 }
 
 std::string LocalizationManager::GetString(const std::string& key) {

@@ -1,15 +1,12 @@
 #pragma once
-// Localised texts by key, in Norwegian on a Norwegian device and in English everywhere else.
+// Localised texts by key, in the language the player chose on the settings page, else the
+// device's (any region of a language finds its table; a language without one gets English).
 #include <string>
 
 class LocalizationManager {
   public:
-    static constexpr const char* NORWEGIAN = "Norsk";
-    static constexpr const char* ENGLISH = "English";
-
     static void SetLanguage();
-    // Sets the language again on every call, so a change of the device language shows at the
-    // next lookup.
+    // Reads the device language again on every call, so a change shows at the next lookup.
     static std::string GetString(const std::string& key);
 
     LocalizationManager() = delete;

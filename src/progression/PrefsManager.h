@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "presentation/Comfort.h"
 #include "presentation/SoundManager.h"
 
 class PrefsManager : public engine::Component {
@@ -12,6 +13,8 @@ class PrefsManager : public engine::Component {
     static constexpr const char* MUSIC_PREF_KEY = SoundManager::MUSIC_PREF_KEY;
     static constexpr const char* BLOOD_PREF_KEY = "pref_blood_enabled";
     static constexpr const char* SHOW_TUTORIAL_PREF_KEY = "pref_tutorial_enabled";
+    // Off unless the player turns it on (presentation/Comfort.h).
+    static constexpr const char* REDUCED_MOTION_PREF_KEY = comfort::kReducedMotionPrefKey;
 
     // "W" + world number while returning from a level to the menu, else "".
     static std::string menuStartingPoint;

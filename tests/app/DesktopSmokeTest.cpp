@@ -50,7 +50,9 @@ class DesktopSmoke : public ::testing::Test {
     Outcome run(const std::string& args, const std::string& env = "") {
         const fs::path out = dir_ / "stdout.txt";
         const fs::path err = dir_ / "stderr.txt";
-        const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + env + " '" +
+        // The log file goes to the test's folder, not the user's.
+        const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy XDG_STATE_HOME='" +
+                                (dir_ / "state").string() + "' " + env + " '" +
                                 desktopExe().string() + "' --prefs '" +
                                 (dir_ / "prefs.json").string() + "' " + args + " >'" +
                                 out.string() + "' 2>'" + err.string() + "'";
@@ -141,6 +143,82 @@ TEST_F(DesktopSmoke, WithoutADisplayItExitsWithAHint) {
         run(std::string("--scene ") + kScene + " --frames 1", "SDL_VIDEODRIVER=no-such-driver");
     EXPECT_EQ(r.status, 3);
     EXPECT_NE(r.err.find("SDL_VIDEODRIVER=dummy"), std::string::npos) << r.err;
+}
+
+// Neither X nor Wayland, and no driver asked for: SDL's invisible fallbacks are refused.
+TEST_F(DesktopSmoke, WithNeitherXNorWaylandItExitsThreeUnlessADriverIsNamed) {
+    const Outcome r = run(std::string("--scene ") + kScene + " --frames 1",
+                          "SDL_VIDEODRIVER= DISPLAY= WAYLAND_DISPLAY=");
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("SDL_VIDEODRIVER=dummy"), std::string::npos) << r.err;
+    EXPECT_EQ(run(std::string("--scene ") + kScene + " --frames 1").status, 0) << "dummy, by name";
+}
+
+// The libraries' complaints (ALSA's without a sound card) go to the log file, the game's own
+// warning to the terminal first; the file keeps the last three runs.
+TEST_F(DesktopSmoke, StartsQuietlyAndKeepsTheLastRunsInTheLogFile) {
+    for (int i = 0; i < 4; ++i) {
+        const Outcome r = run(std::string("--scene ") + kScene + " --frames 5",
+                              "SDL_AUDIODRIVER=alsa AUDIODEV=no-such-device");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.rfind("warning: Audio: no audio device", 0), 0u) << r.err;
+    }
+    const fs::path logs = dir_ / "state/tamberlo";
+    const std::string log = slurp(logs / "tamberlo.log");
+    EXPECT_EQ(log.rfind("tamberlo started ", 0), 0u) << log;
+    EXPECT_NE(log.find("warning: Audio: no audio device"), std::string::npos) << log;
+    EXPECT_NE(log.find("message: "), std::string::npos) << "messages too" << log;
+    EXPECT_TRUE(fs::exists(logs / "tamberlo.1.log"));
+    EXPECT_TRUE(fs::exists(logs / "tamberlo.2.log"));
+    EXPECT_FALSE(fs::exists(logs / "tamberlo.3.log"));
+}
+
+// Full screen as the player left it; the summary tells how the window was made.
+TEST_F(DesktopSmoke, StartsInFullScreenWhenItWasLeftSo) {
+    for (const bool full : {false, true}) {
+        std::ofstream(dir_ / "prefs.json") << "{\"pref_fullscreen\": " << (full ? 1 : 0) << "}";
+        const Outcome r = run(std::string("--scene ") + kScene + " --frames 2 --summary");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto summary = nlohmann::json::parse(r.out);
+        EXPECT_EQ(summary["fullscreen"], full);
+        EXPECT_TRUE(summary["vsync"].is_boolean());
+    }
+}
+
+// The first start takes the system's language, as the environment names it.
+TEST_F(DesktopSmoke, TheFirstStartSpeaksTheSystemsLanguage) {
+    const struct {
+        const char* lang;
+        const char* language;
+    } cases[] = {
+        {"nb_NO.UTF-8", "nb"}, {"nn", "nb"}, {"en_GB", "en"}, {"de_DE", "en"}, {"C", "en"}};
+    for (const auto& c : cases) {
+        const Outcome r = run(std::string("--scene ") + kScene + " --frames 1 --summary",
+                              std::string("LANGUAGE= LC_ALL= LC_MESSAGES= LANG=") + c.lang);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(nlohmann::json::parse(r.out)["language"], c.language) << c.lang;
+    }
+    const Outcome forced = run(std::string("--scene ") + kScene + " --frames 1 --summary --lang en",
+                               "LANGUAGE= LC_ALL= LC_MESSAGES= LANG=nb_NO.UTF-8");
+    EXPECT_EQ(nlohmann::json::parse(forced.out)["language"], "en");
+}
+
+TEST_F(DesktopSmoke, CommandLineSizeLanguageAndHelp) {
+    for (const char* size : {"99999999999x1", "0x720", "1280", "1280x720x2", "0x10"}) {
+        const Outcome r = run(std::string("--scene ") + kScene + " --frames 1 --size " + size);
+        EXPECT_EQ(r.status, 2) << size;
+        EXPECT_NE(r.err.find("expected WxH"), std::string::npos) << r.err;
+    }
+    const Outcome help = run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--lang"), std::string::npos);
+    const Outcome lang = run(std::string("--scene ") + kScene + " --frames 1 --lang xx");
+    EXPECT_EQ(lang.status, 2);
+    EXPECT_NE(lang.err.find("--lang xx: no such language table (there are: en "), std::string::npos)
+        << lang.err;
+    EXPECT_EQ(run(std::string("--scene ") + kScene + " --frames 1 --lang nb").status, 0);
 }
 
 TEST_F(DesktopSmoke, BadInputIsRefusedWithWhereItIsWrong) {

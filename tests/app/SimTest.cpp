@@ -234,15 +234,36 @@ TEST_F(Simulation, RefusesBadInputBeforeTouchingTheDisk) {
     EXPECT_EQ(slurp(broken), "{ not json");
 }
 
-TEST(SimulationData, FindsTheDataFolderBesideTheProgramOrInTheBuildTree) {
+// Beside the program, installed with it, in the build tree, then the XDG data folders; never the
+// checkout the program was built from.
+TEST(SimulationData, FindsTheDataFolderBesideTheProgramOrInTheXdgFolders) {
     TempDir dir;
     fs::create_directories(dir / "bin/data/scenes");
     fs::create_directories(dir / "data/scenes");
     fs::create_directories(dir / "build/debug");
+    fs::create_directories(dir / "prefix/bin");
+    fs::create_directories(dir / "prefix/share/tamberlo/scenes");
+    fs::create_directories(dir / "sys2/tamberlo/scenes");
+    struct Env {
+        std::string name, old;
+        bool had;
+        Env(const char* n, const std::string& v) : name(n), had(std::getenv(n) != nullptr) {
+            if (had) old = std::getenv(n);
+            ::setenv(n, v.c_str(), 1);
+        }
+        ~Env() {
+            had ? (void)::setenv(name.c_str(), old.c_str(), 1) : (void)::unsetenv(name.c_str());
+        }
+    };
+    Env home("XDG_DATA_HOME", (dir / "home"));
+    Env dirs("XDG_DATA_DIRS", "relative/ignored:" + (dir / "sys1") + ":" + (dir / "sys2"));
     EXPECT_EQ(engine::findDataDir(dir / "bin"), dir / "bin/data");
     EXPECT_EQ(engine::findDataDir(dir / "build/debug"), dir / "data");
-    EXPECT_EQ(engine::findDataDir(dir / "elsewhere"),
-              fs::path(TAMBERLO_SOURCE_DATA).lexically_normal().string());
+    EXPECT_EQ(engine::findDataDir(dir / "prefix/bin"), dir / "prefix/share/tamberlo");
+    EXPECT_EQ(engine::findDataDir(dir / "elsewhere"), dir / "sys2/tamberlo");
+    fs::create_directories(dir / "home/tamberlo/scenes");
+    EXPECT_EQ(engine::findDataDir(dir / "elsewhere"), dir / "home/tamberlo");
+    EXPECT_THAT(engine::xdgDataDirs(), ElementsAre(dir / "home", dir / "sys1", dir / "sys2"));
 }
 
 // The program ----------------------------------------------------------------------------------
@@ -313,6 +334,32 @@ TEST(SimProgram, BadCommandLinesAndTapFilesExitTwo) {
     EXPECT_EQ(r.err, "tamberlo-sim: " + taps +
                          ":2: unknown phase \"sideways\" (began, moved, "
                          "stationary, ended or canceled)\n");
+}
+
+// One size parser for both programs: digits, "x", digits, each side 1..8192; nothing else.
+TEST(SimProgram, SizeAndLanguageOptions) {
+    TempDir dir;
+    const std::string prefs = " --prefs '" + (dir / "prefs.json") + "'";
+    for (const char* size :
+         {"99999999999x1", "1x99999999999", "0x10", "10x0", "1280", "1280x", "x720", "-5x10",
+          "8193x10", "1280x720x3", "0x10x", "1280X720", "+1280x720", "12 80x720"}) {
+        const SimRun r =
+            runSim(dir, std::string("--scene Demo --frames 1 --size '") + size + "'" + prefs);
+        EXPECT_EQ(r.status, 2) << size;
+        EXPECT_THAT(r.err, HasSubstr("expected WxH")) << size;
+    }
+    EXPECT_EQ(runSim(dir, "--scene Demo --frames 1 --size 8192x1" + prefs).status, 0);
+
+    const SimRun help = runSim(dir, "--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.out, HasSubstr("--lang"));
+    const SimRun unknown = runSim(dir, "--scene Demo --frames 1 --lang xx" + prefs);
+    EXPECT_EQ(unknown.status, 2);
+    // The tables there are, whatever they are: adding one changes no test.
+    EXPECT_THAT(unknown.err, HasSubstr("tamberlo-sim: --lang xx: no such language table (there "
+                                       "are: en "));
+    EXPECT_THAT(unknown.err, HasSubstr(" nb"));
+    EXPECT_EQ(runSim(dir, "--scene Demo --frames 1 --lang nb" + prefs).status, 0) << unknown.err;
 }
 
 TEST(SimProgram, EchoesTheLogWithLevels) {

@@ -174,8 +174,8 @@ class LevelAchievementsTest : public ::testing::Test {
             {"LevelAchievementWithoutPickup", "without "},
             {"PowerupGhost", "ghost"},
         };
-        for (const auto& [key, text] : texts) engine::localization().set(key, "English", text);
-        engine::input().setSystemLanguage("English");
+        for (const auto& [key, text] : texts) engine::localization().set(key, "en", text);
+        engine::input().setSystemLanguage("en_GB");
     }
 };
 
@@ -269,10 +269,10 @@ TEST_F(LevelAchievementsTest, ResetClearsCountersAndJudgementButKeepsTexts) {
 }
 
 TEST_F(LevelAchievementsTest, TextsKeepTheLanguageOfTheirMaking) {
-    engine::localization().set("LevelAchievementJumpXTimes", "Norsk", "hopp X");
-    engine::input().setSystemLanguage("Norwegian");
+    engine::localization().set("LevelAchievementJumpXTimes", "nb", "hopp X");
+    engine::input().setSystemLanguage("nb_NO");
     W1L0LevelAchievements norwegian;
-    engine::input().setSystemLanguage("English");
+    engine::input().setSystemLanguage("en_GB");
     EXPECT_EQ(norwegian.GetAchievementTexts()[0], "hopp 6");
     EXPECT_EQ(W1L0LevelAchievements().GetAchievementTexts()[0], "jump 6/6");
 }

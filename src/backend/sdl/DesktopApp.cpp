@@ -1,16 +1,20 @@
 #include "backend/sdl/DesktopApp.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "backend/sdl/FrameRenderer.h"
+#include "backend/sdl/RunLog.h"
 #include "backend/sdl/Screenshot.h"
 #include "backend/sdl/SdlAudioBackend.h"
 #include "backend/sdl/SdlInput.h"
@@ -46,6 +50,8 @@ struct SdlSession {
 struct Running {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    bool vsync = false;    // presenting waits for the display
+    int refreshRate = 60;  // the display's, frames per second
     ~Running() {
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
@@ -92,10 +98,19 @@ void drawableSize(SDL_Window* window, SDL_Renderer* renderer, int& w, int& h) {
     }
 }
 
-int fail(const std::string& error) {
-    std::cerr << "tamberlo: " << error << '\n';
-    return 2;
+// A refusal or failure of the program itself: on the terminal and in the log file.
+int say(const std::string& message, int status) {
+    std::cerr << "tamberlo: " << message << '\n';
+    RunLog::write("error", message);
+    return status;
 }
+
+int fail(const std::string& error) {
+    return say(error, 2);
+}
+
+// The store's key for full screen, kept between launches (1 on, 0 off).
+constexpr const char* kFullscreenPrefKey = "pref_fullscreen";
 
 // What is read from disk before SDL starts, so that bad data fails fast.
 struct DataFiles {
@@ -129,16 +144,18 @@ int readDataFiles(const DesktopOptions& options, DataFiles& data) {
 int loadGame(const DesktopOptions& options, engine::Engine& engine, const DataFiles& data,
              bool controllers, engine::BuiltObjects& built) {
     engine.setDataDir(options.dataDir);
+    std::string error;
+    if (!engine::applyLanguage(options.language, systemLanguage(), error)) return fail(error);
     engine::log().setSink([echo = options.echoLog](const engine::LogLine& l) {
         if (echo || l.level != engine::LogLevel::Message)
-            std::cerr << engine::toString(l.level) << ": " << l.text << '\n';
+            RunLog::toTerminal(std::string(engine::toString(l.level)) + ": " + l.text);
+        RunLog::write(engine::toString(l.level), l.text);
     });
     for (const std::string& m : data.missing) engine::log().warning("Data: " + m);
     if (!controllers)
         engine::log().warning(std::string("Input: no game controllers (") + SDL_GetError() + ")");
     registerGameComponents();
 
-    std::string error;
     if (!engine::audio().loadItems(options.dataDir + "/audio.json", error)) return fail(error);
     if (!engine::buildScene(options.dataDir, options.scene, built, error)) return fail(error);
     if (!engine::prefs().open(
@@ -149,19 +166,32 @@ int loadGame(const DesktopOptions& options, engine::Engine& engine, const DataFi
 
 int openWindow(const DesktopOptions& options, Running& run) {
     Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.fullscreen || engine::prefs().getInt(kFullscreenPrefKey, 0) != 0)
+        windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     run.window = SDL_CreateWindow("Tamberlo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   options.width, options.height, windowFlags);
-    if (!run.window) {
-        std::cerr << "tamberlo: cannot open a window (" << SDL_GetError() << ")\n";
-        return 3;
+    if (!run.window) return say(std::string("cannot open a window (") + SDL_GetError() + ")", 3);
+    // The window's icon is the desktop's (a missing file leaves the window without one).
+    const std::string icon = options.dataDir + "/icons/hicolor/64x64/apps/tamberlo.png";
+    if (SDL_Surface* picture = IMG_Load(icon.c_str())) {
+        SDL_SetWindowIcon(run.window, picture);
+        SDL_FreeSurface(picture);
     }
-    run.renderer = SDL_CreateRenderer(run.window, -1, SDL_RENDERER_ACCELERATED);
+    // Presented at the display's vertical sync where it offers one, so frames do not tear and a
+    // faster display gets more of them; the fixed step of the play is the same either way.
+    run.renderer =
+        SDL_CreateRenderer(run.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!run.renderer) run.renderer = SDL_CreateRenderer(run.window, -1, SDL_RENDERER_ACCELERATED);
     if (!run.renderer) run.renderer = SDL_CreateRenderer(run.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!run.renderer) {
-        std::cerr << "tamberlo: cannot draw in the window (" << SDL_GetError() << ")\n";
-        return 3;
-    }
+    if (!run.renderer)
+        return say(std::string("cannot draw in the window (") + SDL_GetError() + ")", 3);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(run.renderer, &info) == 0)
+        run.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(run.window), &mode) == 0 &&
+        mode.refresh_rate > 0)
+        run.refreshRate = mode.refresh_rate;
     return 0;
 }
 
@@ -186,12 +216,14 @@ class Session {
           frame_(run.renderer, data.shapes) {
         auto sound = std::make_unique<SdlAudioBackend>();
         audio_ = sound.get();
-        audio_->open(engine::audio().items(), data.recipes);
+        {
+            RunLog::Quiet quiet;  // ALSA's lines without a sound card go to the log file
+            audio_->open(engine::audio().items(), data.recipes);
+        }
         engine::audio().setBackend(std::move(sound));
 
-        frame_.openFont(TextRenderer::kDefaultFont);
+        frame_.openFont(TextRenderer::defaultFont());
         input_.loadControllerMappings(options.dataDir);
-        engine::input().setSystemLanguage(systemLanguage());
         engine::setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
 
         engine::random().seed(
@@ -254,7 +286,13 @@ void Session::readInput() {
         in.touch(e.fingerId, e.position, e.phase);
     }
     if (actions.quit) quit_ = true;
-    if (actions.toggleFullscreen) toggleFullscreen(run_.window, windowed_);
+    if (actions.toggleFullscreen) {
+        toggleFullscreen(run_.window, windowed_);
+        const Uint32 flags = SDL_GetWindowFlags(run_.window);
+        const bool full = (flags & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS)) != 0;
+        engine::prefs().setInt(kFullscreenPrefKey, full ? 1 : 0);
+        engine::prefs().save();
+    }
     // Losing the focus pauses the level, as a phone does when the game goes to the back.
     if (Scorekeeping* keeper = Scorekeeping::Instance()) {
         if (actions.focusLost) keeper->onApplicationPause(true);
@@ -314,7 +352,10 @@ void Session::loop() {
         ++framesRun_;
         if (options_.frames > 0 && framesRun_ >= options_.frames) break;
 
-        const int target = engine_.time().targetFrameRate > 0 ? engine_.time().targetFrameRate : 60;
+        // With vertical sync the display paces the frames; the deadlines below then only catch
+        // a driver that claims it and does not wait.
+        const int asked = engine_.time().targetFrameRate > 0 ? engine_.time().targetFrameRate : 60;
+        const int target = run_.vsync ? std::max(asked, run_.refreshRate) + 30 : asked;
         if (target != rate) {
             rate = target;
             base = Clock::now();
@@ -343,6 +384,9 @@ void Session::printSummary() const {
     out["audio"] = audio_->hasDevice() ? "device" : "silent";
     out["synthesisSeconds"] = audio_->synthesisSeconds();
     out["touchesScripted"] = nextTap_;
+    out["fullscreen"] = (SDL_GetWindowFlags(run_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    out["vsync"] = run_.vsync;
+    out["language"] = engine::localization().language();
     std::cout << out.dump() << std::endl;
 }
 
@@ -367,19 +411,35 @@ int Session::finish() {
     return status;
 }
 
+// Without X or Wayland SDL falls back to drivers that show nothing; the game would run unseen.
+// They are taken only when SDL_VIDEODRIVER names one.
+int refuseHeadlessDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string current = driver ? driver : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((current == "offscreen" || current == "dummy") && !(asked && *asked))
+        return say("no display: neither X nor Wayland answered (SDL offered only its \"" + current +
+                       "\" driver); to run without one, set SDL_VIDEODRIVER=dummy",
+                   3);
+    return 0;
+}
+
 }  // namespace
 
 int DesktopApp::run(const DesktopOptions& options) {
     DataFiles data;
     if (const int status = readDataFiles(options, data)) return status;
 
+    RunLog::open();
+    std::optional<RunLog::Quiet> quiet(std::in_place);
     SdlSession sdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    if (!sdl.ok) {
-        std::cerr << "tamberlo: no display (" << SDL_GetError()
-                  << "); without one, run with SDL_VIDEODRIVER=dummy\n";
-        return 3;
-    }
-    const bool controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    const bool controllers = sdl.ok && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    quiet.reset();
+    if (!sdl.ok)
+        return say(std::string("no display (") + SDL_GetError() +
+                       "); without one, run with SDL_VIDEODRIVER=dummy",
+                   3);
+    if (const int status = refuseHeadlessDriver()) return status;
 
     engine::Engine engine(engine::ClockMode::RealTime);
     engine::BuiltObjects built;

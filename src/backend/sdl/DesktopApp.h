@@ -13,10 +13,11 @@ struct DesktopOptions {
     std::string prefsPath;  // empty: the user's store
     int width = 1280;       // window size in points
     int height = 720;
-    bool fullscreen = false;
-    int frames = 0;          // > 0: quit after this many frames (scripted runs)
-    std::string tapsPath;    // touch events as tamberlo-sim reads them
-    std::string screenshot;  // a PNG of the last frame, written on the way out
+    bool fullscreen = false;  // else as the player left it
+    std::string language;     // a language code forced for the run
+    int frames = 0;           // > 0: quit after this many frames (scripted runs)
+    std::string tapsPath;     // touch events as tamberlo-sim reads them
+    std::string screenshot;   // a PNG of the last frame, written on the way out
     std::optional<std::uint64_t> seed;
     bool echoLog = false;  // every log line to stderr, not only warnings and errors
     bool summary = false;  // one JSON line on stdout at the end

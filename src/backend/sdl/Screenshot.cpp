@@ -63,7 +63,7 @@ bool saveScreenshot(const std::string& path, int width, int height, std::string&
         // The canvases as they lie on a screen of this size.
         engine::layoutInterface({static_cast<float>(width), static_cast<float>(height)});
         FrameRenderer frame(renderer.get(), shapes);
-        frame.openFont(TextRenderer::kDefaultFont);
+        frame.openFont(TextRenderer::defaultFont());
         frame.render(width, height);
     }
     SDL_RenderPresent(renderer.get());

@@ -292,13 +292,13 @@ void SdlInput::controllerEvent(const SDL_Event& e, engine::Input& input) {
 
 std::string systemLanguage() {
     SDL_Locale* locales = SDL_GetPreferredLocales();
-    std::string language = "English";
+    std::string locale;
     if (locales && locales[0].language) {
-        const std::string code = locales[0].language;
-        if (code == "nb" || code == "nn" || code == "no") language = "Norwegian";
+        locale = locales[0].language;
+        if (locales[0].country) locale += std::string("_") + locales[0].country;
     }
     SDL_free(locales);
-    return language;
+    return locale;
 }
 
 }  // namespace backend

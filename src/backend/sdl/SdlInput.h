@@ -66,7 +66,7 @@ class SdlInput {
     bool mouseDown_ = false;
 };
 
-// The system language as the game names it ("Norwegian", "English", ...).
+// The system's preferred locale, "nb_NO" or "en" ("" when it names none).
 std::string systemLanguage();
 
 }  // namespace backend

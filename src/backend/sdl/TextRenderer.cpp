@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/storage/Files.h"
 
 namespace backend {
 
@@ -44,6 +45,24 @@ std::uint32_t nextCodepoint(std::string_view s, std::size_t& i) {
     return c;
 }
 
+void appendUtf8(std::string& out, std::uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
 std::uint64_t hashOf(std::string_view text, int px, bool bold, std::uint32_t rgb,
                      std::uint32_t outline, int dx, int dy, int column) {
     std::uint64_t h = 1469598103934665603ull;  // FNV-1a
@@ -64,10 +83,21 @@ std::uint64_t hashOf(std::string_view text, int px, bool bold, std::uint32_t rgb
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
 
+std::string TextRenderer::defaultFont() {
+    return engine::gameDataDir() + "/fonts/DejaVuSans.ttf";
+}
+
+std::string TextRenderer::boldFont() {
+    return engine::gameDataDir() + "/fonts/DejaVuSans-Bold.ttf";
+}
+
 TextRenderer::~TextRenderer() {
     for (auto& [key, l] : labels_) SDL_DestroyTexture(l.texture);
-    for (auto& [key, f] : faces_)
+    for (auto& [key, f] : faces_) {
         if (f->font) TTF_CloseFont(f->font);
+        for (auto& [width, font] : f->outlined)
+            if (font) TTF_CloseFont(font);
+    }
     if (ttfInit_) TTF_Quit();
 }
 
@@ -83,7 +113,7 @@ bool TextRenderer::open(const std::string& fontPath, const std::string& boldPath
     TTF_Font* probe = TTF_OpenFont(fontPath.c_str(), 16);
     if (!probe) {
         engine::log().warning("Text: cannot open the font " + fontPath + " (" + TTF_GetError() +
-                              "); text is not drawn. It comes with the package fonts-dejavu-core");
+                              "); text is not drawn. It comes with the game's data");
         return false;
     }
     TTF_CloseFont(probe);
@@ -105,6 +135,7 @@ TextRenderer::Face* TextRenderer::face(int pixelSize, bool bold) {
         // A failure is remembered too, so it is not retried every frame.
         slot->font = TTF_OpenFont((bold ? boldPath_ : path_).c_str(), pixelSize);
         if (slot->font) {
+            TTF_SetFontKerning(slot->font, 1);
             slot->lineSkip = TTF_FontLineSkip(slot->font);
             slot->height = TTF_FontHeight(slot->font);
         }
@@ -112,72 +143,71 @@ TextRenderer::Face* TextRenderer::face(int pixelSize, bool bold) {
     return slot->font ? slot.get() : nullptr;
 }
 
-const TextRenderer::Glyph& TextRenderer::glyph(Face& f, std::uint32_t c) {
-    Glyph& g = c < 256 ? f.latin[c] : f.others[c];
-    if (g.ready) return g;
-    g.ready = true;
-    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(f.font, c, &minx, &maxx, &miny, &maxy, &advance) != 0) advance = 0;
-    g.advance = advance;
-    if (c == ' ' || c == '\t') return g;
-    SDL_Surface* s = TTF_RenderGlyph32_Blended(f.font, c, SDL_Color{255, 255, 255, 255});
-    if (!s) return g;
-    ++glyphsRendered_;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    if (!argb) return g;
-    g.w = argb->w;
-    g.h = argb->h;
-    g.coverage.resize(static_cast<std::size_t>(g.w) * static_cast<std::size_t>(g.h));
-    for (int y = 0; y < g.h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < g.w; ++x)
-            g.coverage[static_cast<std::size_t>(y * g.w + x)] =
-                static_cast<std::uint8_t>(row[x] >> 24);
+TTF_Font* TextRenderer::outlineFont(Face& f, int pixelSize, bool bold, int width) {
+    // SDL_ttf outlines a whole font: one more font object per stroke width.
+    TTF_Font*& font = f.outlined[width];
+    if (!font) {
+        font = TTF_OpenFont((bold ? boldPath_ : path_).c_str(), pixelSize);
+        if (font) {
+            TTF_SetFontKerning(font, 1);
+            TTF_SetFontOutline(font, width);
+        }
     }
-    SDL_FreeSurface(argb);
-    return g;
+    return font;
 }
 
-int TextRenderer::lineWidth(Face& f, std::string_view line) {
-    int w = 0;
-    for (std::size_t i = 0; i < line.size();) w += glyph(f, nextCodepoint(line, i)).advance;
+int TextRenderer::lineWidth(Face& f, const std::string& line) {
+    int w = 0, h = 0;
+    if (line.empty() || TTF_SizeUTF8(f.font, line.c_str(), &w, &h) != 0) return 0;
     return w;
 }
 
-bool TextRenderer::compose(Label& l, Face& f, engine::Rgba color, const TextOutline& outline) {
-    // The lines, aligned in their column, over the outline's copies: "over" in straight alpha,
-    // so the edges keep their colour.
-    std::string_view text = l.text;
-    int lines = 1, widest = 0;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        widest = std::max(widest, lineWidth(f, text.substr(start, end - start)));
-        if (end == text.size()) break;
-        ++lines;
-        start = end + 1;
+std::vector<std::string> TextRenderer::linesOf(std::string_view text) {
+    // Valid UTF-8 only: a broken sequence reads as U+FFFD.
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < text.size();) {
+        const std::uint32_t c = nextCodepoint(text, i);
+        if (c == '\n') {
+            lines.emplace_back();
+            continue;
+        }
+        appendUtf8(lines.back(), c);
     }
+    return lines;
+}
+
+bool TextRenderer::compose(Label& l, Face& f, engine::Rgba color, const TextOutline& outline) {
+    // SDL_ttf lays out each line (kerning included) and strokes the outline; the lines are then
+    // aligned in their column, the fill "over" the stroke in straight alpha, so the edges keep
+    // their colour.
+    const std::vector<std::string> lines = linesOf(l.text);
+    int widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, lineWidth(f, line));
     const bool outlined = outline.color.a > 0.0f;
-    const int ox = outlined ? std::abs(outline.dx) : 0;
-    const int oy = outlined ? std::abs(outline.dy) : 0;
+    const int stroke = outlined ? std::max(std::abs(outline.dx), std::abs(outline.dy)) : 0;
+    TTF_Font* strokeFont = stroke > 0 ? outlineFont(f, l.px, l.bold, stroke) : nullptr;
     l.textW = widest;
-    l.textH = f.lineSkip * (lines - 1) + f.height;
-    l.w = widest + 2 * ox + 2;
-    l.h = l.textH + 2 * oy;
-    l.originX = ox + 1;
-    l.originY = oy;
+    l.textH = f.lineSkip * (static_cast<int>(lines.size()) - 1) + f.height;
+    l.w = widest + 2 * stroke + 2;
+    l.h = l.textH + 2 * stroke;
+    l.originX = stroke + 1;
+    l.originY = stroke;
     if (l.w <= 0 || l.h <= 0 || l.w > 8192 || l.h > 8192) return false;
     pixels_.assign(static_cast<std::size_t>(l.w) * static_cast<std::size_t>(l.h) * 4, 0);
-    if (outlined) {
-        // Four copies, as the interface's outline effect draws them; y down here.
-        const int dx = outline.dx, dy = -outline.dy;
-        for (const auto& [sx, sy] : {std::pair{dx, dy}, {dx, -dy}, {-dx, dy}, {-dx, -dy}})
-            stamp(l, f, widest, sx, sy, outline.color);
-    }
     engine::Rgba opaque = color;
     opaque.a = 1.0f;
-    stamp(l, f, widest, 0, 0, opaque);
+    int lineTop = l.originY;
+    for (const std::string& line : lines) {
+        if (!line.empty()) {
+            const int w = lineWidth(f, line);
+            const int x = l.originX + (l.column == 1   ? (widest - w) / 2
+                                       : l.column == 2 ? widest - w
+                                                       : 0);
+            if (strokeFont) stamp(l, strokeFont, line, x - stroke, lineTop - stroke, outline.color);
+            stamp(l, f.font, line, x, lineTop, opaque);
+        }
+        lineTop += f.lineSkip;
+    }
     l.texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, l.w, l.h);
     if (!l.texture) return false;
@@ -187,37 +217,33 @@ bool TextRenderer::compose(Label& l, Face& f, engine::Rgba color, const TextOutl
     return true;
 }
 
-void TextRenderer::stamp(const Label& l, Face& f, int widest, int offX, int offY, engine::Rgba c) {
-    const std::string_view text = l.text;
-    int lineTop = l.originY + offY;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string_view line = text.substr(start, end - start);
-        const int w = lineWidth(f, line);
-        int x = l.originX + offX +
-                (l.column == 1   ? (widest - w) / 2
-                 : l.column == 2 ? widest - w
-                                 : 0);
-        for (std::size_t i = 0; i < line.size();) {
-            const Glyph& g = glyph(f, nextCodepoint(line, i));
-            blendGlyph(l, g, x, lineTop, c);
-            x += g.advance;
-        }
-        if (end == text.size()) break;
-        lineTop += f.lineSkip;
-        start = end + 1;
+void TextRenderer::stamp(const Label& l, TTF_Font* font, const std::string& line, int x, int top,
+                         engine::Rgba c) {
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!s) return;
+    ++linesRendered_;
+    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? s
+                            : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb) {
+        blendCoverage(l, *argb, x, top, c);
+        if (argb != s) SDL_FreeSurface(argb);
     }
+    SDL_FreeSurface(s);
 }
 
-void TextRenderer::blendGlyph(const Label& l, const Glyph& g, int x, int top, engine::Rgba c) {
+void TextRenderer::blendCoverage(const Label& l, const SDL_Surface& s, int x, int top,
+                                 engine::Rgba c) {
     const float cr = c.r, cg = c.g, cb = c.b, ca = c.a;
-    for (int gy = 0; gy < g.h; ++gy) {
+    for (int gy = 0; gy < s.h; ++gy) {
         const int py = top + gy;
         if (py < 0 || py >= l.h) continue;
-        for (int gx = 0; gx < g.w; ++gx) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(s.pixels) + gy * s.pitch);
+        for (int gx = 0; gx < s.w; ++gx) {
             const int px = x + gx;
             if (px < 0 || px >= l.w) continue;
-            const float a = g.coverage[static_cast<std::size_t>(gy * g.w + gx)] / 255.0f * ca;
+            const float a = static_cast<float>(row[gx] >> 24) / 255.0f * ca;
             if (a <= 0.0f) continue;
             std::uint8_t* p = &pixels_[(static_cast<std::size_t>(py) * l.w + px) * 4];
             const float da = p[3] / 255.0f;
@@ -326,7 +352,8 @@ int TextRenderer::draw(std::string_view text, float x, float y, int pixelSize, e
     if (!f) return 0;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    const float width = static_cast<float>(lineWidth(*f, text));
+    const std::vector<std::string> lines = linesOf(text);
+    const float width = static_cast<float>(lineWidth(*f, lines.front()));
     float left = x;
     if (align == Align::Centre) left -= width * 0.5f;
     if (align == Align::Right) left -= width;

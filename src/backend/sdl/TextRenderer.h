@@ -1,11 +1,10 @@
 #pragma once
-// Text through SDL2_ttf in two caches. Glyphs: each glyph of each pixel size is rendered once,
-// kept as its coverage. Labels: a label's picture (its lines, colour and outline) is composed
-// from those glyphs into one texture when its text, size or colours change, and drawn as one copy
-// each frame after that; a label that did not change costs no rendering and no allocation.
+// Text through SDL2_ttf: its layout (kerning included) and its outline stroke. A label's picture
+// (its lines, colour and outline) is composed from SDL_ttf's line renderings into one texture
+// when its text, size or colours change, and drawn as one copy each frame after that; a label
+// that did not change costs no rendering and no allocation.
 // Pictures not drawn for a while are let go. Sizes are whole pixels of the target, so text is
 // crisp at any drawable size.
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "platform/interface/TextLabel.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -33,9 +33,9 @@ struct TextOutline {
 
 class TextRenderer {
   public:
-    // The Debian fonts every install of the game pulls in (fonts-dejavu-core).
-    static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr const char* kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // The fonts that ship with the game, in the data folder's fonts/ (the running engine's).
+    static std::string defaultFont();
+    static std::string boldFont();
 
     explicit TextRenderer(SDL_Renderer* renderer);
     ~TextRenderer();
@@ -44,7 +44,7 @@ class TextRenderer {
 
     // False (and a warning in the log) when the font cannot be opened; text is then skipped.
     // Without a bold font bold text is drawn in the regular one.
-    bool open(const std::string& fontPath, const std::string& boldPath = kBoldFont);
+    bool open(const std::string& fontPath, const std::string& boldPath = boldFont());
     bool ready() const { return !path_.empty(); }
 
     // Draws text (lines split at '\n') inside a rectangle of its own space (y up), mapped to the
@@ -64,22 +64,15 @@ class TextRenderer {
     void endFrame();
 
     // Counts for tests and benchmarks.
-    std::size_t glyphsRendered() const { return glyphsRendered_; }
+    std::size_t linesRendered() const { return linesRendered_; }
     std::size_t labelTexturesMade() const { return labelsMade_; }
 
   private:
-    struct Glyph {
-        bool ready = false;
-        int w = 0, h = 0;
-        int advance = 0;
-        std::vector<std::uint8_t> coverage;  // w x h
-    };
     struct Face {
         TTF_Font* font = nullptr;
         int lineSkip = 0;
         int height = 0;
-        std::array<Glyph, 256> latin{};
-        std::unordered_map<std::uint32_t, Glyph> others;
+        std::map<int, TTF_Font*> outlined;  // the same face stroked, by stroke width
     };
     struct Label {
         std::string text;
@@ -96,15 +89,18 @@ class TextRenderer {
         std::uint64_t lastUsed = 0;
     };
     Face* face(int pixelSize, bool bold);
-    const Glyph& glyph(Face& f, std::uint32_t codepoint);
-    int lineWidth(Face& f, std::string_view line);
+    TTF_Font* outlineFont(Face& f, int pixelSize, bool bold, int width);
+    static int lineWidth(Face& f, const std::string& line);
+    // The lines of a text, as valid UTF-8.
+    static std::vector<std::string> linesOf(std::string_view text);
     Label* label(std::string_view text, int px, bool bold, engine::Rgba color,
                  const TextOutline& outline, int column);
     bool compose(Label& l, Face& f, engine::Rgba color, const TextOutline& outline);
-    // The label's lines in colour c, moved by (offX, offY) pixels, "over" what pixels_ holds.
-    void stamp(const Label& l, Face& f, int widest, int offX, int offY, engine::Rgba c);
-    // One glyph with its top left at (x, top) of the label's picture.
-    void blendGlyph(const Label& l, const Glyph& g, int x, int top, engine::Rgba c);
+    // One line as SDL_ttf renders it, in colour c with its top left at (x, top) of the picture,
+    // "over" what pixels_ holds.
+    void stamp(const Label& l, TTF_Font* font, const std::string& line, int x, int top,
+               engine::Rgba c);
+    void blendCoverage(const Label& l, const SDL_Surface& s, int x, int top, engine::Rgba c);
 
     SDL_Renderer* renderer_;
     std::string path_;
@@ -114,7 +110,7 @@ class TextRenderer {
     std::unordered_multimap<std::uint64_t, Label> labels_;
     std::vector<std::uint8_t> pixels_;  // scratch for composing, kept
     std::uint64_t frame_ = 1;
-    std::size_t glyphsRendered_ = 0;
+    std::size_t linesRendered_ = 0;
     std::size_t labelsMade_ = 0;
 };
 

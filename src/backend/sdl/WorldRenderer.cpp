@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/media/Rendering.h"
+#include "presentation/Comfort.h"
 #include "presentation/Spawner.h"
 #include "runners/NinjaKembo.h"
 #include "runners/SmoothNinjaMove.h"
@@ -475,11 +476,16 @@ void WorldRenderer::drawTrail(engine::Component* component, Painter& painter) {
 void WorldRenderer::drawParticles(engine::Component* component, Painter& painter,
                                   DrawStats& stats) {
     auto& system = static_cast<engine::ParticleSystem&>(*component);
+    // Reduced motion: smaller, fainter bursts.
+    const bool soft = comfort::reducedMotion();
+    const float sizeScale = soft ? 0.35f : 0.5f;
     for (const engine::Particle& p : system.particles()) {
         ScreenPoint c;
         if (!view_.project(p.position, c)) continue;
-        const float h = std::max(p.size * view_.scaleAt(p.position.z) * 0.5f, 0.75f);
-        painter.rect({c.x - h, c.y - h}, {c.x + h, c.y + h}, p.color);
+        const float h = std::max(p.size * view_.scaleAt(p.position.z) * sizeScale, 0.75f);
+        engine::Rgba colour = p.color;
+        if (soft) colour.a *= 0.5f;
+        painter.rect({c.x - h, c.y - h}, {c.x + h, c.y + h}, colour);
         ++stats.particles;
     }
 }

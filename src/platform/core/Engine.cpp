@@ -26,10 +26,23 @@ Engine::Engine(ClockMode clock) : clock_(clock) {
     current_ = this;
     resetStatics();  // before the report below, which would be cleared with the log
     if (replacing) log().error("Engine: a second engine was created; the first one is replaced");
-#ifdef TAMBERLO_SOURCE_DATA
-    dataDir_ = TAMBERLO_SOURCE_DATA;
-#endif
+    dataDir_ = defaultDataDir();
     activeScene_ = createScene("Untitled");
+}
+
+namespace {
+std::string& defaultDataDirSlot() {
+    static std::string dir;
+    return dir;
+}
+}  // namespace
+
+void Engine::setDefaultDataDir(std::string dir) {
+    defaultDataDirSlot() = std::move(dir);
+}
+
+const std::string& Engine::defaultDataDir() {
+    return defaultDataDirSlot();
 }
 
 Engine::~Engine() {
@@ -55,12 +68,12 @@ double Engine::DecimalOf::operator()(float v) {
 }
 
 void Engine::frame() {
-    step(kFixedFrame);
+    step(fixedFrameRate_ == 60 ? kFixedFrame : 1.0 / fixedFrameRate_);
 }
 
 void Engine::frame(double realSeconds) {
     if (clock_ == ClockMode::FixedFrames) {
-        step(kFixedFrame);
+        frame();
         return;
     }
     const double cap = static_cast<double>(time_.maximumDeltaTime);
@@ -78,9 +91,10 @@ void Engine::step(double unscaledDelta) {
     const double before = clockScaled_;
     if (clock_ == ClockMode::FixedFrames) {
         // Headless frames take their clocks from the frame count, so rounding never accumulates.
-        clockUnscaled_ = static_cast<double>(time_.frameCount) / 60.0;
+        const double rate = fixedFrameRate_;
+        clockUnscaled_ = static_cast<double>(time_.frameCount) / rate;
         clockScaled_ = scaledBase_ + static_cast<double>(time_.frameCount - scaledBaseFrame_) *
-                                         scaleDecimal_(scale) / 60.0;
+                                         scaleDecimal_(scale) / rate;
     } else {
         clockUnscaled_ += unscaledDelta;
         clockScaled_ += unscaledDelta * scaleDecimal_(scale);

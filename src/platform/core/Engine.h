@@ -61,6 +61,8 @@ class Engine {
     static bool exists() { return current_ != nullptr; }
 
     ClockMode clockMode() const { return clock_; }
+    // Frames per second of the FixedFrames clock (60 unless a test asks for another display).
+    void setFixedFrameRate(int perSecond) { fixedFrameRate_ = perSecond > 0 ? perSecond : 60; }
     Time& time() { return time_; }
     // The clocks in double precision, for deadlines that must not drift. In fixed frames the game
     // clock is computed from the frame count (since the last change of time scale), not summed.
@@ -128,6 +130,10 @@ class Engine {
     // Where scenes/ and templates/ are found.
     void setDataDir(std::string dir) { dataDir_ = std::move(dir); }
     const std::string& dataDir() const { return dataDir_; }
+    // What a new engine starts with (empty in the programs, which find theirs at run time; the
+    // tests set the checkout's).
+    static void setDefaultDataDir(std::string dir);
+    static const std::string& defaultDataDir();
     // Asks for a load at the end of this frame. An unknown or broken scene is logged as an error
     // and leaves the current scenes as they are.
     void loadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
@@ -193,6 +199,7 @@ class Engine {
     };
 
     ClockMode clock_;
+    int fixedFrameRate_ = 60;
     Time time_;
     DecimalOf scaleDecimal_;
     DecimalOf fixedDeltaDecimal_;

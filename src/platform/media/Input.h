@@ -114,7 +114,7 @@ class Input {
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
     float screenDpi() const { return screenDpi_; }
-    // "English", "Norwegian", ... as the device reports it.
+    // The device's locale as it reports it ("nb_NO", "en", ...; "" when unknown).
     const std::string& systemLanguage() const { return systemLanguage_; }
 
     void reset();
@@ -149,7 +149,7 @@ class Input {
     int screenWidth_ = 1280;
     int screenHeight_ = 720;
     float screenDpi_ = 96.0f;
-    std::string systemLanguage_ = "English";
+    std::string systemLanguage_;
 };
 
 Input& input();

@@ -100,9 +100,7 @@ bool writeTextFileAtomically(const std::string& path, const std::string& text, s
 std::string gameDataDir() {
     std::string dir;
     if (Engine::exists()) dir = Engine::get().dataDir();
-#ifdef TAMBERLO_SOURCE_DATA
-    if (dir.empty()) dir = TAMBERLO_SOURCE_DATA;
-#endif
+    if (dir.empty()) dir = Engine::defaultDataDir();
     return dir.empty() ? std::string("data") : dir;
 }
 

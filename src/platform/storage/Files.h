@@ -20,8 +20,8 @@ bool readTextFile(const std::string& path, std::string& out, std::string& error,
 // then as it was.
 bool writeTextFileAtomically(const std::string& path, const std::string& text, std::string& error);
 
-// The folder the game's data comes from: the running engine's, else the checkout the program
-// was built from, else "data".
+// The folder the game's data comes from: the running engine's, else the default one
+// (Engine::defaultDataDir), else "data".
 std::string gameDataDir();
 
 }  // namespace engine

@@ -5,8 +5,10 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/interface/Graphics.h"
 #include "platform/interface/TextLabel.h"
 #include "platform/scene/Fields.h"
+#include "presentation/Comfort.h"
 #include "progression/LocalizationManager.h"
 #include "progression/Scorekeeping.h"
 #include "runners/NinjaKembo.h"
@@ -30,6 +32,10 @@ void TutorialCanvas::start() {
                                                  "TapToJump"};
     setText(kGreetings[Scorekeeping::tutorialCount % 4]);
     Scorekeeping::tutorialCount += 1;
+    // With reduced motion the end fades to the menu's dark instead of a white-out.
+    if (comfort::reducedMotion() && fadeanim)
+        if (auto* cover = fadeanim->gameObject()->getComponentInChildren<engine::Image>())
+            cover->color = engine::Rgba{0.078f, 0.094f, 0.129f, 1.0f};
 }
 
 void TutorialCanvas::update() {

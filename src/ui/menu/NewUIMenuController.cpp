@@ -1,5 +1,7 @@
 #include "ui/menu/NewUIMenuController.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reset.h"
@@ -10,6 +12,8 @@
 #include "platform/media/Input.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Operations.h"
+#include "platform/storage/Localization.h"
+#include "presentation/Comfort.h"
 #include "presentation/SoundManager.h"
 #include "progression/PrefsManager.h"
 #include "progression/Scorekeeping.h"
@@ -54,6 +58,8 @@ void NewUIMenuController::describe(engine::FieldVisitor& v) {
     v.field("musicOff", musicOff);
     v.field("soundOn", soundOn);
     v.field("soundOff", soundOff);
+    v.field("reducedMotionOn", reducedMotionOn);
+    v.field("reducedMotionOff", reducedMotionOff);
     v.field("levelScrollView", levelScrollView);
 }
 
@@ -80,6 +86,9 @@ void NewUIMenuController::registerOperations() {
     engine::registerOperation<C>("onMusicOn", &C::onMusicOn);
     engine::registerOperation<C>("onSoundOff", &C::onSoundOff);
     engine::registerOperation<C>("onSoundOn", &C::onSoundOn);
+    engine::registerOperation<C>("onReducedMotionOff", &C::onReducedMotionOff);
+    engine::registerOperation<C>("onReducedMotionOn", &C::onReducedMotionOn);
+    engine::registerOperation<C>("onLanguage", &C::onLanguage);
 }
 
 void NewUIMenuController::start() {
@@ -222,6 +231,7 @@ void NewUIMenuController::updateSettings() {
               PrefsManager::getBoolPrefValue(PrefsManager::MUSIC_PREF_KEY));
     showOneOf(soundOn.get(), soundOff.get(),
               PrefsManager::getBoolPrefValue(PrefsManager::SOUND_PREF_KEY));
+    showOneOf(reducedMotionOn.get(), reducedMotionOff.get(), comfort::reducedMotion());
 }
 
 // Each handler is named after the button that calls it: the "on" button switches it off.
@@ -263,4 +273,31 @@ void NewUIMenuController::onSoundOn() {
     PrefsManager::setBoolPrefValue(PrefsManager::SOUND_PREF_KEY, false);
     SoundManager::SetSoundEnabled(false);
     updateSettings();
+}
+
+void NewUIMenuController::onReducedMotionOff() {
+    PrefsManager::setBoolPrefValue(PrefsManager::REDUCED_MOTION_PREF_KEY, true);
+    SoundManager::PlaySound(Sound::Jump);
+    updateSettings();
+}
+
+void NewUIMenuController::onReducedMotionOn() {
+    PrefsManager::setBoolPrefValue(PrefsManager::REDUCED_MOTION_PREF_KEY, false);
+    SoundManager::PlaySound(Sound::Jump);
+    updateSettings();
+}
+
+void NewUIMenuController::onLanguage() {
+    engine::Localization& texts = engine::localization();
+    const std::vector<std::string> codes = texts.languages();
+    if (codes.empty()) return;
+    auto at = std::find(codes.begin(), codes.end(), texts.language());
+    const std::string next = at == codes.end() || at + 1 == codes.end() ? codes.front() : *(at + 1);
+    texts.setLanguage("");  // a language forced for the run gives way to the player's choice
+    texts.choose(next);
+    SoundManager::PlaySound(Sound::Jump);
+    // Labels look their text up once, as they start; these are on screen now.
+    for (engine::TextLabel* label :
+         engine::Engine::get().findObjectsOfType<engine::TextLabel>(true))
+        if (!label->localizationKey.empty()) label->text = texts.get(label->localizationKey);
 }

@@ -45,6 +45,8 @@ class NewUIMenuController : public engine::Component {
     engine::Ref<engine::Button> musicOff;
     engine::Ref<engine::Button> soundOn;
     engine::Ref<engine::Button> soundOff;
+    engine::Ref<engine::Button> reducedMotionOn;
+    engine::Ref<engine::Button> reducedMotionOff;
     engine::Ref<engine::ScrollView> levelScrollView;
 
     void describe(engine::FieldVisitor& v) override;
@@ -76,6 +78,10 @@ class NewUIMenuController : public engine::Component {
     void onMusicOn();
     void onSoundOff();
     void onSoundOn();
+    void onReducedMotionOff();
+    void onReducedMotionOn();
+    // The next language table, stored as the player's choice; the texts of the scene follow.
+    void onLanguage();
 
     // The scene name of a level: "L", "A" for world 1 or "B" for any other, the number.
     static std::string levelSceneName(int l, int worldNumber);

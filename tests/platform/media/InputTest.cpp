@@ -117,10 +117,10 @@ TEST(Input, TheSingletonResetsToAFreshState) {
     engine::input().setScreen(800, 600, 160);
     engine::input().touch(1, {1, 1}, TouchPhase::Began);
     engine::input().keyDown(Key::A);
-    engine::input().setSystemLanguage("Norwegian");
+    engine::input().setSystemLanguage("nb_NO");
     engine::resetStatics();
     EXPECT_EQ(engine::input().touchCount(), 0);
     EXPECT_FALSE(engine::input().getKey(Key::A));
     EXPECT_EQ(engine::input().screenWidth(), 1280);
-    EXPECT_EQ(engine::input().systemLanguage(), "English");
+    EXPECT_EQ(engine::input().systemLanguage(), "");
 }

@@ -95,14 +95,14 @@ TEST_F(DataReaderTest, EachTableNamesTheFileAndThePath) {
              return e;
          },
          "/items/0/volume: expected a number of at least 0"},
-        {"localisation.json", R"({"languages": ["Norsk"], "texts": {"Go": {"Norsk": 3}}})",
+        {"nb.json", R"({"texts": {"Go": 3}})",
          [](const std::string& p) {
              std::string e;
              engine::Localization table;
              table.load(p, e);
              return e;
          },
-         "/texts/Go/Norsk: expected a string, found a number"},
+         "/texts/Go: expected a string, found a number"},
         {"animators/door.json", R"({"layers": [{"states": [{"name": "a", "loop": "yes"}]}]})",
          [](const std::string& p) {
              std::string e;

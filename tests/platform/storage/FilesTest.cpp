@@ -97,10 +97,10 @@ const Reader kReaders[] = {
          std::vector<engine::TapEvent> taps;
          return engine::loadTaps((dir / "taps/Bad.taps").string(), taps, error);
      }},
-    {"data table", "localisation.json",
+    {"data table", "en.json",
      [](const fs::path& dir, std::string& error) {
          engine::Localization table;
-         return table.load((dir / "localisation.json").string(), error);
+         return table.load((dir / "en.json").string(), error);
      }},
 };
 

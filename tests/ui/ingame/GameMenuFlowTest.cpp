@@ -42,8 +42,8 @@ class FlowData {
         root_ = fs::temp_directory_path() / ("tamberlo_flow_" + std::string(info->name()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "scenes");
-        for (const char* shared : {"animators", "templates", "sprites", "audio.json",
-                                   "localisation.json", "shapes.json"})
+        for (const char* shared :
+             {"animators", "templates", "sprites", "audio.json", "localisation", "shapes.json"})
             fs::create_symlink(fs::canonical(kFixtures / shared), root_ / shared);
         std::ifstream in(kFixtures / "scenes/FixtureLevel.json");
         nlohmann::ordered_json level = nlohmann::ordered_json::parse(in);
