@@ -74,7 +74,7 @@ struct Level {
             return;
         }
         frame = std::make_unique<backend::FrameRenderer>(renderer, shapes);
-        frame->openFont(backend::TextRenderer::kDefaultFont);
+        frame->openFont(backend::TextRenderer::defaultFont());
     }
     ~Level() {
         frame.reset();

@@ -186,6 +186,7 @@ TEST(FlashRate, CountsFlashesOfAFade) {
 // The rule holds for every state of every animator of the game that fades an image, a group or
 // a label, with or without reduced motion.
 TEST(FlashRate, NoAnimatedFadeFlashesMoreThanThreeTimesASecond) {
+    registerGameComponents();  // the controllers name the game's state behaviours
     engine::Engine engine;
     int checked = 0;
     for (const auto& entry : fs::directory_iterator(kData + "/animators")) {
@@ -239,8 +240,13 @@ TEST(FlashRate, NoCanvasFadesFasterThanTheRuleAsTheScenesPlay) {
         ASSERT_TRUE(sim.load(error)) << error;
         std::map<std::string, std::vector<float>> fades;
         sim.addFrameHook([&fades](engine::Engine& engine) {
-            for (engine::CanvasGroup* g : engine.findObjectsOfType<engine::CanvasGroup>())
-                fades[g->gameObject()->name].push_back(g->alpha);
+            // Keyed by the whole path: several canvases have a group of the same name.
+            for (engine::CanvasGroup* g : engine.findObjectsOfType<engine::CanvasGroup>()) {
+                std::string path;
+                for (engine::Transform* t = &g->gameObject()->transform(); t; t = t->parent())
+                    path = "/" + t->gameObject()->name + path;
+                fades[path].push_back(g->alpha);
+            }
         });
         sim.run();
         EXPECT_FALSE(fades.empty());
