@@ -4,6 +4,8 @@
 #include "platform/interface/Interface.h"
 #include "platform/interface/TextLabel.h"
 #include "platform/media/AudioController.h"
+#include "platform/media/Bloom.h"
+#include "platform/media/Mesh.h"
 #include "platform/media/Rendering.h"
 
 namespace engine {
@@ -14,6 +16,9 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<TrailRenderer>("TrailRenderer");
     registry.add<ParticleSystem>("ParticleSystem");
     registry.add<Camera>("Camera");
+    registry.add<BloomEffect>("BloomEffect");
+    registry.add<MeshFilter>("MeshFilter");
+    registry.add<MeshRenderer>("MeshRenderer");
     registry.add<AudioController>("AudioController");
     registry.add<TextLabel>("TextLabel");
     registry.add<RectTransform>("RectTransform");

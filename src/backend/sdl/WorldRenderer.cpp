@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backend/sdl/MeshDrawing.h"
+#include "backend/sdl/WorldGrade.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/media/Mesh.h"
 #include "platform/media/Rendering.h"
 #include "presentation/Spawner.h"
 #include "runners/NinjaKembo.h"
@@ -23,7 +26,7 @@ using engine::Vec3;
 
 namespace {
 
-enum Kind { kPlatform, kObstacle, kZone, kSprite, kTrail, kParticles };
+enum Kind { kPlatform, kObstacle, kZone, kSprite, kTrail, kParticles, kMesh };
 
 Rgba times(Rgba a, Rgba b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -129,7 +132,11 @@ DrawStats WorldRenderer::draw(Painter& painter, int width, int height) {
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.sequence < b.sequence;
     });
-    for (const Item& item : items) drawItem(item, painter, stats);
+    for (const Item& item : items) {
+        painter.setGrade(worldGradeAt(item.depth));
+        drawItem(item, painter, stats);
+    }
+    painter.setGrade({});
     return stats;
 }
 
@@ -153,6 +160,8 @@ void WorldRenderer::collect(std::vector<Item>& items) {
         add(t, kTrail, t->sortingLayerName, t->sortingOrder);
     for (auto* p : engine.findObjectsOfType<engine::ParticleSystem>())
         add(p, kParticles, p->sortingLayerName, p->sortingOrder);
+    for (auto* m : engine.findObjectsOfType<engine::MeshRenderer>())
+        add(m, kMesh, m->sortingLayerName, m->sortingOrder);
 }
 
 void WorldRenderer::drawItem(const Item& item, Painter& painter, DrawStats& stats) {
@@ -178,6 +187,10 @@ void WorldRenderer::drawItem(const Item& item, Painter& painter, DrawStats& stat
             break;
         case kParticles:
             drawParticles(item.component, painter, stats);
+            break;
+        case kMesh:
+            stats.meshTriangles +=
+                drawMesh(view_, static_cast<engine::MeshRenderer&>(*item.component), painter);
             break;
     }
 }

@@ -44,6 +44,7 @@ struct DrawStats {
     int figures = 0;
     int trails = 0;
     int particles = 0;
+    int meshTriangles = 0;
     bool camera = false;
 };
 

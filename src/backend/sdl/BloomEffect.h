@@ -1,0 +1,54 @@
+#pragma once
+// The camera's bloom, drawn with render targets: the world is drawn into a texture, shown, and a
+// copy at a quarter of its size is thresholded, blurred and added back over it. The blur runs on
+// the small copy in memory, so it costs the same on the software renderer of screenshots as in a
+// window, and a sixteenth of what it would at full size.
+#include <cstdint>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+class BloomEffect;
+}
+
+namespace backend {
+
+class BloomPass {
+  public:
+    BloomPass() = default;
+    ~BloomPass();
+    BloomPass(const BloomPass&) = delete;
+    BloomPass& operator=(const BloomPass&) = delete;
+
+    // The enabled bloom on the main camera, or nullptr.
+    static engine::BloomEffect* active();
+
+    // Points drawing at the world texture; false (drawing unchanged) when the renderer has no
+    // render targets.
+    bool begin(SDL_Renderer* renderer, int width, int height);
+    // Shows the world texture on the renderer's own target with the bloom added.
+    void end(const engine::BloomEffect& bloom);
+
+    // The bright part of pixels (0xAARRGGBB) at the threshold, blurred in place; public for tests.
+    static void brightAndBlur(std::vector<std::uint32_t>& pixels, int width, int height,
+                              float threshold, float intensity, int radius, int iterations,
+                              std::vector<std::uint32_t>& scratch);
+
+  private:
+    void release();
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* world_ = nullptr;
+    SDL_Texture* small_ = nullptr;
+    SDL_Texture* glow_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    int smallWidth_ = 0;
+    int smallHeight_ = 0;
+    std::vector<std::uint32_t> pixels_;
+    std::vector<std::uint32_t> scratch_;
+};
+
+}  // namespace backend
