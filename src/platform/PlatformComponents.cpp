@@ -3,6 +3,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/interface/Interface.h"
 #include "platform/interface/TextLabel.h"
+#include "platform/interface/WidgetTween.h"
 #include "platform/media/AudioController.h"
 #include "platform/media/Bloom.h"
 #include "platform/media/Mesh.h"
@@ -29,6 +30,11 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<Button>("Button");
     registry.add<Toggle>("Toggle");
     registry.add<ScrollView>("ScrollView");
+    registry.add<TweenPosition>("TweenPosition");
+    registry.add<TweenScale>("TweenScale");
+    registry.add<TweenAlpha>("TweenAlpha");
+    registry.add<TweenColor>("TweenColor");
+    registry.add<WidgetGrid>("WidgetGrid");
 }
 
 }  // namespace engine

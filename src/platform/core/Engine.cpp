@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/animation/Tween.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reset.h"
 #include "platform/interface/Canvas.h"
@@ -128,6 +129,7 @@ void Engine::step(double unscaledDelta) {
     eventSystem().process();     // 2b: the interface takes its touches and keys first
     runPendingStarts();          // 3
     forEachActive(Component::UpdateHook, [](Component& c) { c.update(); });          // 4
+    tweens().update(time_.deltaTime, time_.unscaledDeltaTime);                       // 4b
     coroutines_.resumeFramePhase();                                                  // 5
     forEachActive(Component::LateUpdateHook, [](Component& c) { c.lateUpdate(); });  // 6
     if (drawHook) {                                                                  // 7

@@ -6,7 +6,7 @@
 //   2. input for the frame (the front end's hook), then the interface's share of it (layout,
 //      pointer and key routing: EventSystem.h),
 //   3. start() for components not yet started,
-//   4. update(),
+//   4. update(), then the tweens (animation/Tween.h),
 //   5. sequences waiting for seconds, the next frame or a condition,
 //   6. lateUpdate(),
 //   7. drawing (the front end's hook), after a layout pass of the canvases,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/animation/Easing.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Fields.h"
 #include "ui/CanvasController.h"
@@ -46,63 +47,60 @@ void NewUITweener::update() {
 }
 
 float NewUITweener::easeInQuad(float t) {
-    return t * t;
+    return engine::ease(engine::Ease::InQuad, t);
 }
 float NewUITweener::easeOutQuad(float t) {
-    return t * (2.0f - t);
+    return engine::ease(engine::Ease::OutQuad, t);
 }
 float NewUITweener::easeInOutQuad(float t) {
-    return t < 0.5f ? 2.0f * t * t : (4.0f - 2.0f * t) * t - 1.0f;
+    return engine::ease(engine::Ease::InOutQuad, t);
 }
 float NewUITweener::easeInCubic(float t) {
-    return t * t * t;
+    return engine::ease(engine::Ease::InCubic, t);
 }
 float NewUITweener::easeOutCubic(float t) {
-    const float u = t - 1.0f;
-    return u * u * u + 1.0f;
+    return engine::ease(engine::Ease::OutCubic, t);
 }
 float NewUITweener::easeInOutCubic(float t) {
-    if (t < 0.5f) return 4.0f * t * t * t;
-    const float u = 2.0f * t - 2.0f;
-    return (t - 1.0f) * u * u + 1.0f;
+    return engine::ease(engine::Ease::InOutCubic, t);
 }
 float NewUITweener::easeInQuart(float t) {
-    return t * t * t * t;
+    return engine::ease(engine::Ease::InQuart, t);
 }
 float NewUITweener::easeOutQuart(float t) {
-    const float u = t - 1.0f;
-    return 1.0f - u * u * u * u;
+    return engine::ease(engine::Ease::OutQuart, t);
 }
 float NewUITweener::easeInOutQuart(float t) {
-    if (t < 0.5f) return 8.0f * t * t * t * t;
-    const float u = t - 1.0f;
-    return 1.0f - 8.0f * u * u * u * u;
+    return engine::ease(engine::Ease::InOutQuart, t);
+}
+
+engine::Ease NewUITweener::curveOf(Easing easing) {
+    switch (easing) {
+        case Easing::EaseInQuad:
+            return engine::Ease::InQuad;
+        case Easing::EaseOutQuad:
+            return engine::Ease::OutQuad;
+        case Easing::EaseInOutQuad:
+            return engine::Ease::InOutQuad;
+        case Easing::EaseInCubic:
+            return engine::Ease::InCubic;
+        case Easing::EaseOutCubic:
+            return engine::Ease::OutCubic;
+        case Easing::EaseInOutCubic:
+            return engine::Ease::InOutCubic;
+        case Easing::EaseInQuart:
+            return engine::Ease::InQuart;
+        case Easing::EaseOutQuart:
+            return engine::Ease::OutQuart;
+        case Easing::EaseInOutQuart:
+            return engine::Ease::InOutQuart;
+        default:
+            return engine::Ease::Linear;
+    }
 }
 
 float NewUITweener::easeFormula(float t, Easing easing) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    switch (easing) {
-        case Easing::EaseInQuad:
-            return easeInQuad(t);
-        case Easing::EaseOutQuad:
-            return easeOutQuad(t);
-        case Easing::EaseInOutQuad:
-            return easeInOutQuad(t);
-        case Easing::EaseInCubic:
-            return easeInCubic(t);
-        case Easing::EaseOutCubic:
-            return easeOutCubic(t);
-        case Easing::EaseInOutCubic:
-            return easeInOutCubic(t);
-        case Easing::EaseInQuart:
-            return easeInQuart(t);
-        case Easing::EaseOutQuart:
-            return easeOutQuart(t);
-        case Easing::EaseInOutQuart:
-            return easeInOutQuart(t);
-        default:
-            return t;
-    }
+    return engine::ease(curveOf(easing), std::clamp(t, 0.0f, 1.0f));
 }
 
 float NewUITweener::easeT(float t, Easing easing) const {

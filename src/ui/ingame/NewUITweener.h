@@ -4,6 +4,7 @@
 // start: its progress is the controller's showTime and hideTime.
 #include <cstdint>
 
+#include "platform/animation/Easing.h"
 #include "platform/animation/KeyedCurve.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -44,7 +45,7 @@ class NewUITweener : public engine::Component {
     float showT() const;
     float hideT() const;
 
-    // The formulas without clamping.
+    // The formulas without clamping: the game's one easing table.
     static float easeInQuad(float t);
     static float easeOutQuad(float t);
     static float easeInOutQuad(float t);
@@ -56,6 +57,8 @@ class NewUITweener : public engine::Component {
     static float easeInOutQuart(float t);
     // A formula easing at t clamped to [0, 1]; Linear for CustomCurve and unknown values.
     static float easeFormula(float t, Easing easing);
+    // The table's curve for a formula easing; Linear for CustomCurve and unknown values.
+    static engine::Ease curveOf(Easing easing);
 
   protected:
     // Sets the tweened property to LerpUnclamped(hidden, shown, t) when towardsShown, else to
