@@ -1,5 +1,6 @@
 #include "presentation/CircleFiller.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/interface/Graphics.h"
 #include "platform/scene/Operations.h"
@@ -40,6 +41,10 @@ void CircleFiller::settigang(engine::GameObject* o) {
     if (o) init(o->transform().position());
 }
 
+void CircleFiller::settigangNamed(const std::string& nameOrPath) {
+    settigang(engine::Engine::get().find(nameOrPath));
+}
+
 void CircleFiller::exit(engine::Vec3 localPosition) {
     if (circle) circle->transform().localPosition = localPosition;
     begin(false);
@@ -62,7 +67,8 @@ void CircleFiller::update() {
     const float to = filling ? minScale : maxScale;
     const float s = engine::lerp(from, to, u);
     circle->transform().localScale = {s, s, 1.0f};
-    circle->color = filling ? engine::lerp(minColor, maxColor, u) : engine::lerp(maxColor, minColor, u);
+    circle->color =
+        filling ? engine::lerp(minColor, maxColor, u) : engine::lerp(maxColor, minColor, u);
     if (u < 1.0f) return;
     running_ = false;
     circle->setEnabled(false);

@@ -1,6 +1,7 @@
 #pragma once
 // A circle that shrinks onto a point until the screen is covered (then a black cover takes over),
 // or grows away from it to uncover the screen: the wipe between scenes.
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -34,6 +35,8 @@ class CircleFiller : public engine::Component {
 
     void init(engine::Vec3 worldPosition);
     void settigang(engine::GameObject* o);
+    // settigang at the object of that name or path, for calls bound in data.
+    void settigangNamed(const std::string& nameOrPath);
     void exit(engine::Vec3 localPosition);
 
     bool running() const { return running_; }
