@@ -1,5 +1,6 @@
 #include "progression/LevelImporter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -49,6 +50,8 @@ const std::vector<PropertySpec> kSwordOnly = {{"triggerX", PT::Float}, {"runner"
 const std::vector<PropertySpec> kSpriteProperties = {
     {"shape", PT::String}, {"scale", PT::Float},  {"scaleY", PT::Float}, {"z", PT::Float},
     {"tint", PT::Color},   {"layer", PT::String}, {"order", PT::Int}};
+const std::vector<PropertySpec> kWaterProperties = {
+    {"z", PT::Float}, {"wave", PT::Float}, {"tint", PT::Color}, {"order", PT::Int}};
 
 // The tags each track type may carry (the runners and the renderer read no others).
 const std::set<std::string> kGroundTags = {
@@ -139,6 +142,10 @@ class Importer {
             }
         }
         for (const std::string& g : groupOrder) track["children"].push_back(groups[g]);
+        // The water goes first, with the bloom.
+        json& guard = frame["override"]["Effects:FramerateSuperHero"];
+        guard["deactivate1"] = json::array();
+        for (const std::string& w : waters_) guard["deactivate1"].push_back("Scenery/" + w);
         resolveLinks(track);
 
         json objects = json::array();
@@ -234,6 +241,10 @@ class Importer {
             {"override",
              {{"Scorekeeping:Scorekeeping", {{"worldNumber", world}, {"levelNumber", level}}},
               {"Level:NinjaLevel", {{"startX", number(f("startX"))}, {"endX", number(f("endX"))}}},
+              // On a slow machine the level sheds its scenery, then its backdrop.
+              {"Effects:FramerateSuperHero",
+               {{"deactivate2", json::array({"Scenery"})},
+                {"deactivate3", json::array({"Backdrop"})}}},
               {"Main Camera:FunCam",
                {{"minX", number(f("cameraMinX"))},
                 {"maxX", number(f("cameraMaxX"))},
@@ -433,9 +444,10 @@ class Importer {
     }
 
     bool sprite(const Object& o, json& out) {
+        if (o.type == "water") return water(o, out);
         if (o.type != "sprite")
-            return fail(
-                o, "unknown object type " + inQuotes(o.type) + " in layer \"scenery\" (sprite)");
+            return fail(o, "unknown object type " + inQuotes(o.type) +
+                               " in layer \"scenery\" (sprite or water)");
         if (!checkProperties(o.properties, {&kSpriteProperties}, {"shape"}, &o)) return false;
         const std::string& shape = o.property("shape")->text;
         if (!knownShape(shape))
@@ -460,6 +472,47 @@ class Importer {
                                          {"sortingOrder", order ? order->integer : 0}}})}};
         if (s != 1.0f || sy != 1.0f) out["scale"] = vec({s, sy});
         if (o.rotation != 0.0f) out["rotation"] = number(-o.rotation);
+        if (!o.visible) out["active"] = false;
+        return true;
+    }
+
+    // A rippling surface: the rectangle's top is the water line, its width the span and its
+    // height how far the water reaches back from z. Only drawn: it holds no track.
+    bool water(const Object& o, json& out) {
+        if (!checkProperties(o.properties, {&kWaterProperties}, {}, &o)) return false;
+        if (!(o.width > 0.0f) || !(o.height > 0.0f))
+            return fail(o, "a water object is a rectangle with a width and a height");
+        bool ok = true;
+        const std::string name = nameFor(o, ok);
+        if (!ok) return false;
+        engine::Rgba tint{0.3f, 0.58f, 0.78f, 1.0f};
+        if (const Property* p = o.property("tint")) tint = p->color;
+        const int cellsX = std::clamp(static_cast<int>(o.width / 90.0f), 2, 200);
+        const int cellsZ = std::clamp(static_cast<int>(o.height / 90.0f), 2, 40);
+        const Property* order = o.property("order");
+        waters_.push_back(name);
+        out = {{"name", name},
+               {"position",
+                json::array({number(o.x), number(-o.y), number(numberOr(o, "z", -300.0f))})},
+               {"components",
+                json::array(
+                    {{{"type", "MeshFilter"},
+                      {"build", "grid"},
+                      {"gridSize", vec({o.width, o.height})},
+                      {"gridCellsX", cellsX},
+                      {"gridCellsZ", cellsZ}},
+                     {{"type", "MeshRenderer"},
+                      {"color", rgba(tint)},
+                      {"shadowColor", rgba({tint.r * 0.35f, tint.g * 0.5f, tint.b * 0.7f, 1.0f})},
+                      {"shading", 0.8f},
+                      {"lightDirection", json::array({0.7f, 0.45f, -0.5f})},
+                      {"sortingLayerName", "Default"},
+                      {"sortingOrder", order ? order->integer : -1}},
+                     {{"type", "TriangularWater"},
+                      {"waveSource1", json::array({number(o.width * 0.5f), 0, -1500})},
+                      {"freq1", 0.35f},
+                      {"amp1", numberOr(o, "wave", 16.0f)},
+                      {"waveLength1", 230}}})}};
         if (!o.visible) out["active"] = false;
         return true;
     }
@@ -495,6 +548,7 @@ class Importer {
     std::string dataDir_;
     std::string error_;
     std::set<std::string> names_;
+    std::vector<std::string> waters_;  // names of the water objects, in map order
     std::map<int, std::string> pathOf_;
     bool shapesRead_ = false;
     bool haveShapes_ = false;
