@@ -35,6 +35,8 @@ const std::vector<PropertySpec> kMapProperties = {
     {"world", PT::Int},        {"level", PT::Int},        {"startX", PT::Float},
     {"endX", PT::Float},       {"cameraMinX", PT::Float}, {"cameraMaxX", PT::Float},
     {"cameraMinY", PT::Float}, {"cameraMaxY", PT::Float}, {"look", PT::String}};
+// A runner dressed from another sprite sheet of Characters/ (ReSkinAnimation).
+const std::vector<PropertySpec> kMapOptional = {{"skin1", PT::String}, {"skin2", PT::String}};
 
 const std::vector<PropertySpec> kEdgeProperties = {
     {"kinds", PT::String},       {"group", PT::String},        {"speedX", PT::Float},
@@ -154,15 +156,21 @@ class Importer {
         objects.push_back(std::move(scenery));
         objects.push_back(std::move(track));
         objects.push_back(std::move(items));
-        objects.push_back(
-            {{"template", "Runner"}, {"name", "Ninja1"}, {"position", {-5150, 95, 0}}});
-        objects.push_back(
-            {{"template", "Runner"}, {"name", "Ninja2"}, {"position", {-5450, 95, 0}}});
+        objects.push_back(runner("Ninja1", -5150, "skin1"));
+        objects.push_back(runner("Ninja2", -5450, "skin2"));
         scene = json{{"objects", std::move(objects)}};
         return true;
     }
 
   private:
+    json runner(const char* name, int x, const char* skinProperty) const {
+        json r = {{"template", "Runner"}, {"name", name}, {"position", {x, 95, 0}}};
+        if (const Property* p = map_.property(skinProperty); p && !p->text.empty())
+            r["override"] = {
+                {"Body:ReSkinAnimation", {{"enabled", true}, {"spriteSheetName", p->text}}}};
+        return r;
+    }
+
     bool fail(const std::string& path, const std::string& what) {
         if (error_.empty()) error_ = file_ + ": " + (path.empty() ? "/" : path) + ": " + what;
         return false;
@@ -216,7 +224,8 @@ class Importer {
     bool mapProperties(json& frame, json& backdrop) {
         std::vector<std::string> required;
         for (const PropertySpec& s : kMapProperties) required.push_back(s.name);
-        if (!checkProperties(map_.properties, {&kMapProperties}, required, nullptr)) return false;
+        if (!checkProperties(map_.properties, {&kMapProperties, &kMapOptional}, required, nullptr))
+            return false;
         auto f = [&](const char* name) { return map_.property(name)->number; };
         const std::int64_t world = map_.property("world")->integer;
         const std::int64_t level = map_.property("level")->integer;
@@ -236,6 +245,16 @@ class Importer {
             return failProperty(nullptr, "look",
                                 "no backdrop " + inQuotes(look) + " (templates/scenery/Backdrop-" +
                                     look + ".json)");
+        for (const char* skin : {"skin1", "skin2"}) {
+            const Property* p = map_.property(skin);
+            if (!p) continue;
+            if (p->text.empty() || p->text.find_first_of("/\\.") != std::string::npos ||
+                !std::filesystem::is_regular_file(dataDir_ + "/sprites/Characters/" + p->text +
+                                                  ".json"))
+                return failProperty(nullptr, skin,
+                                    "no sprite sheet " + inQuotes(p->text) +
+                                        " (sprites/Characters/" + p->text + ".json)");
+        }
         frame = {
             {"template", "LevelFrame"},
             {"override",

@@ -372,8 +372,7 @@ void WorldRenderer::drawSprite(engine::Component* component, Painter& painter, D
     if (sr.flipX) scale.x = -scale.x;
     if (!shape->figure.empty()) {
         if (const Figure* figure = shapes_.figure(shape->figure)) {
-            drawFigure(*figure, shape->ghost, &sr, t.position(), t.rotation(), scale, sr.color,
-                       painter);
+            drawFigure(*figure, *shape, &sr, t.position(), t.rotation(), scale, sr.color, painter);
             ++stats.figures;
         }
         return;
@@ -394,7 +393,7 @@ void WorldRenderer::drawSprite(engine::Component* component, Painter& painter, D
     ++stats.sprites;
 }
 
-void WorldRenderer::drawFigure(const Figure& figure, bool ghost, engine::Component* sprite,
+void WorldRenderer::drawFigure(const Figure& figure, const Shape& look, engine::Component* sprite,
                                Vec3 position, float rotation, Vec2 scale, Rgba tint,
                                Painter& painter) {
     auto& sr = static_cast<engine::SpriteRenderer&>(*sprite);
@@ -430,7 +429,8 @@ void WorldRenderer::drawFigure(const Figure& figure, bool ghost, engine::Compone
         view_.project({position.x + r.x, position.y + r.y, position.z}, screen[i]);
     }
     const auto s = [&screen](Joint j) { return screen[static_cast<std::size_t>(j)]; };
-    Rgba body = ghost ? figure.ghost : figure.body;
+    const bool ghost = look.ghost;
+    Rgba body = ghost ? figure.ghost : (look.ownBody ? look.body : figure.body);
     body.a *= tint.a;
     const Rgba far = shade(body, ghost ? 0.9f : 0.55f);
     const float limb = std::max(figure.limbWidth * size * pixels, 1.5f);
@@ -446,7 +446,8 @@ void WorldRenderer::drawFigure(const Figure& figure, bool ghost, engine::Compone
     const float wave = std::sin(static_cast<float>(engine::Engine::get().gameClock()) * 14.0f);
     const std::size_t who =
         link.runner ? static_cast<std::size_t>(std::max(0, link.runner->kemboNumber)) : 0;
-    Rgba band = figure.bands[who % figure.bands.size()];
+    const std::vector<Rgba>& bands = look.bands.empty() ? figure.bands : look.bands;
+    Rgba band = bands[who % bands.size()];
     band.a *= body.a;
     painter.stroke(
         {{h.x - head * 0.95f, h.y - head * 0.15f}, {h.x + head * 0.95f, h.y - head * 0.15f}},
