@@ -20,6 +20,7 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<BloomEffect>("BloomEffect");
     registry.add<MeshFilter>("MeshFilter");
     registry.add<MeshRenderer>("MeshRenderer");
+    registry.add<RingShape>("RingShape");
     registry.add<AudioController>("AudioController");
     registry.add<TextLabel>("TextLabel");
     registry.add<RectTransform>("RectTransform");

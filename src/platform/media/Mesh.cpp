@@ -92,4 +92,10 @@ void MeshRenderer::describe(FieldVisitor& v) {
     v.field("sortingOrder", sortingOrder);
 }
 
+void RingShape::describe(FieldVisitor& v) {
+    Component::describe(v);
+    v.field("thickness", thickness);
+    v.field("segments", segments);
+}
+
 }  // namespace engine

@@ -51,10 +51,20 @@ class MeshRenderer : public Component {
   public:
     Rgba color{};
     Rgba shadowColor{0.0f, 0.0f, 0.0f, 1.0f};  // the colour of a facet facing away from the light
-    float shading = 0.0f;                       // 0 flat colour .. 1 full light and shade
-    Vec3 lightDirection{0.3f, 1.0f, -0.6f};     // towards the light
+    float shading = 0.0f;                      // 0 flat colour .. 1 full light and shade
+    Vec3 lightDirection{0.3f, 1.0f, -0.6f};    // towards the light
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
+
+    void describe(FieldVisitor& v) override;
+};
+
+// Draws its interface image as a ring in the image's rectangle instead of the rectangle or
+// shape; a radial fill draws the ring round from the fill origin (a circle drawing itself).
+class RingShape : public Component {
+  public:
+    float thickness = 0.12f;  // of the radius
+    int segments = 64;        // for the whole ring
 
     void describe(FieldVisitor& v) override;
 };
