@@ -13,6 +13,7 @@ namespace backend {
 
 namespace {
 constexpr int kDownsample = 4;
+constexpr int kTile = 16;  // pixels of the small picture
 
 // One box pass along rows (step 1) or columns (step width), a running sum per channel.
 void boxPass(const std::uint32_t* in, std::uint32_t* out, int count, int lines, int step,
@@ -102,7 +103,33 @@ void BloomPass::end(const engine::BloomEffect& bloom) {
                   static_cast<int>(std::lround(std::max(bloom.blurSize, 0.0f))),
                   bloom.blurIterations, scratch_);
     SDL_UpdateTexture(glow_, nullptr, pixels_.data(), smallWidth_ * 4);
-    SDL_RenderCopy(r, glow_, nullptr, nullptr);
+    addGlow();
+}
+
+void BloomPass::addGlow() {
+    // Only the tiles that glow are added: most of a picture lies under the threshold, and the
+    // scaled, blended copy is the dearest step on the software renderer.
+    const float sx = static_cast<float>(width_) / static_cast<float>(smallWidth_);
+    const float sy = static_cast<float>(height_) / static_cast<float>(smallHeight_);
+    for (int ty = 0; ty < smallHeight_; ty += kTile)
+        for (int tx = 0; tx < smallWidth_; tx += kTile) {
+            const int tw = std::min(kTile, smallWidth_ - tx);
+            const int th = std::min(kTile, smallHeight_ - ty);
+            bool lit = false;
+            for (int y = ty; y < ty + th && !lit; ++y) {
+                const std::uint32_t* row = &pixels_[static_cast<std::size_t>(y * smallWidth_ + tx)];
+                for (int x = 0; x < tw; ++x)
+                    if (row[x] & 0x00FFFFFFu) {
+                        lit = true;
+                        break;
+                    }
+            }
+            if (!lit) continue;
+            const SDL_Rect src{tx, ty, tw, th};
+            const SDL_FRect dst{static_cast<float>(tx) * sx, static_cast<float>(ty) * sy,
+                                static_cast<float>(tw) * sx, static_cast<float>(th) * sy};
+            SDL_RenderCopyF(renderer_, glow_, &src, &dst);
+        }
 }
 
 void BloomPass::brightAndBlur(std::vector<std::uint32_t>& pixels, int width, int height,
@@ -117,9 +144,7 @@ void BloomPass::brightAndBlur(std::vector<std::uint32_t>& pixels, int width, int
         const float b = static_cast<float>(p & 0xFF);
         const float bright = std::max({r, g, b}) / 255.0f;
         const float k = std::max(bright - t, 0.0f) * gain;
-        auto channel = [k](float c) {
-            return static_cast<std::uint32_t>(std::min(c * k, 255.0f));
-        };
+        auto channel = [k](float c) { return static_cast<std::uint32_t>(std::min(c * k, 255.0f)); };
         p = 0xFF000000u | (channel(r) << 16) | (channel(g) << 8) | channel(b);
     }
     if (radius <= 0 || width <= 0 || height <= 0) return;

@@ -38,6 +38,7 @@ class BloomPass {
 
   private:
     void release();
+    void addGlow();
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* world_ = nullptr;
