@@ -530,7 +530,7 @@ class Importer {
                      {{"type", "TriangularWater"},
                       {"waveSource1", json::array({number(o.width * 0.5f), 0, -1500})},
                       {"freq1", 0.35f},
-                      {"amp1", numberOr(o, "wave", 16.0f)},
+                      {"amp1", numberOr(o, "wave", 28.0f)},
                       {"waveLength1", 230}}})}};
         if (!o.visible) out["active"] = false;
         return true;
