@@ -512,7 +512,7 @@ class Importer {
         waters_.push_back(name);
         out = {{"name", name},
                {"position",
-                json::array({number(o.x), number(-o.y), number(numberOr(o, "z", -300.0f))})},
+                json::array({number(o.x), number(-o.y), number(numberOr(o, "z", -1000.0f))})},
                {"components",
                 json::array(
                     {{{"type", "MeshFilter"},
@@ -528,7 +528,7 @@ class Importer {
                       {"sortingLayerName", "Default"},
                       {"sortingOrder", order ? order->integer : -1}},
                      {{"type", "TriangularWater"},
-                      {"waveSource1", json::array({number(o.width * 0.5f), 0, -1500})},
+                      {"waveSource1", json::array({-1500, 0, number(o.height * 0.5f)})},
                       {"freq1", 0.35f},
                       {"amp1", numberOr(o, "wave", 28.0f)},
                       {"waveLength1", 230}}})}};
