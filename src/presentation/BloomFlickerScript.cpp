@@ -19,6 +19,7 @@ void BloomFlickerScript::describe(engine::FieldVisitor& v) {
     v.field("maxBloom", maxBloom);
     v.field("minFlickerInterval", minFlickerInterval);
     v.field("maxFlickerInterval", maxFlickerInterval);
+    v.field("switchOn", switchOn);
 }
 
 void BloomFlickerScript::start() {
@@ -27,7 +28,8 @@ void BloomFlickerScript::start() {
         if (engine::Camera* camera = engine::Camera::main())
             bloom = camera->getComponent<engine::BloomEffect>();
     if (!bloom) return;
-    bloom->setEnabled(true);
+    if (switchOn) bloom->setEnabled(true);
+    if (!bloom->enabled()) return;
     bloom->threshold = standardBloom;
     random_.seed(nextFlickerSeed++);
     startCoroutine(flicker());

@@ -17,6 +17,9 @@ class BloomFlickerScript : public engine::Component {
     float minFlickerInterval = 1.5f;  // seconds
     float maxFlickerInterval = 3.0f;
     static constexpr float FLICKER_DURATION = 0.5f;
+    // Switches a bloom that is off on when it starts; a passing flash (an explosion) leaves it as
+    // the scene has it.
+    bool switchOn = true;
     // On its object, else on the main camera, whose bloom stays off until a flicker switches it
     // on: only the scenes that want the glow pay for it.
     engine::Ref<engine::BloomEffect> bloom;

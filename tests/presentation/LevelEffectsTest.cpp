@@ -12,6 +12,7 @@
 #include "platform/media/Bloom.h"
 #include "platform/media/Mesh.h"
 #include "platform/media/Rendering.h"
+#include "presentation/BloomFlickerScript.h"
 #include "presentation/CircleFiller.h"
 #include "presentation/Followers.h"
 #include "presentation/FramerateSuperHero.h"
@@ -79,9 +80,48 @@ TEST(FramerateSuperHero, FullSpeedNeverShedsAndAMissingBloomIsSaid) {
 
     s.engine_.destroyImmediate(engine::Camera::main()->gameObject());
     s.guard->FPSlimit = 1000;  // every step is now too slow
-    s.engine_.runFrames(16);  // 13 or 14 steps: one level's 11 and a few
+    s.engine_.runFrames(16);   // 13 or 14 steps: one level's 11 and a few
     EXPECT_EQ(s.guard->deactivateLevel, 1);
     EXPECT_TRUE(engine::log().contains("No camera"));
+}
+
+TEST(BloomFlickerScript, SwingsToMaxAndBackThenToMinAndBack) {
+    engine::Engine e;  // frames of 1/60 s
+    engine::GameObject* cam = engine::createObject("Main Camera");
+    cam->addComponent<engine::Camera>();
+    auto* bloom = cam->addComponent<engine::BloomEffect>();
+    bloom->setEnabled(false);
+    auto* flicker = engine::createObject("Glow")->addComponent<BloomFlickerScript>();
+    flicker->standardBloom = 0.6f;
+    flicker->maxBloom = 0.2f;
+    flicker->minBloom = 0.9f;
+    flicker->minFlickerInterval = flicker->maxFlickerInterval = 1.0f;
+    e.frame();
+    EXPECT_TRUE(bloom->enabled());  // switched on by the flicker
+    struct Moment {
+        int frame;  // from the start
+        float threshold;
+    };
+    // A pause of 1 s, 0.5 s out, 0.5 s back; the next pause starts with the swing back.
+    const Moment moments[] = {{50, 0.6f},  {91, 0.2f},  {121, 0.6f}, {150, 0.6f},
+                              {181, 0.9f}, {211, 0.6f}, {271, 0.2f}, {301, 0.6f}};
+    int at = 1;
+    for (const Moment& m : moments) {
+        e.runFrames(m.frame - at);
+        at = m.frame;
+        EXPECT_NEAR(bloom->threshold, m.threshold, 0.02f) << "frame " << m.frame;
+    }
+
+    // A flash that may not switch the bloom on leaves a bloom that is off alone.
+    bloom->setEnabled(false);
+    bloom->threshold = 0.5f;
+    auto* flash = engine::createObject("Flash")->addComponent<BloomFlickerScript>();
+    flash->switchOn = false;
+    flash->maxBloom = 0.1f;
+    e.destroyImmediate(flicker->gameObject());
+    e.runFrames(120);
+    EXPECT_FALSE(bloom->enabled());
+    EXPECT_EQ(bloom->threshold, 0.5f);
 }
 
 TEST(FollowYCoord, CapsTheTargetHeightAndApproachesByFivePercent) {
