@@ -22,14 +22,14 @@ void FramerateSuperHero::fixedUpdate() {
     // The frame's clock: steps that catch up within one slow frame share it.
     const auto now = static_cast<float>(engine::Engine::get().gameClock());
     timeSinceLastFixedUpdateTime = now - lastFixedUpdateTime;
-    // A step in the same frame as the last reads no time: it keeps the frame's rate.
-    if (timeSinceLastFixedUpdateTime > 0.0f) {
-        const float rate = 1.0f / timeSinceLastFixedUpdateTime;
-        fps = rate >= static_cast<float>(std::numeric_limits<int>::max())
-                  ? std::numeric_limits<int>::max()
-                  : static_cast<int>(rate);
-    }
     lastFixedUpdateTime = now;
+    // A step in the same frame as the one before measured no time: only each frame's first step
+    // is judged, so one long frame (a load, a hitch) makes one alert, not a burst of them.
+    if (timeSinceLastFixedUpdateTime <= 0.0f) return;
+    const float rate = 1.0f / timeSinceLastFixedUpdateTime;
+    fps = rate >= static_cast<float>(std::numeric_limits<int>::max())
+              ? std::numeric_limits<int>::max()
+              : static_cast<int>(rate);
     if (deactivateLevel >= 3 || fixedUpdateCount <= kQuietSteps || fps >= FPSlimit) return;
     if (++alertsOnLevel >= kAlertsToShed) shed();
 }

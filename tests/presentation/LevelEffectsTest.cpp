@@ -64,8 +64,8 @@ TEST(FramerateSuperHero, ShedsLevelByLevelOnSlowFramesAndNeverInItsQuietSteps) {
     }
     EXPECT_EQ(s.guard->fps, 10);
     EXPECT_EQ(s.guard->deactivateLevel, 3);
-    // Every judged step alerts, so each level lasts five quiet steps and six alerts.
-    EXPECT_EQ(changedAt, (std::vector<std::uint64_t>{11, 22, 33}));  // level 3 is final
+    // Only each frame's first step measures time: after five quiet steps, six slow frames.
+    EXPECT_EQ(changedAt, (std::vector<std::uint64_t>{31, 66, 101}));  // level 3 is final
     EXPECT_EQ(engine::log().count("FastBloom disabled"), 1u);
     EXPECT_EQ(s.guard->label(), "10(L3)");
 }
