@@ -13,7 +13,8 @@ void ReSkinAnimation::describe(engine::FieldVisitor& v) {
 
 void ReSkinAnimation::lateUpdate() {
     const engine::SpriteSheet& sheet = engine::loadSpriteSheet("Characters/" + spriteSheetName);
-    for (engine::SpriteRenderer* r : gameObject()->getComponentsInChildren<engine::SpriteRenderer>()) {
+    for (engine::SpriteRenderer* r :
+         gameObject()->getComponentsInChildren<engine::SpriteRenderer>()) {
         if (r->sprite.empty()) continue;
         std::string& last = seen_[r];
         if (last != r->sprite) {

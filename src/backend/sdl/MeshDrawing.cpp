@@ -36,7 +36,8 @@ int drawMesh(const View& view, engine::MeshRenderer& renderer, Painter& painter)
     const Vec3 scale = t.lossyScale();
     const float rotation = t.rotation();
     auto toWorld = [&](Vec3 local) {
-        const engine::Vec2 r = engine::rotateDegrees({local.x * scale.x, local.y * scale.y}, rotation);
+        const engine::Vec2 r =
+            engine::rotateDegrees({local.x * scale.x, local.y * scale.y}, rotation);
         return Vec3{origin.x + r.x, origin.y + r.y, origin.z + local.z * scale.z};
     };
     const Vec3 light = normalized(renderer.lightDirection);

@@ -17,9 +17,9 @@ struct ScreenPoint {
 
 // A colour change applied to everything painted: the world's ambient light and its fog.
 struct ColorGrade {
-    engine::Rgba multiply{};   // times each colour (alpha untouched)
-    engine::Rgba fog{};        // blended over the result by fogAmount
-    float fogAmount = 0.0f;    // 0..1
+    engine::Rgba multiply{};  // times each colour (alpha untouched)
+    engine::Rgba fog{};       // blended over the result by fogAmount
+    float fogAmount = 0.0f;   // 0..1
     bool identity() const { return fogAmount <= 0.0f && multiply == engine::Rgba{}; }
     engine::Rgba apply(engine::Rgba c) const;
 };
