@@ -17,6 +17,7 @@
 #include "presentation/Followers.h"
 #include "presentation/FramerateSuperHero.h"
 #include "presentation/Radial1.h"
+#include "presentation/RenderSettingsComponent.h"
 #include "presentation/TriangularWater.h"
 #include "presentation/WorldColor.h"
 
@@ -258,6 +259,27 @@ TEST(TriangularWater, RipplesItsMeshAndSaysSoWithoutOne) {
         moved = moved || v.y != 0.0f;
     }
     EXPECT_TRUE(moved);
+}
+
+TEST(RenderSettingsComponent, AppliesItsSceneSettingsAndLeavesDefaultsBehind) {
+    using engine::RenderSettings;
+    engine::Engine e;
+    engine::GameObject* o = engine::createObject("Settings");
+    auto* settings = o->addComponent<RenderSettingsComponent>();  // wakes with the defaults
+    settings->fog = true;
+    settings->fogMode = "Linear";
+    settings->linearFogEnd = 900.0f;
+    settings->ambientLight = {0.1f, 0.1f, 0.3f, 1.0f};
+    settings->apply();  // as an edit would
+    EXPECT_TRUE(RenderSettings::fog);
+    EXPECT_EQ(RenderSettings::fogMode, engine::FogMode::Linear);
+    EXPECT_EQ(RenderSettings::fogEndDistance, 900.0f);
+    EXPECT_EQ(RenderSettings::ambientLight, settings->ambientLight);
+    // The next scene, without settings of its own, is not drawn in this one's fog.
+    e.destroyImmediate(o);
+    EXPECT_FALSE(RenderSettings::fog);
+    EXPECT_EQ(RenderSettings::fogMode, engine::FogMode::ExponentialSquared);
+    EXPECT_EQ(RenderSettings::ambientLight, (Rgba{0.2f, 0.2f, 0.2f, 1.0f}));
 }
 
 TEST(WorldColor, TintsByTheWorldPlayedAndLeavesItWithoutOne) {
