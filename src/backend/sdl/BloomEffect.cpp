@@ -47,7 +47,7 @@ BloomPass::~BloomPass() {
 }
 
 void BloomPass::release() {
-    for (SDL_Texture** t : {&world_, &small_, &glow_})
+    for (SDL_Texture** t : {&world_, &small_, &glow_, &full_})
         if (*t) {
             SDL_DestroyTexture(*t);
             *t = nullptr;
@@ -69,6 +69,9 @@ bool BloomPass::begin(SDL_Renderer* renderer, int width, int height) {
     if (renderer != renderer_ || width != width_ || height != height_) {
         release();
         renderer_ = renderer;
+        SDL_RendererInfo info{};
+        software_ =
+            SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         const Uint32 format = SDL_PIXELFORMAT_ARGB8888;
         smallWidth_ = width / kDownsample;
         smallHeight_ = height / kDownsample;
@@ -97,20 +100,29 @@ void BloomPass::end(const engine::BloomEffect& bloom) {
     SDL_SetRenderTarget(r, small_);
     SDL_RenderCopy(r, world_, nullptr, nullptr);
     SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(), smallWidth_ * 4);
-    SDL_SetRenderTarget(r, nullptr);
-    SDL_RenderCopy(r, world_, nullptr, nullptr);
     brightAndBlur(pixels_, smallWidth_, smallHeight_, bloom.threshold, bloom.intensity,
                   static_cast<int>(std::lround(std::max(bloom.blurSize, 0.0f))),
                   bloom.blurIterations, scratch_);
+    const int tiles = ((smallWidth_ + kTile - 1) / kTile) * ((smallHeight_ + kTile - 1) / kTile);
+    findLitTiles();
+    // The software renderer's scaled, blended copy is its dearest step: when much of the picture
+    // glows, adding the glow in memory and showing the sum unscaled costs less.
+    if (software_ && static_cast<int>(lit_.size()) * 3 >= tiles && composeInMemory()) return;
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_RenderCopy(r, world_, nullptr, nullptr);
     SDL_UpdateTexture(glow_, nullptr, pixels_.data(), smallWidth_ * 4);
-    addGlow();
-}
-
-void BloomPass::addGlow() {
-    // Only the tiles that glow are added: most of a picture lies under the threshold, and the
-    // scaled, blended copy is the dearest step on the software renderer.
     const float sx = static_cast<float>(width_) / static_cast<float>(smallWidth_);
     const float sy = static_cast<float>(height_) / static_cast<float>(smallHeight_);
+    for (const SDL_Rect& t : lit_) {
+        const SDL_FRect dst{static_cast<float>(t.x) * sx, static_cast<float>(t.y) * sy,
+                            static_cast<float>(t.w) * sx, static_cast<float>(t.h) * sy};
+        SDL_RenderCopyF(r, glow_, &t, &dst);
+    }
+}
+
+void BloomPass::findLitTiles() {
+    // Only the tiles that glow are added: most of a picture lies under the threshold.
+    lit_.clear();
     for (int ty = 0; ty < smallHeight_; ty += kTile)
         for (int tx = 0; tx < smallWidth_; tx += kTile) {
             const int tw = std::min(kTile, smallWidth_ - tx);
@@ -118,18 +130,94 @@ void BloomPass::addGlow() {
             bool lit = false;
             for (int y = ty; y < ty + th && !lit; ++y) {
                 const std::uint32_t* row = &pixels_[static_cast<std::size_t>(y * smallWidth_ + tx)];
-                for (int x = 0; x < tw; ++x)
-                    if (row[x] & 0x00FFFFFFu) {
-                        lit = true;
-                        break;
-                    }
+                for (int x = 0; x < tw && !lit; ++x) lit = (row[x] & 0x00FFFFFFu) != 0;
             }
-            if (!lit) continue;
-            const SDL_Rect src{tx, ty, tw, th};
-            const SDL_FRect dst{static_cast<float>(tx) * sx, static_cast<float>(ty) * sy,
-                                static_cast<float>(tw) * sx, static_cast<float>(th) * sy};
-            SDL_RenderCopyF(renderer_, glow_, &src, &dst);
+            if (lit) lit_.push_back({tx, ty, tw, th});
         }
+}
+
+bool BloomPass::composeInMemory() {
+    SDL_Renderer* r = renderer_;
+    if (!full_) {
+        full_ = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_,
+                                  height_);
+        if (!full_) return false;
+        SDL_SetTextureBlendMode(full_, SDL_BLENDMODE_NONE);
+    }
+    frame_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    SDL_SetRenderTarget(r, world_);
+    const bool read =
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, frame_.data(), width_ * 4) == 0;
+    SDL_SetRenderTarget(r, nullptr);
+    if (!read) return false;
+    addScaled(frame_, width_, height_, pixels_, smallWidth_, smallHeight_, rows_);
+    SDL_UpdateTexture(full_, nullptr, frame_.data(), width_ * 4);
+    SDL_RenderCopy(r, full_, nullptr, nullptr);
+    return true;
+}
+
+namespace {
+// Both 8-bit lanes of a mask pair: (a * (256 - w) + b * w) / 256, two channels at a time.
+inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+    const std::uint32_t lo =
+        (((a & 0x00FF00FFu) * (256 - w) + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+    const std::uint32_t hi =
+        ((((a >> 8) & 0x00FF00FFu) * (256 - w) + ((b >> 8) & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+    return lo | (hi << 8);
+}
+// Channel by channel, each capped at 255.
+inline std::uint32_t addSaturated(std::uint32_t a, std::uint32_t b) {
+    std::uint32_t lo = (a & 0x00FF00FFu) + (b & 0x00FF00FFu);
+    std::uint32_t hi = ((a >> 8) & 0x00FF00FFu) + ((b >> 8) & 0x00FF00FFu);
+    const std::uint32_t overLo = lo & 0x01000100u, overHi = hi & 0x01000100u;
+    lo = (lo | (overLo - (overLo >> 8))) & 0x00FF00FFu;
+    hi = (hi | (overHi - (overHi >> 8))) & 0x00FF00FFu;
+    return lo | (hi << 8);
+}
+}  // namespace
+
+void BloomPass::addScaled(std::vector<std::uint32_t>& frame, int width, int height,
+                          const std::vector<std::uint32_t>& glow, int glowWidth, int glowHeight,
+                          std::vector<std::uint32_t>& rows) {
+    if (glowWidth < 1 || glowHeight < 1) return;
+    // Bilinear: each glow row widened once, then two widened rows blended per picture row.
+    const auto w = static_cast<std::size_t>(width);
+    rows.assign(w * 2, 0);
+    int cached[2] = {-1, -1};
+    auto widened = [&](int gy) -> const std::uint32_t* {
+        std::uint32_t* out = &rows[static_cast<std::size_t>(gy & 1) * w];
+        if (cached[gy & 1] == gy) return out;
+        cached[gy & 1] = gy;
+        const std::uint32_t* src = &glow[static_cast<std::size_t>(gy) * glowWidth];
+        for (int x = 0; x < width; ++x) {
+            const float sx = (static_cast<float>(x) + 0.5f) * static_cast<float>(glowWidth) /
+                                 static_cast<float>(width) -
+                             0.5f;
+            const int x0 = std::clamp(static_cast<int>(std::floor(sx)), 0, glowWidth - 1);
+            const int x1 = std::min(x0 + 1, glowWidth - 1);
+            const auto f = static_cast<std::uint32_t>(
+                std::clamp((sx - std::floor(sx)) * 256.0f, 0.0f, 256.0f));
+            out[x] = mix(src[x0], src[x1], sx < 0.0f ? 0 : f) & 0x00FFFFFFu;
+        }
+        return out;
+    };
+    for (int y = 0; y < height; ++y) {
+        const float sy = (static_cast<float>(y) + 0.5f) * static_cast<float>(glowHeight) /
+                             static_cast<float>(height) -
+                         0.5f;
+        const int y0 = std::clamp(static_cast<int>(std::floor(sy)), 0, glowHeight - 1);
+        const int y1 = std::min(y0 + 1, glowHeight - 1);
+        const auto f = sy < 0.0f ? 0u
+                                 : static_cast<std::uint32_t>(
+                                       std::clamp((sy - std::floor(sy)) * 256.0f, 0.0f, 256.0f));
+        const std::uint32_t* a = widened(y0);
+        const std::uint32_t* b = widened(y1);
+        std::uint32_t* row = &frame[static_cast<std::size_t>(y) * w];
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t g = mix(a[x], b[x], f);
+            if (g) row[x] = addSaturated(row[x], g);
+        }
+    }
 }
 
 void BloomPass::brightAndBlur(std::vector<std::uint32_t>& pixels, int width, int height,

@@ -3,6 +3,8 @@
 // copy at a quarter of its size is thresholded, blurred and added back over it. The blur runs on
 // the small copy in memory, so it costs the same on the software renderer of screenshots as in a
 // window, and a sixteenth of what it would at full size.
+#include <SDL_rect.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -36,20 +38,31 @@ class BloomPass {
                               float threshold, float intensity, int radius, int iterations,
                               std::vector<std::uint32_t>& scratch);
 
+    // Adds the glow, scaled up bilinearly, to a picture of the same format (alpha kept).
+    static void addScaled(std::vector<std::uint32_t>& frame, int width, int height,
+                          const std::vector<std::uint32_t>& glow, int glowWidth, int glowHeight,
+                          std::vector<std::uint32_t>& rows);
+
   private:
     void release();
-    void addGlow();
+    void findLitTiles();
+    bool composeInMemory();
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* world_ = nullptr;
     SDL_Texture* small_ = nullptr;
     SDL_Texture* glow_ = nullptr;
+    SDL_Texture* full_ = nullptr;  // the picture with its glow, composed in memory
+    bool software_ = false;
     int width_ = 0;
     int height_ = 0;
     int smallWidth_ = 0;
     int smallHeight_ = 0;
     std::vector<std::uint32_t> pixels_;
     std::vector<std::uint32_t> scratch_;
+    std::vector<std::uint32_t> frame_;
+    std::vector<std::uint32_t> rows_;
+    std::vector<SDL_Rect> lit_;
 };
 
 }  // namespace backend
