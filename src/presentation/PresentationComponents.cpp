@@ -3,14 +3,12 @@
 #include "platform/animation/Animator.h"
 #include "presentation/AudioSceneFadeIn.h"
 #include "presentation/IntroSoundVossel.h"
-#include "presentation/LevelEffectComponents.h"
 #include "presentation/PlaySoundOnStart.h"
 #include "presentation/SoundManager.h"
 
 void registerPresentationComponents(engine::ComponentRegistry& registry) {
     registry.add<SoundManager>("SoundManager");
     registry.add<PlaySoundOnStart>("PlaySoundOnStart");
-    registerLevelEffectComponents(registry);
 
     auto& behaviours = engine::behaviourRegistry();
     behaviours.add<AudioSceneFadeIn>("AudioSceneFadeIn");

@@ -12,7 +12,11 @@ void ReSkinAnimation::describe(engine::FieldVisitor& v) {
 }
 
 void ReSkinAnimation::lateUpdate() {
-    const engine::SpriteSheet& sheet = engine::loadSpriteSheet("Characters/" + spriteSheetName);
+    if (!sheet_ || loadedName_ != spriteSheetName) {
+        sheet_ = &engine::loadSpriteSheet("Characters/" + spriteSheetName);
+        loadedName_ = spriteSheetName;
+    }
+    const engine::SpriteSheet& sheet = *sheet_;
     for (engine::SpriteRenderer* r :
          gameObject()->getComponentsInChildren<engine::SpriteRenderer>()) {
         if (r->sprite.empty()) continue;

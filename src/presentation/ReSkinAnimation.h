@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/media/SpriteSheet.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -18,6 +19,9 @@ class ReSkinAnimation : public engine::Component {
     void lateUpdate() override;
 
   private:
+    // The sheet of the last name asked for: a frame asks the cache nothing while it stays.
+    std::string loadedName_;
+    const engine::SpriteSheet* sheet_ = nullptr;
     // What each renderer showed when last looked at, so the log names a sprite once per change.
     std::map<const engine::SpriteRenderer*, std::string> seen_;
 };
