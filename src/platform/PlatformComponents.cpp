@@ -5,6 +5,8 @@
 #include "platform/interface/TextLabel.h"
 #include "platform/interface/WidgetTween.h"
 #include "platform/media/AudioController.h"
+#include "platform/media/Bloom.h"
+#include "platform/media/Mesh.h"
 #include "platform/media/Rendering.h"
 
 namespace engine {
@@ -15,6 +17,10 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<TrailRenderer>("TrailRenderer");
     registry.add<ParticleSystem>("ParticleSystem");
     registry.add<Camera>("Camera");
+    registry.add<BloomEffect>("BloomEffect");
+    registry.add<MeshFilter>("MeshFilter");
+    registry.add<MeshRenderer>("MeshRenderer");
+    registry.add<RingShape>("RingShape");
     registry.add<AudioController>("AudioController");
     registry.add<TextLabel>("TextLabel");
     registry.add<RectTransform>("RectTransform");

@@ -2,6 +2,7 @@
 
 #include "presentation/BloodDrop.h"
 #include "presentation/FunCam.h"
+#include "presentation/LevelEffectComponents.h"
 #include "presentation/Pikselpartikkel.h"
 #include "presentation/SelfDestruct.h"
 #include "presentation/Smoke.h"
@@ -9,6 +10,8 @@
 #include "presentation/Trailpartikkel.h"
 
 void registerEffectComponents(engine::ComponentRegistry& registry) {
+    // The runner, explosion and canvas templates carry them.
+    registerLevelEffectComponents(registry);
     registry.add<FunCam>("FunCam");
     registry.add<Spawner>("Spawner");
     registry.add<Pikselpartikkel>("Pikselpartikkel");

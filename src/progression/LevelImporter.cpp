@@ -1,5 +1,6 @@
 #include "progression/LevelImporter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -34,6 +35,8 @@ const std::vector<PropertySpec> kMapProperties = {
     {"world", PT::Int},        {"level", PT::Int},        {"startX", PT::Float},
     {"endX", PT::Float},       {"cameraMinX", PT::Float}, {"cameraMaxX", PT::Float},
     {"cameraMinY", PT::Float}, {"cameraMaxY", PT::Float}, {"look", PT::String}};
+// A runner dressed from another sprite sheet of Characters/ (ReSkinAnimation).
+const std::vector<PropertySpec> kMapOptional = {{"skin1", PT::String}, {"skin2", PT::String}};
 
 const std::vector<PropertySpec> kEdgeProperties = {
     {"kinds", PT::String},       {"group", PT::String},        {"speedX", PT::Float},
@@ -49,6 +52,8 @@ const std::vector<PropertySpec> kSwordOnly = {{"triggerX", PT::Float}, {"runner"
 const std::vector<PropertySpec> kSpriteProperties = {
     {"shape", PT::String}, {"scale", PT::Float},  {"scaleY", PT::Float}, {"z", PT::Float},
     {"tint", PT::Color},   {"layer", PT::String}, {"order", PT::Int}};
+const std::vector<PropertySpec> kWaterProperties = {
+    {"z", PT::Float}, {"wave", PT::Float}, {"tint", PT::Color}, {"order", PT::Int}};
 
 // The tags each track type may carry (the runners and the renderer read no others).
 const std::set<std::string> kGroundTags = {
@@ -139,6 +144,10 @@ class Importer {
             }
         }
         for (const std::string& g : groupOrder) track["children"].push_back(groups[g]);
+        // The water goes first, with the bloom.
+        json& guard = frame["override"]["Effects:FramerateSuperHero"];
+        guard["deactivate1"] = json::array();
+        for (const std::string& w : waters_) guard["deactivate1"].push_back("Scenery/" + w);
         resolveLinks(track);
 
         json objects = json::array();
@@ -147,15 +156,21 @@ class Importer {
         objects.push_back(std::move(scenery));
         objects.push_back(std::move(track));
         objects.push_back(std::move(items));
-        objects.push_back(
-            {{"template", "Runner"}, {"name", "Ninja1"}, {"position", {-5150, 95, 0}}});
-        objects.push_back(
-            {{"template", "Runner"}, {"name", "Ninja2"}, {"position", {-5450, 95, 0}}});
+        objects.push_back(runner("Ninja1", -5150, "skin1"));
+        objects.push_back(runner("Ninja2", -5450, "skin2"));
         scene = json{{"objects", std::move(objects)}};
         return true;
     }
 
   private:
+    json runner(const char* name, int x, const char* skinProperty) const {
+        json r = {{"template", "Runner"}, {"name", name}, {"position", {x, 95, 0}}};
+        if (const Property* p = map_.property(skinProperty); p && !p->text.empty())
+            r["override"] = {
+                {"Body:ReSkinAnimation", {{"enabled", true}, {"spriteSheetName", p->text}}}};
+        return r;
+    }
+
     bool fail(const std::string& path, const std::string& what) {
         if (error_.empty()) error_ = file_ + ": " + (path.empty() ? "/" : path) + ": " + what;
         return false;
@@ -209,7 +224,8 @@ class Importer {
     bool mapProperties(json& frame, json& backdrop) {
         std::vector<std::string> required;
         for (const PropertySpec& s : kMapProperties) required.push_back(s.name);
-        if (!checkProperties(map_.properties, {&kMapProperties}, required, nullptr)) return false;
+        if (!checkProperties(map_.properties, {&kMapProperties, &kMapOptional}, required, nullptr))
+            return false;
         auto f = [&](const char* name) { return map_.property(name)->number; };
         const std::int64_t world = map_.property("world")->integer;
         const std::int64_t level = map_.property("level")->integer;
@@ -229,11 +245,25 @@ class Importer {
             return failProperty(nullptr, "look",
                                 "no backdrop " + inQuotes(look) + " (templates/scenery/Backdrop-" +
                                     look + ".json)");
+        for (const char* skin : {"skin1", "skin2"}) {
+            const Property* p = map_.property(skin);
+            if (!p) continue;
+            if (p->text.empty() || p->text.find_first_of("/\\.") != std::string::npos ||
+                !std::filesystem::is_regular_file(dataDir_ + "/sprites/Characters/" + p->text +
+                                                  ".json"))
+                return failProperty(nullptr, skin,
+                                    "no sprite sheet " + inQuotes(p->text) +
+                                        " (sprites/Characters/" + p->text + ".json)");
+        }
         frame = {
             {"template", "LevelFrame"},
             {"override",
              {{"Scorekeeping:Scorekeeping", {{"worldNumber", world}, {"levelNumber", level}}},
               {"Level:NinjaLevel", {{"startX", number(f("startX"))}, {"endX", number(f("endX"))}}},
+              // On a slow machine the level sheds its scenery, then its backdrop.
+              {"Effects:FramerateSuperHero",
+               {{"deactivate2", json::array({"Scenery"})},
+                {"deactivate3", json::array({"Backdrop"})}}},
               {"Main Camera:FunCam",
                {{"minX", number(f("cameraMinX"))},
                 {"maxX", number(f("cameraMaxX"))},
@@ -433,9 +463,10 @@ class Importer {
     }
 
     bool sprite(const Object& o, json& out) {
+        if (o.type == "water") return water(o, out);
         if (o.type != "sprite")
-            return fail(
-                o, "unknown object type " + inQuotes(o.type) + " in layer \"scenery\" (sprite)");
+            return fail(o, "unknown object type " + inQuotes(o.type) +
+                               " in layer \"scenery\" (sprite or water)");
         if (!checkProperties(o.properties, {&kSpriteProperties}, {"shape"}, &o)) return false;
         const std::string& shape = o.property("shape")->text;
         if (!knownShape(shape))
@@ -460,6 +491,47 @@ class Importer {
                                          {"sortingOrder", order ? order->integer : 0}}})}};
         if (s != 1.0f || sy != 1.0f) out["scale"] = vec({s, sy});
         if (o.rotation != 0.0f) out["rotation"] = number(-o.rotation);
+        if (!o.visible) out["active"] = false;
+        return true;
+    }
+
+    // A rippling surface: the rectangle's top is the water line, its width the span and its
+    // height how far the water reaches back from z. Only drawn: it holds no track.
+    bool water(const Object& o, json& out) {
+        if (!checkProperties(o.properties, {&kWaterProperties}, {}, &o)) return false;
+        if (!(o.width > 0.0f) || !(o.height > 0.0f))
+            return fail(o, "a water object is a rectangle with a width and a height");
+        bool ok = true;
+        const std::string name = nameFor(o, ok);
+        if (!ok) return false;
+        engine::Rgba tint{0.3f, 0.58f, 0.78f, 1.0f};
+        if (const Property* p = o.property("tint")) tint = p->color;
+        const int cellsX = std::clamp(static_cast<int>(o.width / 90.0f), 2, 200);
+        const int cellsZ = std::clamp(static_cast<int>(o.height / 90.0f), 2, 40);
+        const Property* order = o.property("order");
+        waters_.push_back(name);
+        out = {{"name", name},
+               {"position",
+                json::array({number(o.x), number(-o.y), number(numberOr(o, "z", -1000.0f))})},
+               {"components",
+                json::array(
+                    {{{"type", "MeshFilter"},
+                      {"build", "grid"},
+                      {"gridSize", vec({o.width, o.height})},
+                      {"gridCellsX", cellsX},
+                      {"gridCellsZ", cellsZ}},
+                     {{"type", "MeshRenderer"},
+                      {"color", rgba(tint)},
+                      {"shadowColor", rgba({tint.r * 0.35f, tint.g * 0.5f, tint.b * 0.7f, 1.0f})},
+                      {"shading", 0.8f},
+                      {"lightDirection", json::array({0.7f, 0.45f, -0.5f})},
+                      {"sortingLayerName", "Default"},
+                      {"sortingOrder", order ? order->integer : -1}},
+                     {{"type", "TriangularWater"},
+                      {"waveSource1", json::array({-1500, 0, number(o.height * 0.5f)})},
+                      {"freq1", 0.35f},
+                      {"amp1", numberOr(o, "wave", 28.0f)},
+                      {"waveLength1", 230}}})}};
         if (!o.visible) out["active"] = false;
         return true;
     }
@@ -495,6 +567,7 @@ class Importer {
     std::string dataDir_;
     std::string error_;
     std::set<std::string> names_;
+    std::vector<std::string> waters_;  // names of the water objects, in map order
     std::map<int, std::string> pathOf_;
     bool shapesRead_ = false;
     bool haveShapes_ = false;

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "presentation/AudioSceneFadeIn.h"
 #include "presentation/Spawner.h"
+#include "presentation/WorldColor.h"
 #include "progression/CamTarget.h"
 #include "progression/EndlessRun.h"
 #include "progression/Level.h"
@@ -24,6 +25,13 @@ Spawner::LevelStart levelBeingStarted() {
         start.levelNumber = Scorekeeping::currentLevel->levelNumber;
     return start;
 }
+
+// The scene's scorekeeper names the world even before it wakes; else the level last started.
+int worldBeingPlayed() {
+    if (const Scorekeeping* keeper = engine::findObjectOfType<Scorekeeping>())
+        return keeper->worldNumber;
+    return Scorekeeping::currentLevel ? Scorekeeping::currentLevel->worldNumber : 0;
+}
 }  // namespace
 
 void registerProgressionComponents(engine::ComponentRegistry& registry) {
@@ -33,4 +41,5 @@ void registerProgressionComponents(engine::ComponentRegistry& registry) {
     registry.add<CamTarget>("CamTarget");
     AudioSceneFadeIn::startUpChoice = LoadMenu::LoadMainMenu;
     Spawner::levelStart = levelBeingStarted;
+    WorldColor::currentWorld = worldBeingPlayed;
 }

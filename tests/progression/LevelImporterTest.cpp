@@ -13,10 +13,14 @@
 
 #include "game/Game.h"
 #include "platform/core/GameObject.h"
+#include "platform/media/Mesh.h"
 #include "platform/media/Rendering.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/TiledMap.h"
+#include "presentation/FramerateSuperHero.h"
 #include "presentation/FunCam.h"
+#include "presentation/ReSkinAnimation.h"
+#include "presentation/TriangularWater.h"
 #include "progression/LevelImporter.h"
 #include "progression/NinjaLevel.h"
 #include "progression/Scorekeeping.h"
@@ -129,6 +133,30 @@ TEST_F(LevelImporterTest, BuildsTheLevelFromTheMapAndTheFrameTemplate) {
     EXPECT_NEAR(tree->color.a, 1.0f, 1e-6f);
     EXPECT_EQ(object("Scenery/Tree").transform().localPosition, (engine::Vec3{-5000, 0, 100}));
     EXPECT_EQ(object("Scenery/Tree").transform().localScale.x, 0.5f);
+
+    // Water: the rectangle's top is the water line, its height the depth into the picture; the
+    // frame-rate guard sheds it first, then the scenery and the backdrop.
+    engine::GameObject& river = object("Scenery/River");
+    EXPECT_EQ(river.transform().localPosition, (engine::Vec3{-4500, -200, -1000}));
+    auto* mesh = river.getComponent<engine::MeshFilter>();
+    EXPECT_EQ(mesh->build, "grid");
+    EXPECT_EQ(mesh->gridSize, (Vec2{900, 600}));
+    EXPECT_EQ(river.getComponent<TriangularWater>()->amp1, 10.0f);
+    EXPECT_NE(river.getComponent<engine::MeshRenderer>(), nullptr);
+    auto* guard = object("LevelFrame/Effects").getComponent<FramerateSuperHero>();
+    ASSERT_EQ(guard->deactivate1.size(), 1u);
+    EXPECT_EQ(guard->deactivate1[0].get(), &river);
+    ASSERT_EQ(guard->deactivate2.size(), 1u);
+    EXPECT_EQ(guard->deactivate2[0].get(), &object("Scenery"));
+    ASSERT_EQ(guard->deactivate3.size(), 1u);
+    EXPECT_EQ(guard->deactivate3[0].get(), &object("Backdrop"));
+
+    // skin2 dresses the rear runner only.
+    auto* skin1 = object("Ninja1/Body").getComponent<ReSkinAnimation>();
+    auto* skin2 = object("Ninja2/Body").getComponent<ReSkinAnimation>();
+    EXPECT_FALSE(skin1->enabled());
+    EXPECT_TRUE(skin2->enabled());
+    EXPECT_EQ(skin2->spriteSheetName, "NinjaWhite");
 }
 
 TEST_F(LevelImporterTest, RefusesABadMapNamingTheFileTheObjectAndTheProperty) {
@@ -152,6 +180,12 @@ TEST_F(LevelImporterTest, RefusesABadMapNamingTheFileTheObjectAndTheProperty) {
         {"MissingMapProperty", "/properties: property \"endX\": missing"},
         {"MissingKinds", "/layers/0/objects/0/properties: object 4: property \"kinds\": missing"},
         {"NotFinite", "/layers/0/objects/1/properties/2/value: not a finite number"},
+        {"FlatWater",
+         "/layers/2/objects/1: object 11: a water object is a rectangle with a width and a "
+         "height"},
+        {"UnknownSkin",
+         "/properties/9: property \"skin2\": no sprite sheet \"../Ninja\" "
+         "(sprites/Characters/../Ninja.json)"},
         {"UnknownProperty",
          "/layers/0/objects/1/properties/3: object 2: property \"spead\": unknown property"},
     };

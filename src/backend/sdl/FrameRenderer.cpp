@@ -58,6 +58,14 @@ FrameRenderer::FrameRenderer(SDL_Renderer* renderer, const ShapeTable& shapes)
       interfacePainter_(renderer) {}
 
 DrawStats FrameRenderer::renderWorld(int width, int height) {
+    const engine::BloomEffect* bloom = BloomPass::active();
+    if (!bloom || !bloom_.begin(renderer_, width, height)) return drawWorld(width, height);
+    const DrawStats s = drawWorld(width, height);
+    bloom_.end(*bloom);
+    return s;
+}
+
+DrawStats FrameRenderer::drawWorld(int width, int height) {
     const engine::Rect view = engine::Input::worldViewFor(width, height);
     Painter painter(renderer_);
     const bool banded = view.height < static_cast<float>(height);

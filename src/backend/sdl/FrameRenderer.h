@@ -4,6 +4,7 @@
 // colours), then the interface canvases over the whole target, then a passing notice.
 #include <string>
 
+#include "backend/sdl/BloomEffect.h"
 #include "backend/sdl/InterfaceRenderer.h"
 #include "backend/sdl/TextRenderer.h"
 #include "backend/sdl/WorldRenderer.h"
@@ -52,10 +53,12 @@ class FrameRenderer {
 
   private:
     void drawNotice(int width, int height);
+    DrawStats drawWorld(int width, int height);
 
     SDL_Renderer* renderer_;
     const ShapeTable& shapes_;
     WorldRenderer world_;
+    BloomPass bloom_;
     TextRenderer text_;
     InterfaceRenderer interface_;
     Painter interfacePainter_;  // one for every frame: its buffers keep their size

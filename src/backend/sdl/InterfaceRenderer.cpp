@@ -166,6 +166,10 @@ void InterfaceRenderer::drawImage(const engine::Image& image, const engine::Rect
     const engine::FillMethod method = image.fillMethod;
     const float amount = engine::clamp01(image.fillAmount);
     if (method != engine::FillMethod::None && amount <= 0.0f) return;
+    if (const auto* ring = image.getComponent<engine::RingShape>()) {
+        drawRing(image, *ring, r, m, color, painter);
+        return;
+    }
 
     if (method == engine::FillMethod::Radial && amount < 1.0f) {
         Rgba pie = color;
@@ -195,6 +199,32 @@ void InterfaceRenderer::drawImage(const engine::Image& image, const engine::Rect
         painter.flush();
         SDL_RenderSetClipRect(painter.renderer(), hadClip ? &before : nullptr);
     }
+}
+
+// The ring through the mesh builder, its arc the radial fill's.
+void InterfaceRenderer::drawRing(const engine::Image& image, const engine::RingShape& ring,
+                                 const Rect& r, const Affine2& m, Rgba color, Painter& painter) {
+    float from = 0.0f, to = 360.0f;
+    if (image.fillMethod == engine::FillMethod::Radial) {
+        from = 90.0f * static_cast<float>((image.fillOrigin % 4 + 3) % 4);
+        const float sweep = 360.0f * engine::clamp01(image.fillAmount);
+        to = from + (image.fillClockwise ? -sweep : sweep);
+    }
+    const float span = std::fabs(to - from) / 360.0f;
+    const int segments = std::max(2, static_cast<int>(std::ceil(span * ring.segments)));
+    ringMesh_.clear();
+    ringMesh_.addRing({0.0f, 0.0f}, 1.0f - engine::clamp01(ring.thickness), 1.0f, from, to,
+                      segments, color);
+    const Vec2 c = r.center();
+    const Vec2 radii{r.width * 0.5f, r.height * 0.5f};
+    const auto& v = ringMesh_.vertices;
+    const auto at = [&](int i) {
+        const engine::Vec3 p = v[static_cast<std::size_t>(i)];
+        return screen(m, {c.x + p.x * radii.x, c.y + p.y * radii.y});
+    };
+    const auto& t = ringMesh_.triangles;
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3)
+        painter.triangle(at(t[i]), at(t[i + 1]), at(t[i + 2]), color);
 }
 
 // A pie from the centre: to the rectangle's edge, or round for a shape.

@@ -13,6 +13,7 @@
 #include "backend/sdl/ShapeTable.h"
 #include "backend/sdl/TextRenderer.h"
 #include "platform/interface/Canvas.h"
+#include "platform/media/Mesh.h"
 
 struct SDL_Rect;
 
@@ -38,6 +39,8 @@ class InterfaceRenderer {
     void drawImage(const engine::Image& image, const engine::RectTransform& rt, engine::Rgba color,
                    bool flat, engine::Vec2 offset, Painter& painter);
     bool findShape(const engine::Image& image, const Shape*& shape);
+    void drawRing(const engine::Image& image, const engine::RingShape& ring, const engine::Rect& r,
+                  const engine::Affine2& m, engine::Rgba color, Painter& painter);
     void drawPie(const engine::Image& image, const engine::Rect& r, const engine::Affine2& m,
                  float amount, bool round, engine::Rgba color, Painter& painter);
     void clipToScreenBox(const engine::Rect& box, const engine::Affine2& m, const SDL_Rect* within,
@@ -56,6 +59,7 @@ class InterfaceRenderer {
     bool clipped_ = false;
     engine::Rect clip_{};
     std::vector<ScreenPoint> points_;
+    engine::Mesh ringMesh_;  // kept between rings: its buffers keep their size
     ShapeBounds bounds_;
     std::set<std::string> warned_;
 };

@@ -34,7 +34,21 @@ void Painter::mode(bool opaque) {
     opaque_ = opaque;
 }
 
+engine::Rgba ColorGrade::apply(engine::Rgba c) const {
+    const engine::Rgba lit{std::min(c.r * multiply.r, 1.0f), std::min(c.g * multiply.g, 1.0f),
+                           std::min(c.b * multiply.b, 1.0f), c.a};
+    engine::Rgba out = engine::lerp(lit, fog, fogAmount);
+    out.a = c.a;
+    return out;
+}
+
+void Painter::setGrade(const ColorGrade& grade) {
+    grade_ = grade;
+    graded_ = !grade.identity();
+}
+
 int Painter::vertex(ScreenPoint p, engine::Rgba color) {
+    if (graded_) color = grade_.apply(color);
     vertices_.push_back({p.x, p.y, byte(color.r), byte(color.g), byte(color.b), byte(color.a)});
     return static_cast<int>(vertices_.size()) - 1;
 }
@@ -123,6 +137,7 @@ void Painter::circle(ScreenPoint centre, float radius, engine::Rgba color) {
 void Painter::rect(ScreenPoint topLeft, ScreenPoint bottomRight, engine::Rgba color) {
     if (color.a <= 0.0f) return;
     flush();
+    if (graded_) color = grade_.apply(color);
     SDL_SetRenderDrawBlendMode(renderer_,
                                color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, byte(color.r), byte(color.g), byte(color.b), byte(color.a));

@@ -15,6 +15,15 @@ struct ScreenPoint {
     float y = 0.0f;  // y down, as SDL draws
 };
 
+// A colour change applied to everything painted: the world's ambient light and its fog.
+struct ColorGrade {
+    engine::Rgba multiply{};  // times each colour (alpha untouched)
+    engine::Rgba fog{};       // blended over the result by fogAmount
+    float fogAmount = 0.0f;   // 0..1
+    bool identity() const { return fogAmount <= 0.0f && multiply == engine::Rgba{}; }
+    engine::Rgba apply(engine::Rgba c) const;
+};
+
 class Painter {
   public:
     explicit Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -40,6 +49,9 @@ class Painter {
     // Top to bottom colour blend over the whole target.
     void verticalGradient(int width, int height, engine::Rgba top, engine::Rgba bottom);
 
+    // Until changed, every colour painted goes through the grade.
+    void setGrade(const ColorGrade& grade);
+
     // Sends what is batched to the renderer; needed before anything that draws textures.
     void flush();
     std::size_t trianglesDrawn() const { return trianglesDrawn_; }
@@ -58,6 +70,8 @@ class Painter {
     std::vector<int> indices_;
     std::vector<int> earScratch_;  // kept between polygons: a frame of them allocates nothing
     bool opaque_ = true;
+    ColorGrade grade_;
+    bool graded_ = false;
     std::size_t trianglesDrawn_ = 0;
 };
 

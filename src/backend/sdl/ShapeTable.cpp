@@ -120,6 +120,16 @@ struct Reader {
         bool ok = v.eachMember([&](const std::string& key, const Value& value) {
             if (key == "figure") return value.read(s.figure);
             if (key == "ghost") return value.read(s.ghost);
+            if (key == "body") {
+                s.ownBody = true;
+                return color(value, s.body);
+            }
+            if (key == "bands") {
+                Figure f;
+                if (!bands(value, f)) return false;
+                s.bands = std::move(f.bands);
+                return true;
+            }
             if (key == "states") return nameMap(value, s.states);
             if (key == "grow") {
                 float g[2];

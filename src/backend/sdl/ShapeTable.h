@@ -11,7 +11,8 @@
 //                5 }, "zones": { "star": "star", ... } },               // zone tag -> shape
 //     "shapes": { "star": { "parts": [ PART, ... ] }, ... },
 //                 (also "states": { "animator state": "shape" }, "grow": [from, to], "fade": to,
-//                  and for figures { "figure": "ninja", "ghost": true })
+//                  and for figures { "figure": "ninja", "ghost": true, "body": COLOUR,
+//                  "bands": [COLOUR, ...] })
 //     "sprites": { "sprite name": "shape" }, "spritePrefixes": { "Characters/": "ninja" },
 //     "figures": { "ninja": FIGURE } }
 // PART: { "polygon": [[x, y], ...] } | { "circle": [x, y, r] } | { "ellipse": [x, y, rx, ry] }
@@ -51,6 +52,10 @@ struct Shape {
     // Figures are drawn by pose instead of parts; a ghost figure in the figure's ghost colour.
     std::string figure;
     bool ghost = false;
+    // A figure shape may dress the figure in its own colours (another sprite sheet's look).
+    bool ownBody = false;
+    engine::Rgba body{};
+    std::vector<engine::Rgba> bands;  // empty: the figure's
     // Another shape while the object's animator is in a state ("bloodhit" -> a splash).
     std::map<std::string, std::string> states;
     // Scale and alpha over the animator state's normalised time, 0 to 1 (a puff that grows and

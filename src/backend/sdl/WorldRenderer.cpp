@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backend/sdl/MeshDrawing.h"
+#include "backend/sdl/WorldGrade.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/media/Mesh.h"
 #include "platform/media/Rendering.h"
 #include "presentation/Comfort.h"
 #include "presentation/Spawner.h"
@@ -24,7 +27,7 @@ using engine::Vec3;
 
 namespace {
 
-enum Kind { kPlatform, kObstacle, kZone, kSprite, kTrail, kParticles };
+enum Kind { kPlatform, kObstacle, kZone, kSprite, kTrail, kParticles, kMesh };
 
 Rgba times(Rgba a, Rgba b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -130,7 +133,11 @@ DrawStats WorldRenderer::draw(Painter& painter, int width, int height) {
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.sequence < b.sequence;
     });
-    for (const Item& item : items) drawItem(item, painter, stats);
+    for (const Item& item : items) {
+        painter.setGrade(worldGradeAt(item.depth));
+        drawItem(item, painter, stats);
+    }
+    painter.setGrade({});
     return stats;
 }
 
@@ -154,6 +161,8 @@ void WorldRenderer::collect(std::vector<Item>& items) {
         add(t, kTrail, t->sortingLayerName, t->sortingOrder);
     for (auto* p : engine.findObjectsOfType<engine::ParticleSystem>())
         add(p, kParticles, p->sortingLayerName, p->sortingOrder);
+    for (auto* m : engine.findObjectsOfType<engine::MeshRenderer>())
+        add(m, kMesh, m->sortingLayerName, m->sortingOrder);
 }
 
 void WorldRenderer::drawItem(const Item& item, Painter& painter, DrawStats& stats) {
@@ -179,6 +188,10 @@ void WorldRenderer::drawItem(const Item& item, Painter& painter, DrawStats& stat
             break;
         case kParticles:
             drawParticles(item.component, painter, stats);
+            break;
+        case kMesh:
+            stats.meshTriangles +=
+                drawMesh(view_, static_cast<engine::MeshRenderer&>(*item.component), painter);
             break;
     }
 }
@@ -360,8 +373,7 @@ void WorldRenderer::drawSprite(engine::Component* component, Painter& painter, D
     if (sr.flipX) scale.x = -scale.x;
     if (!shape->figure.empty()) {
         if (const Figure* figure = shapes_.figure(shape->figure)) {
-            drawFigure(*figure, shape->ghost, &sr, t.position(), t.rotation(), scale, sr.color,
-                       painter);
+            drawFigure(*figure, *shape, &sr, t.position(), t.rotation(), scale, sr.color, painter);
             ++stats.figures;
         }
         return;
@@ -382,7 +394,7 @@ void WorldRenderer::drawSprite(engine::Component* component, Painter& painter, D
     ++stats.sprites;
 }
 
-void WorldRenderer::drawFigure(const Figure& figure, bool ghost, engine::Component* sprite,
+void WorldRenderer::drawFigure(const Figure& figure, const Shape& look, engine::Component* sprite,
                                Vec3 position, float rotation, Vec2 scale, Rgba tint,
                                Painter& painter) {
     auto& sr = static_cast<engine::SpriteRenderer&>(*sprite);
@@ -418,7 +430,8 @@ void WorldRenderer::drawFigure(const Figure& figure, bool ghost, engine::Compone
         view_.project({position.x + r.x, position.y + r.y, position.z}, screen[i]);
     }
     const auto s = [&screen](Joint j) { return screen[static_cast<std::size_t>(j)]; };
-    Rgba body = ghost ? figure.ghost : figure.body;
+    const bool ghost = look.ghost;
+    Rgba body = ghost ? figure.ghost : (look.ownBody ? look.body : figure.body);
     body.a *= tint.a;
     const Rgba far = shade(body, ghost ? 0.9f : 0.55f);
     const float limb = std::max(figure.limbWidth * size * pixels, 1.5f);
@@ -434,7 +447,8 @@ void WorldRenderer::drawFigure(const Figure& figure, bool ghost, engine::Compone
     const float wave = std::sin(static_cast<float>(engine::Engine::get().gameClock()) * 14.0f);
     const std::size_t who =
         link.runner ? static_cast<std::size_t>(std::max(0, link.runner->kemboNumber)) : 0;
-    Rgba band = figure.bands[who % figure.bands.size()];
+    const std::vector<Rgba>& bands = look.bands.empty() ? figure.bands : look.bands;
+    Rgba band = bands[who % bands.size()];
     band.a *= body.a;
     painter.stroke(
         {{h.x - head * 0.95f, h.y - head * 0.15f}, {h.x + head * 0.95f, h.y - head * 0.15f}},

@@ -44,6 +44,7 @@ struct DrawStats {
     int figures = 0;
     int trails = 0;
     int particles = 0;
+    int meshTriangles = 0;
     bool camera = false;
 };
 
@@ -70,7 +71,7 @@ class WorldRenderer {
     void drawSprite(engine::Component* sprite, Painter& painter, DrawStats& stats);
     void drawShape(const Shape& shape, engine::Vec3 position, float rotation, engine::Vec2 scale,
                    engine::Rgba tint, Painter& painter);
-    void drawFigure(const Figure& figure, bool ghost, engine::Component* sprite,
+    void drawFigure(const Figure& figure, const Shape& look, engine::Component* sprite,
                     engine::Vec3 position, float rotation, engine::Vec2 scale, engine::Rgba tint,
                     Painter& painter);
     void drawTrail(engine::Component* trail, Painter& painter);
