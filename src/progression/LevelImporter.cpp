@@ -9,6 +9,7 @@
 
 #include "platform/scene/DataReader.h"
 #include "platform/scene/SceneLoader.h"
+#include "progression/WorldsManager.h"
 
 using engine::Vec2;
 using engine::tiled::Map;
@@ -96,11 +97,11 @@ class Importer {
         if (!mapProperties(frame, backdrop)) return false;
         // Every object's id is known before links are followed.
         for (const auto& layer : map_.layers) {
-            bool known = false;
-            for (const char* name : kLayers) known = known || layer.name == name;
-            if (!known)
-                return fail(layer.path, "layer " + inQuotes(layer.name) +
-                                            ": unknown layer (track, items or scenery)");
+            if (roleOf(layer).empty()) {
+                std::string where = "layer " + inQuotes(layer.name);
+                for (const std::string& g : layer.groups) where += " in group " + inQuotes(g);
+                return fail(layer.path, where + ": unknown layer (track, items or scenery)");
+            }
             if (layer.type != "objectgroup")
                 return fail(layer.path, "layer " + inQuotes(layer.name) + ": not an object layer");
         }
@@ -110,8 +111,9 @@ class Importer {
         std::map<std::string, json> groups;  // group name -> its object, in first-use order
         std::vector<std::string> groupOrder;
         for (const auto& layer : map_.layers) {
+            const std::string role = roleOf(layer);
             for (const Object& o : layer.objects) {
-                if (layer.name == "track") {
+                if (role == "track") {
                     json built;
                     std::string group;
                     if (!trackObject(o, built, group)) return false;
@@ -125,7 +127,7 @@ class Importer {
                         }
                         groups[group]["children"].push_back(std::move(built));
                     }
-                } else if (layer.name == "items") {
+                } else if (role == "items") {
                     json built;
                     if (!item(o, built)) return false;
                     if (!layer.visible) built["active"] = false;
@@ -138,6 +140,7 @@ class Importer {
                 }
             }
         }
+        if (!threeStars() || !catalogueLevel()) return false;
         for (const std::string& g : groupOrder) track["children"].push_back(groups[g]);
         resolveLinks(track);
 
@@ -156,6 +159,81 @@ class Importer {
     }
 
   private:
+    // A layer is what its name says, or else what the nearest group above it is named.
+    static std::string roleOf(const engine::tiled::Layer& layer) {
+        auto known = [](const std::string& name) {
+            return std::find(std::begin(kLayers), std::end(kLayers), name) != std::end(kLayers);
+        };
+        if (known(layer.name)) return layer.name;
+        for (auto g = layer.groups.rbegin(); g != layer.groups.rend(); ++g)
+            if (known(*g)) return *g;
+        return {};
+    }
+
+    // The score counts every star taken, and three are shown: a fourth would score past them.
+    bool threeStars() {
+        std::vector<int> stars;
+        for (const auto& layer : map_.layers) {
+            const std::string role = roleOf(layer);
+            for (const Object& o : layer.objects) {
+                if (!layer.visible || !o.visible) continue;
+                bool star = role == "items" && o.type == "star";
+                if (role == "track" && o.type == "zone")
+                    if (const Property* k = o.property("kinds")) star = hasTag(k->text, "star");
+                if (star) stars.push_back(o.id);
+            }
+        }
+        if (stars.size() == 3) return true;
+        std::string ids;
+        for (int id : stars) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
+        return fail("/layers", std::to_string(stars.size()) + " stars in play" +
+                                   (ids.empty() ? "" : " (objects " + ids + ")") +
+                                   "; a level has exactly three");
+    }
+
+    static bool hasTag(const std::string& kinds, const std::string& tag) {
+        std::size_t start = 0;
+        while (start <= kinds.size()) {
+            std::size_t end = std::min(kinds.find(',', start), kinds.size());
+            std::string t = kinds.substr(start, end - start);
+            t.erase(0, t.find_first_not_of(" \t"));
+            t.erase(t.find_last_not_of(" \t") + 1);
+            if (t == tag) return true;
+            start = end + 1;
+        }
+        return false;
+    }
+
+    // Records and achievements are stored under the map's world and level, and the map is
+    // opened by its file's name: the two must name the same catalogue level.
+    bool catalogueLevel() {
+        const int world = static_cast<int>(map_.property("world")->integer);
+        const int level = static_cast<int>(map_.property("level")->integer);
+        WorldsManager& catalogue = WorldsManager::Instance();
+        if (!catalogue.GetWorld(world))
+            return failProperty(nullptr, "world",
+                                "no world " + std::to_string(world) + " in the catalogue (1 to " +
+                                    std::to_string(catalogue.GetWorlds().size()) + ")");
+        const Level* entry = catalogue.GetLevelInWorld(world, level);
+        if (!entry)
+            return failProperty(
+                nullptr, "level",
+                "world " + std::to_string(world) + " has no level " + std::to_string(level) +
+                    " (1 to " + std::to_string(catalogue.GetNumberOfLevelsInWorld(world)) + ")");
+        const std::filesystem::path file(file_);
+        const std::string named = file.stem().string();
+        if (named == entry->levelScene) return true;
+        // A file named after a level of another world has the world wrong, else the level.
+        bool otherWorld = false;
+        for (World& w : catalogue.GetWorlds())
+            for (const Level& l : w.levels)
+                otherWorld |= l.levelScene == named && w.worldNumber != world;
+        return failProperty(nullptr, otherWorld ? "world" : "level",
+                            "world " + std::to_string(world) + ", level " + std::to_string(level) +
+                                " is " + entry->levelScene + ", so the map must be named " +
+                                entry->levelScene + file.extension().string());
+    }
+
     bool fail(const std::string& path, const std::string& what) {
         if (error_.empty()) error_ = file_ + ": " + (path.empty() ? "/" : path) + ": " + what;
         return false;

@@ -10,7 +10,11 @@
 // cameraMinX, cameraMaxX, cameraMinY, cameraMaxY (float: the edges the view keeps within);
 // look (string: the backdrop, template scenery/Backdrop-LOOK).
 //
-// Layers (object layers; any other name is refused):
+// The map is the catalogue level its file is named after (LA2.tmj: world 1, level 2), and has
+// exactly three stars in play (star items and zones tagged star, hidden ones aside).
+//
+// Layers (object layers; a layer in a group layer takes the group's name unless its own is one
+// of these; any other name is refused; offsets of layers and groups apply):
 //   track    platform (polyline or polygon), obstacle and zone (polyline, polygon or rectangle)
 //            kinds (string, required: tags separated by commas), left and right (object: a
 //            platform; platforms only), group (string: objects of one group share a parent, which

@@ -68,7 +68,7 @@ class LevelImporterTest : public ::testing::Test {
 };
 
 TEST_F(LevelImporterTest, BuildsTheLevelFromTheMapAndTheFrameTemplate) {
-    build("Good");
+    build("LA2");
     std::vector<std::string> roots;
     for (engine::GameObject* r : built.roots) roots.push_back(r->name);
     EXPECT_EQ(roots, (std::vector<std::string>{"LevelFrame", "Backdrop", "Scenery", "Track",
@@ -116,7 +116,13 @@ TEST_F(LevelImporterTest, BuildsTheLevelFromTheMapAndTheFrameTemplate) {
     // Items place their templates; an unnamed one is named after its type and id.
     EXPECT_EQ(object("Items/star7").getComponent<ZoneComponent>()->kinds,
               (std::vector<std::string>{"star"}));
-    EXPECT_EQ(object("Items/star7").transform().localPosition, (engine::Vec3{-4000, 60, 0}));
+    // Where Tiled shows them: the layer's offset and those of the groups above it add up; a
+    // layer in a group named "items" is an items layer; a hidden group hides what it holds.
+    EXPECT_EQ(object("Items/star7").transform().localPosition, (engine::Vec3{-3900, 80, 0}));
+    EXPECT_EQ(object("Items/star13").transform().localPosition, (engine::Vec3{-3100, 80, 0}));
+    EXPECT_EQ(object("Items/star11").transform().localPosition, (engine::Vec3{-2990, 70, 0}));
+    EXPECT_TRUE(object("Items/star11").activeSelf());
+    EXPECT_FALSE(object("Items/star12").activeSelf());
     EXPECT_EQ(object("Items/Thrown").getComponent<StarThrower>()->launchSpeed, (Vec2{2, -1}));
     auto* sword = object("Items/Sword").getComponent<SwordThrower>();
     EXPECT_EQ(sword->launchSpeed, (Vec2{-4, 0}));
@@ -154,6 +160,15 @@ TEST_F(LevelImporterTest, RefusesABadMapNamingTheFileTheObjectAndTheProperty) {
         {"NotFinite", "/layers/0/objects/1/properties/2/value: not a finite number"},
         {"UnknownProperty",
          "/layers/0/objects/1/properties/3: object 2: property \"spead\": unknown property"},
+        // A level is the catalogue level its file is named after, with three stars in play.
+        {"FourStars",
+         "/layers: 4 stars in play (objects 7, 13, 11, 12); a level has exactly three"},
+        {"TwoStars", "/layers: 2 stars in play (objects 7, 11); a level has exactly three"},
+        {"WorldThree", "/properties/0: property \"world\": no world 3 in the catalogue (1 to 2)"},
+        {"LevelNine", "/properties/1: property \"level\": world 1 has no level 9 (1 to 8)"},
+        {"LA4",
+         "/properties/1: property \"level\": world 1, level 2 is LA2, so the map must be named "
+         "LA2.tmj"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.map);
@@ -195,6 +210,54 @@ TEST(TiledMap, RefusesNumbersAFloatCannotHoldAndReadsTiled19Classes) {
     twice["layers"][0]["objects"].push_back(twice["layers"][0]["objects"][0]);
     EXPECT_FALSE(engine::tiled::parseMap(twice, "m.tmj", map, error));
     EXPECT_EQ(error, "m.tmj: /layers/0/objects/1/id: the id 3 is used twice");
+}
+
+TEST(TiledMap, GroupLayersAndOffsetsPlaceObjectsWhereTiledShowsThem) {
+    const json j = json::parse(R"({"orientation": "orthogonal", "width": 2, "height": 2,
+        "tilewidth": 32, "tileheight": 32, "layers": [
+        {"type": "objectgroup", "name": "a", "offsetx": 5, "offsety": -3,
+         "objects": [{"id": 1, "x": 10, "y": 20}]},
+        {"type": "group", "name": "outer", "offsetx": 100, "offsety": 200, "layers": [
+            {"type": "group", "name": "inner", "visible": false, "offsety": 0.5, "layers": [
+                {"type": "objectgroup", "name": "b", "offsetx": 1,
+                 "objects": [{"id": 2, "x": 10, "y": 20}]}]},
+            {"type": "objectgroup", "name": "c", "objects": [{"id": 3, "x": 0, "y": 0}]}]}]})");
+    engine::tiled::Map map;
+    std::string error;
+    ASSERT_TRUE(engine::tiled::parseMap(j, "m.tmj", map, error)) << error;
+    ASSERT_EQ(map.layers.size(), 3u);
+    const struct {
+        const char* name;
+        std::vector<std::string> groups;
+        bool visible;
+        const char* path;
+        float x, y;
+    } want[] = {
+        {"a", {}, true, "/layers/0", 15, 17},
+        {"b", {"outer", "inner"}, false, "/layers/1/layers/0/layers/0", 111, 220.5f},
+        {"c", {"outer"}, true, "/layers/1/layers/1", 100, 200},
+    };
+    for (std::size_t i = 0; i < map.layers.size(); ++i) {
+        const engine::tiled::Layer& l = map.layers[i];
+        SCOPED_TRACE(want[i].name);
+        EXPECT_EQ(l.name, want[i].name);
+        EXPECT_EQ(l.groups, want[i].groups);
+        EXPECT_EQ(l.visible, want[i].visible);
+        EXPECT_EQ(l.path, want[i].path);
+        EXPECT_EQ(l.objects[0].x, want[i].x);
+        EXPECT_EQ(l.objects[0].y, want[i].y);
+    }
+    EXPECT_EQ(map.object(2)->x, 111.0f);
+
+    // Groups nested past any real use are refused before they can exhaust the stack.
+    json deep = {{"type", "objectgroup"}, {"name", "leaf"}, {"objects", json::array()}};
+    for (int i = 0; i < 40; ++i)
+        deep = {{"type", "group"}, {"name", "g"}, {"layers", json::array({deep})}};
+    json nested = j;
+    nested["layers"] = json::array({deep});
+    EXPECT_FALSE(engine::tiled::parseMap(nested, "m.tmj", map, error));
+    EXPECT_TRUE(error.starts_with("m.tmj: /layers/0/layers/0/")) << error;
+    EXPECT_TRUE(error.ends_with(": groups nested deeper than 32")) << error;
 }
 
 // The simulator refuses a broken map like a broken scene: exit 2, nothing written.

@@ -148,20 +148,62 @@ bool object(const Value& j, std::set<int>& ids, Object& o) {
     return properties(j, o.properties);
 }
 
-bool layer(const Value& lj, std::set<int>& ids, Layer& out) {
+// What the group layers above a layer give it.
+struct Enclosing {
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+    bool visible = true;
+    std::vector<std::string> groups;
+};
+
+// Deeper than any map needs, shallow enough that hostile nesting cannot exhaust the stack.
+constexpr std::size_t kMaxGroupDepth = 32;
+
+bool layers(const Value& list, const Enclosing& above, std::set<int>& ids, std::vector<Layer>& out);
+
+bool layer(const Value& lj, const Enclosing& above, std::set<int>& ids, std::vector<Layer>& out) {
     if (!lj.expectObject()) return false;
-    out.path = lj.path();
-    if (!text(lj, "name", out.name, true) || !text(lj, "type", out.type, true) ||
-        !lj.optional("visible", out.visible))
+    Layer l;
+    l.path = lj.path();
+    Enclosing here = above;
+    if (!text(lj, "name", l.name, true) || !text(lj, "type", l.type, true) ||
+        !lj.optional("visible", l.visible))
         return false;
-    if (out.type != "objectgroup") return true;
-    if (!lj.has("objects")) return lj.fail("missing \"objects\"");
-    return lj["objects"].eachElement([&](std::size_t, const Value& oj) {
-        Object o;
-        if (!object(oj, ids, o)) return false;
-        out.objects.push_back(std::move(o));
-        return true;
-    });
+    float dx = 0.0f;
+    float dy = 0.0f;
+    if (!lj.optional("offsetx", dx) || !lj.optional("offsety", dy)) return false;
+    here.offsetX += dx;
+    here.offsetY += dy;
+    here.visible = above.visible && l.visible;
+    if (l.type == "group") {
+        if (above.groups.size() >= kMaxGroupDepth)
+            return lj.fail("groups nested deeper than " + std::to_string(kMaxGroupDepth));
+        here.groups.push_back(l.name);
+        if (!lj.has("layers")) return lj.fail("missing \"layers\"");
+        return layers(lj["layers"], here, ids, out);
+    }
+    l.visible = here.visible;
+    l.groups = above.groups;
+    if (l.type == "objectgroup") {
+        if (!lj.has("objects")) return lj.fail("missing \"objects\"");
+        const bool read = lj["objects"].eachElement([&](std::size_t, const Value& oj) {
+            Object o;
+            if (!object(oj, ids, o)) return false;
+            o.x += here.offsetX;
+            o.y += here.offsetY;
+            l.objects.push_back(std::move(o));
+            return true;
+        });
+        if (!read) return false;
+    }
+    out.push_back(std::move(l));
+    return true;
+}
+
+bool layers(const Value& list, const Enclosing& above, std::set<int>& ids,
+            std::vector<Layer>& out) {
+    return list.eachElement(
+        [&](std::size_t, const Value& lj) { return layer(lj, above, ids, out); });
 }
 
 bool map(const Value& j, Map& m) {
@@ -176,12 +218,7 @@ bool map(const Value& j, Map& m) {
     if (!properties(j, m.properties)) return false;
     if (!j.has("layers")) return j.fail("missing \"layers\"");
     std::set<int> ids;
-    return j["layers"].eachElement([&](std::size_t, const Value& lj) {
-        Layer l;
-        if (!layer(lj, ids, l)) return false;
-        m.layers.push_back(std::move(l));
-        return true;
-    });
+    return layers(j["layers"], Enclosing{}, ids, m.layers);
 }
 
 const Property* findProperty(const std::vector<Property>& list, const std::string& name) {
