@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "backend/sdl/DesktopApp.h"
+#include "game/Game.h"
 #include "platform/Simulation.h"
 
 namespace {
@@ -27,7 +28,9 @@ int main(int argc, char** argv) {
     std::string size;
     std::uint64_t seed = 0;
     app.add_option("--scene", options.scene,
-                   "First scene by name (a level map or a scene file of the data folder)")
+                   "First scene: a NAME of the data folder (DIR/levels/NAME.tmj, else "
+                   "DIR/scenes/NAME.json), or the path of a scene file or a level map, played in "
+                   "place of the scene of its name")
         ->capture_default_str();
     app.add_option("--data", options.dataDir, "Data folder (default: the program's own data/)")
         ->check(CLI::ExistingDirectory);
@@ -62,6 +65,17 @@ int main(int argc, char** argv) {
         options.height = std::stoi(m[2]);
     }
     if (*seedOption) options.seed = seed;
+    registerGameComponents();  // the importers tell which files are level maps
+    engine::SimOptions where;
+    where.dataDir = options.dataDir;
+    std::string sceneError;
+    if (!engine::resolveSceneArgument(options.scene, where, sceneError)) {
+        std::cerr << "tamberlo: " << sceneError << '\n';
+        return 2;
+    }
+    options.scene = where.scene;
+    options.scenePath = where.scenePath;
+    options.dataDir = where.dataDir;
     if (options.dataDir.empty()) options.dataDir = engine::findDataDir(engine::programDir(argv[0]));
     if (options.dataDir.empty()) {
         std::cerr << "tamberlo: no data folder found beside the program; give one with --data\n";

@@ -60,8 +60,10 @@ int formatFiles(const std::vector<std::string>& files, bool check) {
 // reads.
 CLI::Option* addOptions(CLI::App& app, Arguments& a) {
     app.add_option("--scene", a.scene,
-                   "Scene to run: a NAME of the data folder (DIR/scenes/NAME.json), or the path "
-                   "of a scene file (a file in a scenes/ folder brings its data folder along)");
+                   "Scene to run: a NAME of the data folder (DIR/levels/NAME.tmj, else "
+                   "DIR/scenes/NAME.json), or the path of a scene file or a level map, played in "
+                   "place of the scene of its name (a file in a folder of a data folder brings "
+                   "that data folder along)");
     app.add_option("--data", a.options.dataDir, "Data folder (default: the program's own data/)")
         ->check(CLI::ExistingDirectory);
     CLI::Option* frames = app.add_option("--frames", a.options.frames,
@@ -128,6 +130,7 @@ int parseArguments(int argc, char** argv, Arguments& a) {
     if (!a.formatPaths.empty()) return formatFiles(a.formatPaths, a.formatCheck);
     if (a.untilEnd && frames->count() == 0) a.options.frames = 30 * 60 * 60;
 
+    registerGameComponents();  // the importers tell which files are level maps
     std::string sceneError;
     if (!engine::resolveSceneArgument(a.scene, a.options, sceneError)) {
         std::cerr << "tamberlo-sim: " << sceneError << '\n';

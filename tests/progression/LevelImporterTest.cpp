@@ -12,6 +12,8 @@
 #include <string>
 
 #include "game/Game.h"
+#include "platform/Simulation.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/media/Rendering.h"
 #include "platform/scene/SceneLoader.h"
@@ -258,6 +260,48 @@ TEST(TiledMap, GroupLayersAndOffsetsPlaceObjectsWhereTiledShowsThem) {
     EXPECT_FALSE(engine::tiled::parseMap(nested, "m.tmj", map, error));
     EXPECT_TRUE(error.starts_with("m.tmj: /layers/0/layers/0/")) << error;
     EXPECT_TRUE(error.ends_with(": groups nested deeper than 32")) << error;
+}
+
+// A map given by its path plays as its level, and so does every reload of it; a name found
+// nowhere names both places it was looked for.
+TEST_F(LevelImporterTest, AMapPathPlaysThatMapAndAnUnknownNameSaysWhereItLooked) {
+    const std::string data = TAMBERLO_SOURCE_DATA;
+    const fs::path dir = fs::temp_directory_path() / ("tamberlo-copy-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    json copy = json::parse(std::ifstream(data + "/levels/LA2.tmj"));
+    copy["layers"][0]["objects"][0]["name"] = "Marker";
+    std::ofstream(dir / "LA2.tmj") << copy.dump();
+
+    engine::SimOptions shipped;
+    std::string error;
+    ASSERT_TRUE(engine::resolveSceneArgument(data + "/levels/LA2.tmj", shipped, error)) << error;
+    EXPECT_EQ(shipped.scene, "LA2");
+    EXPECT_EQ(shipped.scenePath, "");  // the data folder's own map: loads by its name
+    EXPECT_EQ(fs::path(shipped.dataDir), fs::path(data).lexically_normal());
+
+    engine::SimOptions o;
+    o.dataDir = data;
+    o.frames = 1;
+    o.prefsPath = (dir / "prefs.json").string();
+    ASSERT_TRUE(engine::resolveSceneArgument((dir / "LA2.tmj").string(), o, error)) << error;
+    EXPECT_EQ(o.scene, "LA2");
+    {
+        engine::Simulation sim(o);
+        ASSERT_TRUE(sim.load(error)) << error;
+        EXPECT_NE(engine::Engine::get().find("Scenery/Marker"), nullptr);
+        engine::BuiltObjects again;  // what a retry loads
+        ASSERT_TRUE(engine::buildScene(data, "LA2", again, error)) << error;
+        EXPECT_EQ(again.roots[2]->transform().children()[0]->gameObject()->name, "Marker");
+    }
+
+    engine::SimOptions unknown;
+    unknown.dataDir = data;
+    unknown.scene = "LX9";
+    unknown.prefsPath = o.prefsPath;
+    engine::Simulation sim(unknown);
+    EXPECT_FALSE(sim.load(error));
+    EXPECT_EQ(error, data + "/scenes/LX9.json: no scene \"LX9\" (nor " + data + "/levels/LX9.tmj)");
+    fs::remove_all(dir);
 }
 
 // The simulator refuses a broken map like a broken scene: exit 2, nothing written.
