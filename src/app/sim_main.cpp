@@ -12,6 +12,7 @@
 #include "platform/scene/SceneFormat.h"
 #include "platform/storage/Files.h"
 #include "progression/AttemptOutcome.h"
+#include "progression/LevelImporter.h"
 #ifdef TAMBERLO_HAVE_SDL
 #include "backend/sdl/Screenshot.h"
 #endif
@@ -26,6 +27,7 @@ struct Arguments {
     std::pair<int, int> size{1280, 720};
     std::vector<std::string> formatPaths;
     bool formatCheck = false;
+    bool tiledTypes = false;
 };
 
 // Exit status: 0 all in form (or rewritten), 1 with check, some are not, 2 a file is unreadable
@@ -109,6 +111,9 @@ CLI::Option* addOptions(CLI::App& app, Arguments& a) {
                        "(two-space indent, short arrays and objects on one line, every value as "
                        "written), and run nothing")
             ->excludes("--scene");
+    app.add_flag("--tiled-types", a.tiledTypes,
+                 "Print the Tiled object types file of the level maps' classes "
+                 "(data/levels/objecttypes.xml) and run nothing");
     app.add_flag("--check", a.formatCheck,
                  "With --format: rewrite nothing, list the files not in that form, exit 1 if any")
         ->needs(format);
@@ -122,11 +127,13 @@ int parseArguments(int argc, char** argv, Arguments& a) {
     const CLI::Option* frames = addOptions(app, a);
     try {
         app.parse(argc, argv);
-        if (a.formatPaths.empty() && a.scene.empty()) throw CLI::RequiredError("--scene");
+        if (a.formatPaths.empty() && a.scene.empty() && !a.tiledTypes)
+            throw CLI::RequiredError("--scene");
     } catch (const CLI::ParseError& e) {
         app.exit(e);
         return e.get_exit_code() == 0 ? 0 : 2;
     }
+    if (a.tiledTypes) return std::cout << tiledObjectTypes(), 0;
     if (!a.formatPaths.empty()) return formatFiles(a.formatPaths, a.formatCheck);
     if (a.untilEnd && frames->count() == 0) a.options.frames = 30 * 60 * 60;
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "platform/scene/DataReader.h"
@@ -25,31 +26,70 @@ std::string inQuotes(const std::string& s) {
     return "\"" + s + "\"";
 }
 
-// What each kind of object may carry. A float property also takes an int.
+// What each kind of object may carry, and the value a property left out stands for ("" where
+// it must be given or stands for nothing). A float property also takes an int. The Tiled object
+// types file shows the same table to the designer.
 struct PropertySpec {
     const char* name;
     PT type;
+    const char* fallback;
 };
 
 const std::vector<PropertySpec> kMapProperties = {
-    {"world", PT::Int},        {"level", PT::Int},        {"startX", PT::Float},
-    {"endX", PT::Float},       {"cameraMinX", PT::Float}, {"cameraMaxX", PT::Float},
-    {"cameraMinY", PT::Float}, {"cameraMaxY", PT::Float}, {"look", PT::String}};
+    {"world", PT::Int, ""},        {"level", PT::Int, ""},        {"startX", PT::Float, ""},
+    {"endX", PT::Float, ""},       {"cameraMinX", PT::Float, ""}, {"cameraMaxX", PT::Float, ""},
+    {"cameraMinY", PT::Float, ""}, {"cameraMaxY", PT::Float, ""}, {"look", PT::String, ""}};
 
 const std::vector<PropertySpec> kEdgeProperties = {
-    {"kinds", PT::String},       {"group", PT::String},        {"speedX", PT::Float},
-    {"speedY", PT::Float},       {"accelerationX", PT::Float}, {"accelerationY", PT::Float},
-    {"speedChangeX", PT::Float}, {"speedChangeY", PT::Float},  {"rotationSpeed", PT::Float},
-    {"snap", PT::Bool},          {"snapX", PT::Float},         {"snapY", PT::Float},
-    {"color", PT::Color}};
-const std::vector<PropertySpec> kPlatformOnly = {{"left", PT::Object}, {"right", PT::Object}};
-const std::vector<PropertySpec> kObstacleOnly = {{"speedReflectFactor", PT::Float}};
-const std::vector<PropertySpec> kItemProperties = {
-    {"scale", PT::Float}, {"speedX", PT::Float}, {"speedY", PT::Float}};
-const std::vector<PropertySpec> kSwordOnly = {{"triggerX", PT::Float}, {"runner", PT::Int}};
+    {"kinds", PT::String, ""},         {"group", PT::String, ""},
+    {"speedX", PT::Float, "0"},        {"speedY", PT::Float, "0"},
+    {"accelerationX", PT::Float, "0"}, {"accelerationY", PT::Float, "0"},
+    {"speedChangeX", PT::Float, "1"},  {"speedChangeY", PT::Float, "1"},
+    {"rotationSpeed", PT::Float, "0"}, {"snap", PT::Bool, "false"},
+    {"snapX", PT::Float, "0"},         {"snapY", PT::Float, "0"},
+    {"color", PT::Color, "#ffff0000"}};
+const std::vector<PropertySpec> kPlatformOnly = {{"left", PT::Object, "0"},
+                                                 {"right", PT::Object, "0"}};
+const std::vector<PropertySpec> kObstacleOnly = {{"speedReflectFactor", PT::Float, "1"}};
+const std::vector<PropertySpec> kItemProperties = {{"scale", PT::Float, "1"}};
+const std::vector<PropertySpec> kThrownProperties = {{"speedX", PT::Float, "0"},
+                                                     {"speedY", PT::Float, "0"}};
+const std::vector<PropertySpec> kSwordOnly = {{"triggerX", PT::Float, ""},
+                                              {"runner", PT::Int, "-1"}};
 const std::vector<PropertySpec> kSpriteProperties = {
-    {"shape", PT::String}, {"scale", PT::Float},  {"scaleY", PT::Float}, {"z", PT::Float},
-    {"tint", PT::Color},   {"layer", PT::String}, {"order", PT::Int}};
+    {"shape", PT::String, ""},        {"scale", PT::Float, "1"},
+    {"scaleY", PT::Float, "1"},       {"z", PT::Float, "0"},
+    {"tint", PT::Color, "#ffffffff"}, {"layer", PT::String, "Background"},
+    {"order", PT::Int, "0"}};
+
+// The classes of a map's objects with their colour in Tiled, for the object types file.
+struct ClassSpec {
+    const char* name;
+    const char* color;
+    std::vector<const std::vector<PropertySpec>*> properties;
+};
+
+const std::vector<ClassSpec> kClasses = {
+    {"platform", "#3c9b3c", {&kEdgeProperties, &kPlatformOnly}},
+    {"obstacle", "#c83232", {&kEdgeProperties, &kObstacleOnly}},
+    {"zone", "#e6b422", {&kEdgeProperties}},
+    {"star", "#ffd700", {&kItemProperties}},
+    {"ghost", "#b4b4ff", {&kItemProperties}},
+    {"springboard", "#ff8c00", {&kItemProperties}},
+    {"tnt", "#ff3c00", {&kItemProperties}},
+    {"mine", "#7f7f7f", {&kItemProperties}},
+    {"mushroom", "#d2691e", {&kItemProperties}},
+    {"thrownStar", "#00bfff", {&kItemProperties, &kThrownProperties}},
+    {"sword", "#4169e1", {&kItemProperties, &kThrownProperties, &kSwordOnly}},
+    {"sprite", "#8fbc8f", {&kSpriteProperties}},
+};
+
+// The number a property stands for when it is left out.
+float fallbackOf(const std::vector<PropertySpec>& list, const char* name) {
+    for (const PropertySpec& s : list)
+        if (std::string_view(s.name) == name) return std::stof(s.fallback);
+    return 0.0f;
+}
 
 // The tags each track type may carry (the runners and the renderer read no others).
 const std::set<std::string> kGroundTags = {
@@ -367,14 +407,15 @@ class Importer {
 
     // The optional motion and look properties of a track object, as its component's fields.
     static void motionFields(const Object& o, json& c) {
-        auto pair = [&](const char* field, const char* x, const char* y, float fallback) {
+        auto pair = [&](const char* field, const char* x, const char* y) {
             if (o.property(x) || o.property(y))
-                c[field] = vec({numberOr(o, x, fallback), numberOr(o, y, fallback)});
+                c[field] = vec({numberOr(o, x, fallbackOf(kEdgeProperties, x)),
+                                numberOr(o, y, fallbackOf(kEdgeProperties, y))});
         };
-        pair("speed", "speedX", "speedY", 0.0f);
-        pair("acceleration", "accelerationX", "accelerationY", 0.0f);
-        pair("speedChangeFactor", "speedChangeX", "speedChangeY", 1.0f);
-        pair("snapPolyLineToClosest", "snapX", "snapY", 0.0f);
+        pair("speed", "speedX", "speedY");
+        pair("acceleration", "accelerationX", "accelerationY");
+        pair("speedChangeFactor", "speedChangeX", "speedChangeY");
+        pair("snapPolyLineToClosest", "snapX", "snapY");
         if (const Property* p = o.property("rotationSpeed")) c["rotationSpeed"] = number(p->number);
         if (const Property* p = o.property("snap")) c["snapPolyLine"] = p->flag;
         if (const Property* p = o.property("color")) c["polyLineColor"] = rgba(p->color);
@@ -474,7 +515,8 @@ class Importer {
         const bool sword = o.type == "sword";
         if (!checkProperties(
                 o.properties,
-                sword ? std::vector{&kItemProperties, &kSwordOnly} : std::vector{&kItemProperties},
+                sword ? std::vector{&kItemProperties, &kThrownProperties, &kSwordOnly}
+                      : std::vector{&kItemProperties, &kThrownProperties},
                 sword ? std::vector<std::string>{"triggerX"} : std::vector<std::string>{}, &o))
             return false;
         const bool thrown = sword || o.type == "thrownStar";
@@ -497,7 +539,8 @@ class Importer {
             if (!(s->number > 0.0f)) return failProperty(&o, "scale", "expected above 0");
             out["scale"] = vec({s->number, s->number});
         }
-        const json speed = vec({numberOr(o, "speedX", 0.0f), numberOr(o, "speedY", 0.0f)});
+        const json speed = vec({numberOr(o, "speedX", fallbackOf(kThrownProperties, "speedX")),
+                                numberOr(o, "speedY", fallbackOf(kThrownProperties, "speedY"))});
         if (o.type == "thrownStar") out["override"] = {{"StarThrower", {{"launchSpeed", speed}}}};
         if (sword) {
             const Property* r = o.property("runner");
@@ -521,9 +564,9 @@ class Importer {
         bool ok = true;
         const std::string name = nameFor(o, ok);
         if (!ok) return false;
-        const float s = numberOr(o, "scale", 1.0f);
-        const float sy = numberOr(o, "scaleY", s);
-        const float z = numberOr(o, "z", 0.0f);
+        const float s = numberOr(o, "scale", fallbackOf(kSpriteProperties, "scale"));
+        const float sy = numberOr(o, "scaleY", s);  // as wide as it is tall unless told
+        const float z = numberOr(o, "z", fallbackOf(kSpriteProperties, "z"));
         engine::Rgba tint{1, 1, 1, 1};
         if (const Property* p = o.property("tint")) tint = p->color;
         const Property* layer = o.property("layer");
@@ -599,6 +642,34 @@ bool importLevelFile(const std::string& file, const std::string& dataDir, json& 
     Map map;
     if (!engine::tiled::readMap(file, map, error)) return false;
     return importLevel(map, file, dataDir, scene, error);
+}
+
+std::string tiledObjectTypes() {
+    // Tiled lists classes and their properties sorted by name; so does the file, so that a
+    // save from Tiled leaves it as it is.
+    std::vector<const ClassSpec*> classes;
+    for (const ClassSpec& c : kClasses) classes.push_back(&c);
+    auto byName = [](const auto* a, const auto* b) { return std::string_view(a->name) < b->name; };
+    std::sort(classes.begin(), classes.end(), byName);
+    std::ostringstream out;
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<objecttypes>\n";
+    for (const ClassSpec* c : classes) {
+        out << " <objecttype name=\"" << c->name << "\" color=\"" << c->color << "\">\n";
+        std::vector<const PropertySpec*> properties;
+        for (const auto* list : c->properties)
+            for (const PropertySpec& p : *list) properties.push_back(&p);
+        std::sort(properties.begin(), properties.end(), byName);
+        for (const PropertySpec* p : properties) {
+            // One that must be given shows the empty value of its type.
+            const bool given = *p->fallback || p->type == PT::String;
+            out << "  <property name=\"" << p->name << "\" type=\""
+                << engine::tiled::typeName(p->type) << "\" default=\""
+                << (given ? p->fallback : "0") << "\"/>\n";
+        }
+        out << " </objecttype>\n";
+    }
+    out << "</objecttypes>\n";
+    return out.str();
 }
 
 void registerLevelImporter() {

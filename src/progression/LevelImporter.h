@@ -44,5 +44,9 @@ bool importLevel(const engine::tiled::Map& map, const std::string& file, const s
 bool importLevelFile(const std::string& file, const std::string& dataDir, nlohmann::json& scene,
                      std::string& error);
 
+// The Tiled object types file (Tiled 1.8's XML form) of every class above with its properties,
+// their types and the values they stand for when left out: data/levels/objecttypes.xml.
+std::string tiledObjectTypes();
+
 // Lets the scene loader open scene NAME from data/levels/NAME.tmj.
 void registerLevelImporter();
