@@ -10,6 +10,7 @@
 #include "game/Game.h"
 #include "platform/Simulation.h"
 #include "platform/scene/SceneFormat.h"
+#include "platform/scene/TiledMap.h"
 #include "platform/storage/Files.h"
 #include "progression/AttemptOutcome.h"
 #include "progression/LevelImporter.h"
@@ -41,7 +42,10 @@ int formatFiles(const std::vector<std::string>& files, bool check) {
             status = 2;
             continue;
         }
-        if (!engine::formatSceneJson(text, formatted, error)) {
+        // Level maps keep the form Tiled saves them in; scenes and templates their own.
+        const bool map = file.ends_with(".tmj");
+        if (!(map ? engine::tiled::formatMap(text, formatted, error)
+                  : engine::formatSceneJson(text, formatted, error))) {
             std::cerr << "tamberlo-sim: " << file << ": " << error << '\n';
             status = 2;
             continue;
@@ -109,7 +113,8 @@ CLI::Option* addOptions(CLI::App& app, Arguments& a) {
         app.add_option("--format", a.formatPaths,
                        "Rewrite these scene or template files in the one form they are kept in "
                        "(two-space indent, short arrays and objects on one line, every value as "
-                       "written), and run nothing")
+                       "written), and level maps (.tmj) in the form Tiled saves them in, and run "
+                       "nothing")
             ->excludes("--scene");
     app.add_flag("--tiled-types", a.tiledTypes,
                  "Print the Tiled object types file of the level maps' classes "

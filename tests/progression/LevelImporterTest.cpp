@@ -304,6 +304,61 @@ TEST_F(LevelImporterTest, AMapPathPlaysThatMapAndAnUnknownNameSaysWhereItLooked)
     fs::remove_all(dir);
 }
 
+// Maps are kept in the form Tiled 1.8 saves, so that a designer's first save changes nothing:
+// keys and properties sorted by name, Tiled's indents, a list of objects broken after ", ".
+TEST(TiledMap, IsWrittenInTheFormTiledSaves) {
+    const std::string loose = R"({"width": 2, "layers": [{"name": "track", "objects": [{"id": 1,
+        "x": -5150.0, "y": 0.7, "polyline": [{"x": 0, "y": 0}, {"y": 1, "x": 2}],
+        "properties": [{"name": "speedX", "type": "float", "value": 1.5},
+                       {"name": "kinds", "type": "string", "value": "a\"b"}]}]}],
+        "tilesets": [], "infinite": false, "data": [1, 2]})";
+    const std::string tiled =
+        "{ \"data\":[1, 2],\n"
+        " \"infinite\":false,\n"
+        " \"layers\":[\n"
+        "        {\n"
+        "         \"name\":\"track\",\n"
+        "         \"objects\":[\n"
+        "                {\n"
+        "                 \"id\":1,\n"
+        "                 \"polyline\":[\n"
+        "                        {\n"
+        "                         \"x\":0,\n"
+        "                         \"y\":0\n"
+        "                        }, \n"
+        "                        {\n"
+        "                         \"x\":2,\n"
+        "                         \"y\":1\n"
+        "                        }],\n"
+        "                 \"properties\":[\n"
+        "                        {\n"
+        "                         \"name\":\"kinds\",\n"
+        "                         \"type\":\"string\",\n"
+        "                         \"value\":\"a\\\"b\"\n"
+        "                        }, \n"
+        "                        {\n"
+        "                         \"name\":\"speedX\",\n"
+        "                         \"type\":\"float\",\n"
+        "                         \"value\":1.5\n"
+        "                        }],\n"
+        "                 \"x\":-5150,\n"
+        "                 \"y\":0.7\n"
+        "                }]\n"
+        "        }],\n"
+        " \"tilesets\":[],\n"
+        " \"width\":2\n"
+        "}";
+    std::string out, error;
+    ASSERT_TRUE(engine::tiled::formatMap(loose, out, error)) << error;
+    EXPECT_EQ(out, tiled);
+    ASSERT_TRUE(engine::tiled::formatMap(tiled, out, error)) << error;
+    EXPECT_EQ(out, tiled);
+    out = "kept";
+    EXPECT_FALSE(engine::tiled::formatMap("{\"width\": }", out, error));
+    EXPECT_EQ(out, "kept");
+    EXPECT_FALSE(error.empty());
+}
+
 // The simulator refuses a broken map like a broken scene: exit 2, nothing written.
 TEST(LevelImporterSim, ABrokenMapExitsTwoAndWritesNothing) {
     const fs::path dir =

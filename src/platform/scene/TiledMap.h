@@ -90,4 +90,9 @@ bool readMap(const std::string& path, Map& out, std::string& error);
 // The same from JSON in memory; fileLabel names it in messages.
 bool parseMap(const nlohmann::json& j, const std::string& fileLabel, Map& out, std::string& error);
 
+// The text of a map as Tiled 1.8 saves it: keys sorted, properties sorted by name, four spaces of
+// indent a level, no newline at the end. False with "JSON-PATH: message" when it is not JSON;
+// out is left alone then.
+bool formatMap(const std::string& text, std::string& out, std::string& error);
+
 }  // namespace engine::tiled
