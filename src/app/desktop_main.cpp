@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     app.add_option("--taps", options.tapsPath,
                    "Scripted touch events, one \"frame fingerId x y phase\" per line, as "
-                   "tamberlo-sim reads them");
+                   "tamberlo-sim reads them (x, y: pixels from the bottom left, y upwards)");
     app.add_option("--screenshot", options.screenshot,
                    "Save the last frame as a PNG on the way out");
     auto* seedOption = app.add_option("--seed", seed, "Seed of the random generator");

@@ -87,7 +87,8 @@ CLI::Option* addOptions(CLI::App& app, Arguments& a) {
     app.add_option("--prefs", a.options.prefsPath, "Preference file (default: the user's store)");
     app.add_option("--taps", a.options.tapsPath,
                    "Touch events, one \"frame fingerId x y phase\" per line (first frame: 1; "
-                   "phase: began, moved, stationary, ended or canceled). A touch that begins on "
+                   "x, y: pixels from the bottom left corner of the screen, y upwards; phase: "
+                   "began, moved, stationary, ended or canceled). A touch that begins on "
                    "an interface button presses it, as on a phone, and never reaches the runners");
     app.add_flag("--log", a.options.echoLog, "Print the log lines to standard error");
     app.add_flag("--until-end", a.untilEnd,
