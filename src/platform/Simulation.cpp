@@ -156,7 +156,10 @@ std::string findDataDir(const std::string& exeDir) {
 
 Simulation::Simulation(SimOptions options) : options_(std::move(options)) {}
 
-Simulation::~Simulation() = default;
+Simulation::~Simulation() {
+    // The file stood in for its scene during this run only.
+    if (!options_.scenePath.empty()) setSceneFile(options_.scene, "");
+}
 
 bool Simulation::load(std::string& error) {
     if (!options_.tapsPath.empty() && !loadTaps(options_.tapsPath, taps_, error)) return false;

@@ -293,6 +293,9 @@ TEST_F(LevelImporterTest, AMapPathPlaysThatMapAndAnUnknownNameSaysWhereItLooked)
         ASSERT_TRUE(engine::buildScene(data, "LA2", again, error)) << error;
         EXPECT_EQ(again.roots[2]->transform().children()[0]->gameObject()->name, "Marker");
     }
+    engine::BuiltObjects after;  // the run is over: the name is the data folder's map again
+    ASSERT_TRUE(engine::buildScene(data, "LA2", after, error)) << error;
+    EXPECT_NE(after.roots[2]->transform().children()[0]->gameObject()->name, "Marker");
 
     engine::SimOptions unknown;
     unknown.dataDir = data;

@@ -592,7 +592,10 @@ bool buildSceneFile(const std::string& file, const std::string& dataDir, BuiltOb
 }  // namespace
 
 void setSceneFile(const std::string& name, const std::string& file) {
-    sceneFiles()[name] = file;
+    if (file.empty())
+        sceneFiles().erase(name);
+    else
+        sceneFiles()[name] = file;
 }
 
 std::string sceneFile(const std::string& dataDir, const std::string& name) {

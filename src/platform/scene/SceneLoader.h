@@ -65,7 +65,8 @@ void registerSceneImporter(const std::string& folder, const std::string& extensi
                            SceneImporter importer);
 
 // For this run, scene NAME is read from FILE wherever it is loaded, reloads included: a scene
-// file, or a file an importer reads (by its extension). Cleared when a new engine starts.
+// file, or a file an importer reads (by its extension). An empty FILE forgets NAME; all are
+// forgotten when a new engine starts.
 void setSceneFile(const std::string& name, const std::string& file);
 // The file buildScene reads for scene NAME: that one, an importer's (DATA/FOLDER/NAME.EXTENSION)
 // when it exists, else DATA/scenes/NAME.json.
