@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "backend/sdl/DesktopApp.h"
+#include "game/Game.h"
 #include "platform/CommandLine.h"
 #include "platform/Simulation.h"
 #include "toolkit/ScriptableSingleton.h"
@@ -28,7 +29,9 @@ int main(int argc, char** argv) {
     std::string size;
     std::uint64_t seed = 0;
     app.add_option("--scene", options.scene,
-                   "First scene by name (a level map or a scene file of the data folder)")
+                   "First scene: a NAME of the data folder (DIR/levels/NAME.tmj, else "
+                   "DIR/scenes/NAME.json), or the path of a scene file or a level map, played in "
+                   "place of the scene of its name")
         ->capture_default_str();
     app.add_option(
            "--data", options.dataDir,
@@ -46,7 +49,7 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     app.add_option("--taps", options.tapsPath,
                    "Scripted touch events, one \"frame fingerId x y phase\" per line, as "
-                   "tamberlo-sim reads them");
+                   "tamberlo-sim reads them (x, y: pixels from the bottom left, y upwards)");
     app.add_option("--screenshot", options.screenshot,
                    "Save the last frame as a PNG on the way out");
     auto* seedOption = app.add_option("--seed", seed, "Seed of the random generator");
@@ -70,6 +73,17 @@ int main(int argc, char** argv) {
     }
     if (*seedOption) options.seed = seed;
     if (*randomOption) options.randomTaps = randomTaps;
+    registerGameComponents();  // the importers tell which files are level maps
+    engine::SimOptions where;
+    where.dataDir = options.dataDir;
+    std::string sceneError;
+    if (!engine::resolveSceneArgument(options.scene, where, sceneError)) {
+        std::cerr << "tamberlo: " << sceneError << '\n';
+        return 2;
+    }
+    options.scene = where.scene;
+    options.scenePath = where.scenePath;
+    options.dataDir = where.dataDir;
     if (options.dataDir.empty()) options.dataDir = engine::findDataDir(engine::programDir(argv[0]));
     if (options.dataDir.empty()) {
         std::cerr << "tamberlo: no data folder found beside the program; give one with --data\n";

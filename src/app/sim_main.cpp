@@ -12,12 +12,14 @@
 #include "platform/CommandLine.h"
 #include "platform/Simulation.h"
 #include "platform/scene/SceneFormat.h"
+#include "platform/scene/TiledMap.h"
 #include "platform/storage/Files.h"
 #include "progression/AttemptOutcome.h"
-#include "ui/debug/DebugOverlay.h"
+#include "progression/LevelImporter.h"
 #include "toolkit/DebugLog.h"
 #include "toolkit/InputTuning.h"
 #include "toolkit/ScriptableSingleton.h"
+#include "ui/debug/DebugOverlay.h"
 #ifdef TAMBERLO_HAVE_SDL
 #include "backend/sdl/Screenshot.h"
 #endif
@@ -35,6 +37,7 @@ struct Arguments {
     bool debugOverlay = false;
     std::optional<std::uint64_t> randomTaps;
     bool diagnostics = false;
+    bool tiledTypes = false;
 };
 
 // Exit status: 0 all in form (or rewritten), 1 with check, some are not, 2 a file is unreadable
@@ -48,7 +51,10 @@ int formatFiles(const std::vector<std::string>& files, bool check) {
             status = 2;
             continue;
         }
-        if (!engine::formatSceneJson(text, formatted, error)) {
+        // Level maps keep the form Tiled saves them in; scenes and templates their own.
+        const bool map = file.ends_with(".tmj");
+        if (!(map ? engine::tiled::formatMap(text, formatted, error)
+                  : engine::formatSceneJson(text, formatted, error))) {
             std::cerr << "tamberlo-sim: " << file << ": " << error << '\n';
             status = 2;
             continue;
@@ -79,8 +85,10 @@ CLI::Validator sizeValidator() {
 // reads.
 CLI::Option* addOptions(CLI::App& app, Arguments& a) {
     app.add_option("--scene", a.scene,
-                   "Scene to run: a NAME of the data folder (DIR/scenes/NAME.json), or the path "
-                   "of a scene file (a file in a scenes/ folder brings its data folder along)");
+                   "Scene to run: a NAME of the data folder (DIR/levels/NAME.tmj, else "
+                   "DIR/scenes/NAME.json), or the path of a scene file or a level map, played in "
+                   "place of the scene of its name (a file in a folder of a data folder brings "
+                   "that data folder along)");
     app.add_option(
            "--data", a.options.dataDir,
            "Data folder (default: beside the program, installed with it, else tamberlo/ in the XDG "
@@ -101,7 +109,8 @@ CLI::Option* addOptions(CLI::App& app, Arguments& a) {
     app.add_option("--prefs", a.options.prefsPath, "Preference file (default: the user's store)");
     app.add_option("--taps", a.options.tapsPath,
                    "Touch events, one \"frame fingerId x y phase\" per line (first frame: 1; "
-                   "phase: began, moved, stationary, ended or canceled). A touch that begins on "
+                   "x, y: pixels from the bottom left corner of the screen, y upwards; phase: "
+                   "began, moved, stationary, ended or canceled). A touch that begins on "
                    "an interface button presses it, as on a phone, and never reaches the runners");
     app.add_flag("--log", a.options.echoLog, "Print the log lines to standard error");
     app.add_flag("--debug-overlay", a.debugOverlay,
@@ -137,8 +146,12 @@ CLI::Option* addOptions(CLI::App& app, Arguments& a) {
         app.add_option("--format", a.formatPaths,
                        "Rewrite these scene or template files in the one form they are kept in "
                        "(two-space indent, short arrays and objects on one line, every value as "
-                       "written), and run nothing")
+                       "written), and level maps (.tmj) in the form Tiled saves them in, and run "
+                       "nothing")
             ->excludes("--scene");
+    app.add_flag("--tiled-types", a.tiledTypes,
+                 "Print the Tiled object types file of the level maps' classes "
+                 "(data/levels/objecttypes.xml) and run nothing");
     app.add_flag("--check", a.formatCheck,
                  "With --format: rewrite nothing, list the files not in that form, exit 1 if any")
         ->needs(format);
@@ -153,14 +166,17 @@ int parseArguments(int argc, char** argv, Arguments& a) {
     const CLI::Option* frames = addOptions(app, a);
     try {
         app.parse(argc, argv);
-        if (a.formatPaths.empty() && a.scene.empty()) throw CLI::RequiredError("--scene");
+        if (a.formatPaths.empty() && a.scene.empty() && !a.tiledTypes)
+            throw CLI::RequiredError("--scene");
     } catch (const CLI::ParseError& e) {
         app.exit(e);
         return e.get_exit_code() == 0 ? 0 : 2;
     }
+    if (a.tiledTypes) return std::cout << tiledObjectTypes(), 0;
     if (!a.formatPaths.empty()) return formatFiles(a.formatPaths, a.formatCheck);
     if (a.untilEnd && frames->count() == 0) a.options.frames = 30 * 60 * 60;
 
+    registerGameComponents();  // the importers tell which files are level maps
     std::string sceneError;
     if (!engine::resolveSceneArgument(a.scene, a.options, sceneError)) {
         std::cerr << "tamberlo-sim: " << sceneError << '\n';

@@ -106,27 +106,29 @@ bool loadTaps(const std::string& path, std::vector<TapEvent>& out, std::string& 
 // Data folder -------------------------------------------------------------------------------------
 
 bool resolveSceneArgument(const std::string& argument, SimOptions& options, std::string& error) {
-    const bool isPath = argument.ends_with(".json") || argument.find('/') != std::string::npos;
+    const fs::path path(argument);
+    const bool isPath = argument.find('/') != std::string::npos || path.has_extension();
     if (!isPath) {
         options.scene = argument;
         return true;
     }
     std::error_code ec;
-    const fs::path path(argument);
     if (!fs::is_regular_file(path, ec)) {
         error =
             argument + ": " + (fs::exists(path, ec) ? "not a regular file" : "no such scene file");
         return false;
     }
     options.scene = path.stem().string();
+    // A file in a folder of a data folder (scenes/, levels/) brings that data folder along.
     const fs::path folder = fs::absolute(path, ec).parent_path();
-    if (options.dataDir.empty() && folder.filename() == "scenes")
+    if (options.dataDir.empty() && fs::is_directory(folder.parent_path() / "scenes", ec))
         options.dataDir = folder.parent_path().lexically_normal().string();
-    // A file in the data folder's own scenes/ loads as that scene, so reloads find it.
-    if (!options.dataDir.empty() &&
-        fs::equivalent(folder, fs::path(options.dataDir) / "scenes", ec) && !ec)
-        return true;
+    // The file the data folder would open by that name loads by its name; any other is read in
+    // its place for the whole run.
     options.scenePath = argument;
+    if (options.dataDir.empty()) return true;
+    if (fs::equivalent(path, sceneFile(options.dataDir, options.scene), ec) && !ec)
+        options.scenePath.clear();
     return true;
 }
 
@@ -175,7 +177,10 @@ std::string findDataDir(const std::string& exeDir) {
 
 Simulation::Simulation(SimOptions options) : options_(std::move(options)) {}
 
-Simulation::~Simulation() = default;
+Simulation::~Simulation() {
+    // The file stood in for its scene during this run only.
+    if (!options_.scenePath.empty()) setSceneFile(options_.scene, "");
+}
 
 bool applyLanguage(const std::string& language, const std::string& systemLocale,
                    std::string& error) {
@@ -212,18 +217,8 @@ bool Simulation::load(std::string& error) {
     }
     // Built before the preference store is opened, so a broken scene leaves the disk alone.
     BuiltObjects built;
-    if (!options_.scenePath.empty()) {
-        std::string text;
-        if (!readTextFile(options_.scenePath, text, error)) return false;
-        const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-        if (doc.is_discarded()) {
-            error = options_.scenePath + ": not JSON";
-            return false;
-        }
-        if (!buildSceneJson(doc, options_.scenePath, options_.dataDir, built, error)) return false;
-    } else if (!buildScene(options_.dataDir, options_.scene, built, error)) {
-        return false;
-    }
+    if (!options_.scenePath.empty()) setSceneFile(options_.scene, options_.scenePath);
+    if (!buildScene(options_.dataDir, options_.scene, built, error)) return false;
 
     if (!prefs().open(options_.prefsPath.empty() ? Prefs::defaultPath() : options_.prefsPath,
                       &error))

@@ -38,7 +38,7 @@ bool loadTaps(const std::string& path, std::vector<TapEvent>& out, std::string& 
 
 struct SimOptions {
     std::string scene;      // a scene name of dataDir/scenes/
-    std::string scenePath;  // or a scene file anywhere, named scene; templates from dataDir
+    std::string scenePath;  // a file read as scene, reloads included; templates from dataDir
     std::string dataDir;    // holds scenes/ and templates/
     int frames = 600;       // at most this many frames
     std::uint64_t seed = 1;
@@ -52,9 +52,11 @@ struct SimOptions {
     std::string systemLocale;  // the device's locale; "" (headless) reads as English
 };
 
-// What --scene names: a scene of the data folder by name, or the path of a scene file (it ends in
-// ".json" or holds a '/'). A file in a folder named scenes/ has its data folder beside, unless
-// one is given. False with the reason when the file is not a readable regular file.
+// What --scene names: a scene of the data folder by name, or the path of a scene file or a level
+// map (it has an extension or holds a '/'), named after the file. A file in a folder of a data
+// folder (scenes/, levels/) brings that data folder, unless one is given; a file other than the
+// one the data folder holds for that name is kept in scenePath, and read in place of the scene
+// for the whole run. False with the reason when the file is not a regular file.
 bool resolveSceneArgument(const std::string& argument, SimOptions& options, std::string& error);
 
 // The program's own data folder: beside it (<exeDir>/data), installed with it

@@ -6,10 +6,12 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "platform/scene/DataReader.h"
 #include "platform/scene/SceneLoader.h"
+#include "progression/WorldsManager.h"
 
 using engine::Vec2;
 using engine::tiled::Map;
@@ -25,35 +27,78 @@ std::string inQuotes(const std::string& s) {
     return "\"" + s + "\"";
 }
 
-// What each kind of object may carry. A float property also takes an int.
+// What each kind of object may carry, and the value a property left out stands for ("" where
+// it must be given or stands for nothing). A float property also takes an int. The Tiled object
+// types file shows the same table to the designer.
 struct PropertySpec {
     const char* name;
     PT type;
+    const char* fallback;
 };
 
 const std::vector<PropertySpec> kMapProperties = {
-    {"world", PT::Int},        {"level", PT::Int},        {"startX", PT::Float},
-    {"endX", PT::Float},       {"cameraMinX", PT::Float}, {"cameraMaxX", PT::Float},
-    {"cameraMinY", PT::Float}, {"cameraMaxY", PT::Float}, {"look", PT::String}};
+    {"world", PT::Int, ""},        {"level", PT::Int, ""},        {"startX", PT::Float, ""},
+    {"endX", PT::Float, ""},       {"cameraMinX", PT::Float, ""}, {"cameraMaxX", PT::Float, ""},
+    {"cameraMinY", PT::Float, ""}, {"cameraMaxY", PT::Float, ""}, {"look", PT::String, ""}};
 // A runner dressed from another sprite sheet of Characters/ (ReSkinAnimation).
-const std::vector<PropertySpec> kMapOptional = {{"skin1", PT::String}, {"skin2", PT::String}};
+const std::vector<PropertySpec> kMapOptional = {{"skin1", PT::String, ""},
+                                                {"skin2", PT::String, ""}};
 
 const std::vector<PropertySpec> kEdgeProperties = {
-    {"kinds", PT::String},       {"group", PT::String},        {"speedX", PT::Float},
-    {"speedY", PT::Float},       {"accelerationX", PT::Float}, {"accelerationY", PT::Float},
-    {"speedChangeX", PT::Float}, {"speedChangeY", PT::Float},  {"rotationSpeed", PT::Float},
-    {"snap", PT::Bool},          {"snapX", PT::Float},         {"snapY", PT::Float},
-    {"color", PT::Color}};
-const std::vector<PropertySpec> kPlatformOnly = {{"left", PT::Object}, {"right", PT::Object}};
-const std::vector<PropertySpec> kObstacleOnly = {{"speedReflectFactor", PT::Float}};
-const std::vector<PropertySpec> kItemProperties = {
-    {"scale", PT::Float}, {"speedX", PT::Float}, {"speedY", PT::Float}};
-const std::vector<PropertySpec> kSwordOnly = {{"triggerX", PT::Float}, {"runner", PT::Int}};
+    {"kinds", PT::String, ""},         {"group", PT::String, ""},
+    {"speedX", PT::Float, "0"},        {"speedY", PT::Float, "0"},
+    {"accelerationX", PT::Float, "0"}, {"accelerationY", PT::Float, "0"},
+    {"speedChangeX", PT::Float, "1"},  {"speedChangeY", PT::Float, "1"},
+    {"rotationSpeed", PT::Float, "0"}, {"snap", PT::Bool, "false"},
+    {"snapX", PT::Float, "0"},         {"snapY", PT::Float, "0"},
+    {"color", PT::Color, "#ffff0000"}};
+const std::vector<PropertySpec> kPlatformOnly = {{"left", PT::Object, "0"},
+                                                 {"right", PT::Object, "0"}};
+const std::vector<PropertySpec> kObstacleOnly = {{"speedReflectFactor", PT::Float, "1"}};
+const std::vector<PropertySpec> kItemProperties = {{"scale", PT::Float, "1"}};
+const std::vector<PropertySpec> kThrownProperties = {{"speedX", PT::Float, "0"},
+                                                     {"speedY", PT::Float, "0"}};
+const std::vector<PropertySpec> kSwordOnly = {{"triggerX", PT::Float, ""},
+                                              {"runner", PT::Int, "-1"}};
 const std::vector<PropertySpec> kSpriteProperties = {
-    {"shape", PT::String}, {"scale", PT::Float},  {"scaleY", PT::Float}, {"z", PT::Float},
-    {"tint", PT::Color},   {"layer", PT::String}, {"order", PT::Int}};
-const std::vector<PropertySpec> kWaterProperties = {
-    {"z", PT::Float}, {"wave", PT::Float}, {"tint", PT::Color}, {"order", PT::Int}};
+    {"shape", PT::String, ""},        {"scale", PT::Float, "1"},
+    {"scaleY", PT::Float, "1"},       {"z", PT::Float, "0"},
+    {"tint", PT::Color, "#ffffffff"}, {"layer", PT::String, "Background"},
+    {"order", PT::Int, "0"}};
+const std::vector<PropertySpec> kWaterProperties = {{"z", PT::Float, "-1000"},
+                                                    {"wave", PT::Float, "28"},
+                                                    {"tint", PT::Color, "#ff4c94c7"},
+                                                    {"order", PT::Int, "-1"}};
+
+// The classes of a map's objects with their colour in Tiled, for the object types file.
+struct ClassSpec {
+    const char* name;
+    const char* color;
+    std::vector<const std::vector<PropertySpec>*> properties;
+};
+
+const std::vector<ClassSpec> kClasses = {
+    {"platform", "#3c9b3c", {&kEdgeProperties, &kPlatformOnly}},
+    {"obstacle", "#c83232", {&kEdgeProperties, &kObstacleOnly}},
+    {"zone", "#e6b422", {&kEdgeProperties}},
+    {"star", "#ffd700", {&kItemProperties}},
+    {"ghost", "#b4b4ff", {&kItemProperties}},
+    {"springboard", "#ff8c00", {&kItemProperties}},
+    {"tnt", "#ff3c00", {&kItemProperties}},
+    {"mine", "#7f7f7f", {&kItemProperties}},
+    {"mushroom", "#d2691e", {&kItemProperties}},
+    {"thrownStar", "#00bfff", {&kItemProperties, &kThrownProperties}},
+    {"sword", "#4169e1", {&kItemProperties, &kThrownProperties, &kSwordOnly}},
+    {"sprite", "#8fbc8f", {&kSpriteProperties}},
+    {"water", "#4c94c7", {&kWaterProperties}},
+};
+
+// The number a property stands for when it is left out.
+float fallbackOf(const std::vector<PropertySpec>& list, const char* name) {
+    for (const PropertySpec& s : list)
+        if (std::string_view(s.name) == name) return std::stof(s.fallback);
+    return 0.0f;
+}
 
 // The tags each track type may carry (the runners and the renderer read no others).
 const std::set<std::string> kGroundTags = {
@@ -101,11 +146,11 @@ class Importer {
         if (!mapProperties(frame, backdrop)) return false;
         // Every object's id is known before links are followed.
         for (const auto& layer : map_.layers) {
-            bool known = false;
-            for (const char* name : kLayers) known = known || layer.name == name;
-            if (!known)
-                return fail(layer.path, "layer " + inQuotes(layer.name) +
-                                            ": unknown layer (track, items or scenery)");
+            if (roleOf(layer).empty()) {
+                std::string where = "layer " + inQuotes(layer.name);
+                for (const std::string& g : layer.groups) where += " in group " + inQuotes(g);
+                return fail(layer.path, where + ": unknown layer (track, items or scenery)");
+            }
             if (layer.type != "objectgroup")
                 return fail(layer.path, "layer " + inQuotes(layer.name) + ": not an object layer");
         }
@@ -115,8 +160,9 @@ class Importer {
         std::map<std::string, json> groups;  // group name -> its object, in first-use order
         std::vector<std::string> groupOrder;
         for (const auto& layer : map_.layers) {
+            const std::string role = roleOf(layer);
             for (const Object& o : layer.objects) {
-                if (layer.name == "track") {
+                if (role == "track") {
                     json built;
                     std::string group;
                     if (!trackObject(o, built, group)) return false;
@@ -130,7 +176,7 @@ class Importer {
                         }
                         groups[group]["children"].push_back(std::move(built));
                     }
-                } else if (layer.name == "items") {
+                } else if (role == "items") {
                     json built;
                     if (!item(o, built)) return false;
                     if (!layer.visible) built["active"] = false;
@@ -143,6 +189,7 @@ class Importer {
                 }
             }
         }
+        if (!threeStars() || !catalogueLevel()) return false;
         for (const std::string& g : groupOrder) track["children"].push_back(groups[g]);
         // The water goes first, with the bloom.
         json& guard = frame["override"]["Effects:FramerateSuperHero"];
@@ -169,6 +216,81 @@ class Importer {
             r["override"] = {
                 {"Body:ReSkinAnimation", {{"enabled", true}, {"spriteSheetName", p->text}}}};
         return r;
+    }
+
+    // A layer is what its name says, or else what the nearest group above it is named.
+    static std::string roleOf(const engine::tiled::Layer& layer) {
+        auto known = [](const std::string& name) {
+            return std::find(std::begin(kLayers), std::end(kLayers), name) != std::end(kLayers);
+        };
+        if (known(layer.name)) return layer.name;
+        for (auto g = layer.groups.rbegin(); g != layer.groups.rend(); ++g)
+            if (known(*g)) return *g;
+        return {};
+    }
+
+    // The score counts every star taken, and three are shown: a fourth would score past them.
+    bool threeStars() {
+        std::vector<int> stars;
+        for (const auto& layer : map_.layers) {
+            const std::string role = roleOf(layer);
+            for (const Object& o : layer.objects) {
+                if (!layer.visible || !o.visible) continue;
+                bool star = role == "items" && o.type == "star";
+                if (role == "track" && o.type == "zone")
+                    if (const Property* k = o.property("kinds")) star = hasTag(k->text, "star");
+                if (star) stars.push_back(o.id);
+            }
+        }
+        if (stars.size() == 3) return true;
+        std::string ids;
+        for (int id : stars) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
+        return fail("/layers", std::to_string(stars.size()) + " stars in play" +
+                                   (ids.empty() ? "" : " (objects " + ids + ")") +
+                                   "; a level has exactly three");
+    }
+
+    static bool hasTag(const std::string& kinds, const std::string& tag) {
+        std::size_t start = 0;
+        while (start <= kinds.size()) {
+            std::size_t end = std::min(kinds.find(',', start), kinds.size());
+            std::string t = kinds.substr(start, end - start);
+            t.erase(0, t.find_first_not_of(" \t"));
+            t.erase(t.find_last_not_of(" \t") + 1);
+            if (t == tag) return true;
+            start = end + 1;
+        }
+        return false;
+    }
+
+    // Records and achievements are stored under the map's world and level, and the map is
+    // opened by its file's name: the two must name the same catalogue level.
+    bool catalogueLevel() {
+        const int world = static_cast<int>(map_.property("world")->integer);
+        const int level = static_cast<int>(map_.property("level")->integer);
+        WorldsManager& catalogue = WorldsManager::Instance();
+        if (!catalogue.GetWorld(world))
+            return failProperty(nullptr, "world",
+                                "no world " + std::to_string(world) + " in the catalogue (1 to " +
+                                    std::to_string(catalogue.GetWorlds().size()) + ")");
+        const Level* entry = catalogue.GetLevelInWorld(world, level);
+        if (!entry)
+            return failProperty(
+                nullptr, "level",
+                "world " + std::to_string(world) + " has no level " + std::to_string(level) +
+                    " (1 to " + std::to_string(catalogue.GetNumberOfLevelsInWorld(world)) + ")");
+        const std::filesystem::path file(file_);
+        const std::string named = file.stem().string();
+        if (named == entry->levelScene) return true;
+        // A file named after a level of another world has the world wrong, else the level.
+        bool otherWorld = false;
+        for (World& w : catalogue.GetWorlds())
+            for (const Level& l : w.levels)
+                otherWorld |= l.levelScene == named && w.worldNumber != world;
+        return failProperty(nullptr, otherWorld ? "world" : "level",
+                            "world " + std::to_string(world) + ", level " + std::to_string(level) +
+                                " is " + entry->levelScene + ", so the map must be named " +
+                                entry->levelScene + file.extension().string());
     }
 
     bool fail(const std::string& path, const std::string& what) {
@@ -319,14 +441,15 @@ class Importer {
 
     // The optional motion and look properties of a track object, as its component's fields.
     static void motionFields(const Object& o, json& c) {
-        auto pair = [&](const char* field, const char* x, const char* y, float fallback) {
+        auto pair = [&](const char* field, const char* x, const char* y) {
             if (o.property(x) || o.property(y))
-                c[field] = vec({numberOr(o, x, fallback), numberOr(o, y, fallback)});
+                c[field] = vec({numberOr(o, x, fallbackOf(kEdgeProperties, x)),
+                                numberOr(o, y, fallbackOf(kEdgeProperties, y))});
         };
-        pair("speed", "speedX", "speedY", 0.0f);
-        pair("acceleration", "accelerationX", "accelerationY", 0.0f);
-        pair("speedChangeFactor", "speedChangeX", "speedChangeY", 1.0f);
-        pair("snapPolyLineToClosest", "snapX", "snapY", 0.0f);
+        pair("speed", "speedX", "speedY");
+        pair("acceleration", "accelerationX", "accelerationY");
+        pair("speedChangeFactor", "speedChangeX", "speedChangeY");
+        pair("snapPolyLineToClosest", "snapX", "snapY");
         if (const Property* p = o.property("rotationSpeed")) c["rotationSpeed"] = number(p->number);
         if (const Property* p = o.property("snap")) c["snapPolyLine"] = p->flag;
         if (const Property* p = o.property("color")) c["polyLineColor"] = rgba(p->color);
@@ -426,7 +549,8 @@ class Importer {
         const bool sword = o.type == "sword";
         if (!checkProperties(
                 o.properties,
-                sword ? std::vector{&kItemProperties, &kSwordOnly} : std::vector{&kItemProperties},
+                sword ? std::vector{&kItemProperties, &kThrownProperties, &kSwordOnly}
+                      : std::vector{&kItemProperties, &kThrownProperties},
                 sword ? std::vector<std::string>{"triggerX"} : std::vector<std::string>{}, &o))
             return false;
         const bool thrown = sword || o.type == "thrownStar";
@@ -449,7 +573,8 @@ class Importer {
             if (!(s->number > 0.0f)) return failProperty(&o, "scale", "expected above 0");
             out["scale"] = vec({s->number, s->number});
         }
-        const json speed = vec({numberOr(o, "speedX", 0.0f), numberOr(o, "speedY", 0.0f)});
+        const json speed = vec({numberOr(o, "speedX", fallbackOf(kThrownProperties, "speedX")),
+                                numberOr(o, "speedY", fallbackOf(kThrownProperties, "speedY"))});
         if (o.type == "thrownStar") out["override"] = {{"StarThrower", {{"launchSpeed", speed}}}};
         if (sword) {
             const Property* r = o.property("runner");
@@ -474,9 +599,9 @@ class Importer {
         bool ok = true;
         const std::string name = nameFor(o, ok);
         if (!ok) return false;
-        const float s = numberOr(o, "scale", 1.0f);
-        const float sy = numberOr(o, "scaleY", s);
-        const float z = numberOr(o, "z", 0.0f);
+        const float s = numberOr(o, "scale", fallbackOf(kSpriteProperties, "scale"));
+        const float sy = numberOr(o, "scaleY", s);  // as wide as it is tall unless told
+        const float z = numberOr(o, "z", fallbackOf(kSpriteProperties, "z"));
         engine::Rgba tint{1, 1, 1, 1};
         if (const Property* p = o.property("tint")) tint = p->color;
         const Property* layer = o.property("layer");
@@ -512,7 +637,8 @@ class Importer {
         waters_.push_back(name);
         out = {{"name", name},
                {"position",
-                json::array({number(o.x), number(-o.y), number(numberOr(o, "z", -1000.0f))})},
+                json::array({number(o.x), number(-o.y),
+                             number(numberOr(o, "z", fallbackOf(kWaterProperties, "z")))})},
                {"components",
                 json::array(
                     {{{"type", "MeshFilter"},
@@ -530,7 +656,7 @@ class Importer {
                      {{"type", "TriangularWater"},
                       {"waveSource1", json::array({-1500, 0, number(o.height * 0.5f)})},
                       {"freq1", 0.35f},
-                      {"amp1", numberOr(o, "wave", 28.0f)},
+                      {"amp1", numberOr(o, "wave", fallbackOf(kWaterProperties, "wave"))},
                       {"waveLength1", 230}}})}};
         if (!o.visible) out["active"] = false;
         return true;
@@ -594,6 +720,34 @@ bool importLevelFile(const std::string& file, const std::string& dataDir, json& 
     Map map;
     if (!engine::tiled::readMap(file, map, error)) return false;
     return importLevel(map, file, dataDir, scene, error);
+}
+
+std::string tiledObjectTypes() {
+    // Tiled lists classes and their properties sorted by name; so does the file, so that a
+    // save from Tiled leaves it as it is.
+    std::vector<const ClassSpec*> classes;
+    for (const ClassSpec& c : kClasses) classes.push_back(&c);
+    auto byName = [](const auto* a, const auto* b) { return std::string_view(a->name) < b->name; };
+    std::sort(classes.begin(), classes.end(), byName);
+    std::ostringstream out;
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<objecttypes>\n";
+    for (const ClassSpec* c : classes) {
+        out << " <objecttype name=\"" << c->name << "\" color=\"" << c->color << "\">\n";
+        std::vector<const PropertySpec*> properties;
+        for (const auto* list : c->properties)
+            for (const PropertySpec& p : *list) properties.push_back(&p);
+        std::sort(properties.begin(), properties.end(), byName);
+        for (const PropertySpec* p : properties) {
+            // One that must be given shows the empty value of its type.
+            const bool given = *p->fallback || p->type == PT::String;
+            out << "  <property name=\"" << p->name << "\" type=\""
+                << engine::tiled::typeName(p->type) << "\" default=\""
+                << (given ? p->fallback : "0") << "\"/>\n";
+        }
+        out << " </objecttype>\n";
+    }
+    out << "</objecttypes>\n";
+    return out.str();
 }
 
 void registerLevelImporter() {

@@ -10,7 +10,11 @@
 // cameraMinX, cameraMaxX, cameraMinY, cameraMaxY (float: the edges the view keeps within);
 // look (string: the backdrop, template scenery/Backdrop-LOOK).
 //
-// Layers (object layers; any other name is refused):
+// The map is the catalogue level its file is named after (LA2.tmj: world 1, level 2), and has
+// exactly three stars in play (star items and zones tagged star, hidden ones aside).
+//
+// Layers (object layers; a layer in a group layer takes the group's name unless its own is one
+// of these; any other name is refused; offsets of layers and groups apply):
 //   track    platform (polyline or polygon), obstacle and zone (polyline, polygon or rectangle)
 //            kinds (string, required: tags separated by commas), left and right (object: a
 //            platform; platforms only), group (string: objects of one group share a parent, which
@@ -39,6 +43,10 @@ bool importLevel(const engine::tiled::Map& map, const std::string& file, const s
 // Reads the map file first.
 bool importLevelFile(const std::string& file, const std::string& dataDir, nlohmann::json& scene,
                      std::string& error);
+
+// The Tiled object types file (Tiled 1.8's XML form) of every class above with its properties,
+// their types and the values they stand for when left out: data/levels/objecttypes.xml.
+std::string tiledObjectTypes();
 
 // Lets the scene loader open scene NAME from data/levels/NAME.tmj.
 void registerLevelImporter();

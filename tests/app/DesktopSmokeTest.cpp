@@ -221,6 +221,29 @@ TEST_F(DesktopSmoke, CommandLineSizeLanguageAndHelp) {
     EXPECT_EQ(run(std::string("--scene ") + kScene + " --frames 1 --lang nb").status, 0);
 }
 
+// A designer tries a copy of a map without copying the data folder; a name found nowhere says
+// where it was looked for.
+TEST_F(DesktopSmoke, TakesAMapPathAndNamesBothPlacesOfAnUnknownScene) {
+    const fs::path copy = dir_ / "LA2.tmj";
+    fs::copy_file(fs::path(TAMBERLO_SOURCE_DATA) / "levels" / "LA2.tmj", copy);
+    Outcome r = run("--scene '" + copy.string() + "' --frames 5 --summary");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out, nullptr, false)["scene"], "LA2") << r.out;
+
+    std::ofstream(copy) << "{}";
+    r = run("--scene '" + copy.string() + "' --frames 5");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(copy.string() + ": "), std::string::npos) << r.err;
+
+    r = run("--scene LX9 --frames 5");
+    EXPECT_EQ(r.status, 2);
+    const std::string data = fs::path(TAMBERLO_SOURCE_DATA).lexically_normal().string();
+    EXPECT_NE(
+        r.err.find(data + "/scenes/LX9.json: no scene \"LX9\" (nor " + data + "/levels/LX9.tmj)"),
+        std::string::npos)
+        << r.err;
+}
+
 TEST_F(DesktopSmoke, BadInputIsRefusedWithWhereItIsWrong) {
     struct Case {
         const char* file;

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "game/Game.h"
+#include "platform/Simulation.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/media/Mesh.h"
 #include "platform/media/Rendering.h"
@@ -72,7 +74,7 @@ class LevelImporterTest : public ::testing::Test {
 };
 
 TEST_F(LevelImporterTest, BuildsTheLevelFromTheMapAndTheFrameTemplate) {
-    build("Good");
+    build("LA2");
     std::vector<std::string> roots;
     for (engine::GameObject* r : built.roots) roots.push_back(r->name);
     EXPECT_EQ(roots, (std::vector<std::string>{"LevelFrame", "Backdrop", "Scenery", "Track",
@@ -120,7 +122,13 @@ TEST_F(LevelImporterTest, BuildsTheLevelFromTheMapAndTheFrameTemplate) {
     // Items place their templates; an unnamed one is named after its type and id.
     EXPECT_EQ(object("Items/star7").getComponent<ZoneComponent>()->kinds,
               (std::vector<std::string>{"star"}));
-    EXPECT_EQ(object("Items/star7").transform().localPosition, (engine::Vec3{-4000, 60, 0}));
+    // Where Tiled shows them: the layer's offset and those of the groups above it add up; a
+    // layer in a group named "items" is an items layer; a hidden group hides what it holds.
+    EXPECT_EQ(object("Items/star7").transform().localPosition, (engine::Vec3{-3900, 80, 0}));
+    EXPECT_EQ(object("Items/star13").transform().localPosition, (engine::Vec3{-3100, 80, 0}));
+    EXPECT_EQ(object("Items/star11").transform().localPosition, (engine::Vec3{-2990, 70, 0}));
+    EXPECT_TRUE(object("Items/star11").activeSelf());
+    EXPECT_FALSE(object("Items/star12").activeSelf());
     EXPECT_EQ(object("Items/Thrown").getComponent<StarThrower>()->launchSpeed, (Vec2{2, -1}));
     auto* sword = object("Items/Sword").getComponent<SwordThrower>();
     EXPECT_EQ(sword->launchSpeed, (Vec2{-4, 0}));
@@ -188,6 +196,15 @@ TEST_F(LevelImporterTest, RefusesABadMapNamingTheFileTheObjectAndTheProperty) {
          "(sprites/Characters/../Ninja.json)"},
         {"UnknownProperty",
          "/layers/0/objects/1/properties/3: object 2: property \"spead\": unknown property"},
+        // A level is the catalogue level its file is named after, with three stars in play.
+        {"FourStars",
+         "/layers: 4 stars in play (objects 7, 13, 11, 12); a level has exactly three"},
+        {"TwoStars", "/layers: 2 stars in play (objects 7, 11); a level has exactly three"},
+        {"WorldThree", "/properties/0: property \"world\": no world 3 in the catalogue (1 to 2)"},
+        {"LevelNine", "/properties/1: property \"level\": world 1 has no level 9 (1 to 8)"},
+        {"LA4",
+         "/properties/1: property \"level\": world 1, level 2 is LA2, so the map must be named "
+         "LA2.tmj"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.map);
@@ -229,6 +246,154 @@ TEST(TiledMap, RefusesNumbersAFloatCannotHoldAndReadsTiled19Classes) {
     twice["layers"][0]["objects"].push_back(twice["layers"][0]["objects"][0]);
     EXPECT_FALSE(engine::tiled::parseMap(twice, "m.tmj", map, error));
     EXPECT_EQ(error, "m.tmj: /layers/0/objects/1/id: the id 3 is used twice");
+}
+
+TEST(TiledMap, GroupLayersAndOffsetsPlaceObjectsWhereTiledShowsThem) {
+    const json j = json::parse(R"({"orientation": "orthogonal", "width": 2, "height": 2,
+        "tilewidth": 32, "tileheight": 32, "layers": [
+        {"type": "objectgroup", "name": "a", "offsetx": 5, "offsety": -3,
+         "objects": [{"id": 1, "x": 10, "y": 20}]},
+        {"type": "group", "name": "outer", "offsetx": 100, "offsety": 200, "layers": [
+            {"type": "group", "name": "inner", "visible": false, "offsety": 0.5, "layers": [
+                {"type": "objectgroup", "name": "b", "offsetx": 1,
+                 "objects": [{"id": 2, "x": 10, "y": 20}]}]},
+            {"type": "objectgroup", "name": "c", "objects": [{"id": 3, "x": 0, "y": 0}]}]}]})");
+    engine::tiled::Map map;
+    std::string error;
+    ASSERT_TRUE(engine::tiled::parseMap(j, "m.tmj", map, error)) << error;
+    ASSERT_EQ(map.layers.size(), 3u);
+    const struct {
+        const char* name;
+        std::vector<std::string> groups;
+        bool visible;
+        const char* path;
+        float x, y;
+    } want[] = {
+        {"a", {}, true, "/layers/0", 15, 17},
+        {"b", {"outer", "inner"}, false, "/layers/1/layers/0/layers/0", 111, 220.5f},
+        {"c", {"outer"}, true, "/layers/1/layers/1", 100, 200},
+    };
+    for (std::size_t i = 0; i < map.layers.size(); ++i) {
+        const engine::tiled::Layer& l = map.layers[i];
+        SCOPED_TRACE(want[i].name);
+        EXPECT_EQ(l.name, want[i].name);
+        EXPECT_EQ(l.groups, want[i].groups);
+        EXPECT_EQ(l.visible, want[i].visible);
+        EXPECT_EQ(l.path, want[i].path);
+        EXPECT_EQ(l.objects[0].x, want[i].x);
+        EXPECT_EQ(l.objects[0].y, want[i].y);
+    }
+    EXPECT_EQ(map.object(2)->x, 111.0f);
+
+    // Groups nested past any real use are refused before they can exhaust the stack.
+    json deep = {{"type", "objectgroup"}, {"name", "leaf"}, {"objects", json::array()}};
+    for (int i = 0; i < 40; ++i)
+        deep = {{"type", "group"}, {"name", "g"}, {"layers", json::array({deep})}};
+    json nested = j;
+    nested["layers"] = json::array({deep});
+    EXPECT_FALSE(engine::tiled::parseMap(nested, "m.tmj", map, error));
+    EXPECT_TRUE(error.starts_with("m.tmj: /layers/0/layers/0/")) << error;
+    EXPECT_TRUE(error.ends_with(": groups nested deeper than 32")) << error;
+}
+
+// A map given by its path plays as its level, and so does every reload of it; a name found
+// nowhere names both places it was looked for.
+TEST_F(LevelImporterTest, AMapPathPlaysThatMapAndAnUnknownNameSaysWhereItLooked) {
+    const std::string data = TAMBERLO_SOURCE_DATA;
+    const fs::path dir = fs::temp_directory_path() / ("tamberlo-copy-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    json copy = json::parse(std::ifstream(data + "/levels/LA2.tmj"));
+    copy["layers"][0]["objects"][0]["name"] = "Marker";
+    std::ofstream(dir / "LA2.tmj") << copy.dump();
+
+    engine::SimOptions shipped;
+    std::string error;
+    ASSERT_TRUE(engine::resolveSceneArgument(data + "/levels/LA2.tmj", shipped, error)) << error;
+    EXPECT_EQ(shipped.scene, "LA2");
+    EXPECT_EQ(shipped.scenePath, "");  // the data folder's own map: loads by its name
+    EXPECT_EQ(fs::path(shipped.dataDir), fs::path(data).lexically_normal());
+
+    engine::SimOptions o;
+    o.dataDir = data;
+    o.frames = 1;
+    o.prefsPath = (dir / "prefs.json").string();
+    ASSERT_TRUE(engine::resolveSceneArgument((dir / "LA2.tmj").string(), o, error)) << error;
+    EXPECT_EQ(o.scene, "LA2");
+    {
+        engine::Simulation sim(o);
+        ASSERT_TRUE(sim.load(error)) << error;
+        EXPECT_NE(engine::Engine::get().find("Scenery/Marker"), nullptr);
+        engine::BuiltObjects again;  // what a retry loads
+        ASSERT_TRUE(engine::buildScene(data, "LA2", again, error)) << error;
+        EXPECT_EQ(again.roots[2]->transform().children()[0]->gameObject()->name, "Marker");
+    }
+    engine::BuiltObjects after;  // the run is over: the name is the data folder's map again
+    ASSERT_TRUE(engine::buildScene(data, "LA2", after, error)) << error;
+    EXPECT_NE(after.roots[2]->transform().children()[0]->gameObject()->name, "Marker");
+
+    engine::SimOptions unknown;
+    unknown.dataDir = data;
+    unknown.scene = "LX9";
+    unknown.prefsPath = o.prefsPath;
+    engine::Simulation sim(unknown);
+    EXPECT_FALSE(sim.load(error));
+    EXPECT_EQ(error, data + "/scenes/LX9.json: no scene \"LX9\" (nor " + data + "/levels/LX9.tmj)");
+    fs::remove_all(dir);
+}
+
+// Maps are kept in the form Tiled 1.8 saves, so that a designer's first save changes nothing:
+// keys and properties sorted by name, Tiled's indents, a list of objects broken after ", ".
+TEST(TiledMap, IsWrittenInTheFormTiledSaves) {
+    const std::string loose = R"({"width": 2, "layers": [{"name": "track", "objects": [{"id": 1,
+        "x": -5150.0, "y": 0.7, "polyline": [{"x": 0, "y": 0}, {"y": 1, "x": 2}],
+        "properties": [{"name": "speedX", "type": "float", "value": 1.5},
+                       {"name": "kinds", "type": "string", "value": "a\"b"}]}]}],
+        "tilesets": [], "infinite": false, "data": [1, 2]})";
+    const std::string tiled =
+        "{ \"data\":[1, 2],\n"
+        " \"infinite\":false,\n"
+        " \"layers\":[\n"
+        "        {\n"
+        "         \"name\":\"track\",\n"
+        "         \"objects\":[\n"
+        "                {\n"
+        "                 \"id\":1,\n"
+        "                 \"polyline\":[\n"
+        "                        {\n"
+        "                         \"x\":0,\n"
+        "                         \"y\":0\n"
+        "                        }, \n"
+        "                        {\n"
+        "                         \"x\":2,\n"
+        "                         \"y\":1\n"
+        "                        }],\n"
+        "                 \"properties\":[\n"
+        "                        {\n"
+        "                         \"name\":\"kinds\",\n"
+        "                         \"type\":\"string\",\n"
+        "                         \"value\":\"a\\\"b\"\n"
+        "                        }, \n"
+        "                        {\n"
+        "                         \"name\":\"speedX\",\n"
+        "                         \"type\":\"float\",\n"
+        "                         \"value\":1.5\n"
+        "                        }],\n"
+        "                 \"x\":-5150,\n"
+        "                 \"y\":0.7\n"
+        "                }]\n"
+        "        }],\n"
+        " \"tilesets\":[],\n"
+        " \"width\":2\n"
+        "}";
+    std::string out, error;
+    ASSERT_TRUE(engine::tiled::formatMap(loose, out, error)) << error;
+    EXPECT_EQ(out, tiled);
+    ASSERT_TRUE(engine::tiled::formatMap(tiled, out, error)) << error;
+    EXPECT_EQ(out, tiled);
+    out = "kept";
+    EXPECT_FALSE(engine::tiled::formatMap("{\"width\": }", out, error));
+    EXPECT_EQ(out, "kept");
+    EXPECT_FALSE(error.empty());
 }
 
 // The simulator refuses a broken map like a broken scene: exit 2, nothing written.

@@ -2,7 +2,9 @@
 // the numbers and the look of its own level and exactly three stars.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "game/Game.h"
@@ -43,6 +45,20 @@ TEST(LevelMaps, EveryCatalogueLevelIsAMapOfItsWorldWithThreeStars) {
         }
     }
     EXPECT_EQ(levels, 16);
+}
+
+// Tiled shows the designer the importer's own classes, properties, types and defaults.
+TEST(LevelMaps, TheTiledProjectsObjectTypesAreTheImportersTable) {
+    const auto project =
+        nlohmann::json::parse(std::ifstream(kData + "/levels/tamberlo.tiled-project"));
+    const std::string typesFile = project["objectTypesFile"].get<std::string>();
+    std::stringstream types;
+    types << std::ifstream(kData + "/levels/" + typesFile).rdbuf();
+    EXPECT_TRUE(types.str() == tiledObjectTypes())
+        << "data/levels/" << typesFile
+        << " is out of step with the importer: build/release/tamberlo-sim --tiled-types > "
+           "data/levels/"
+        << typesFile;
 }
 
 }  // namespace

@@ -157,6 +157,7 @@ int loadGame(const DesktopOptions& options, engine::Engine& engine, const DataFi
     registerGameComponents();
 
     if (!engine::audio().loadItems(options.dataDir + "/audio.json", error)) return fail(error);
+    if (!options.scenePath.empty()) engine::setSceneFile(options.scene, options.scenePath);
     if (!engine::buildScene(options.dataDir, options.scene, built, error)) return fail(error);
     if (!engine::prefs().open(
             options.prefsPath.empty() ? engine::Prefs::defaultPath() : options.prefsPath, &error))

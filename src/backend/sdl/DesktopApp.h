@@ -9,6 +9,7 @@ namespace backend {
 
 struct DesktopOptions {
     std::string scene;      // the first scene
+    std::string scenePath;  // read in place of the scene of that name, reloads included
     std::string dataDir;    // holds scenes/, templates/, shapes.json, audio_recipes.json
     std::string prefsPath;  // empty: the user's store
     int width = 1280;       // window size in points

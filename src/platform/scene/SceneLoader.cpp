@@ -570,24 +570,62 @@ void registerSceneImporter(const std::string& folder, const std::string& extensi
     sceneImporters().push_back({folder, extension, std::move(importer)});
 }
 
-bool buildScene(const std::string& dataDir, const std::string& sceneName, BuiltObjects& out,
-                std::string& error) {
-    const std::string file = dataDir + "/scenes/" + sceneName + ".json";
-    if (!validName(sceneName)) {
-        error = "invalid scene name " + inQuotes(sceneName);
-        return false;
-    }
+namespace {
+std::map<std::string, std::string>& sceneFiles() {
+    static std::map<std::string, std::string> files;
+    return files;
+}
+ResetHook sceneFilesReset([] { sceneFiles().clear(); });
+
+bool buildSceneFile(const std::string& file, const std::string& dataDir, BuiltObjects& out,
+                    std::string& error) {
     for (const ImporterEntry& e : sceneImporters()) {
-        const std::string mapFile = dataDir + "/" + e.folder + "/" + sceneName + e.extension;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(mapFile, ec)) continue;
+        if (!file.ends_with(e.extension)) continue;
         json imported;
-        if (!e.import(mapFile, dataDir, imported, error)) return false;
-        return buildSceneJson(imported, mapFile, dataDir, out, error);
+        if (!e.import(file, dataDir, imported, error)) return false;
+        return buildSceneJson(imported, file, dataDir, out, error);
     }
     json j;
     if (!readJsonFile(file, j, error)) return false;
     return buildSceneJson(j, file, dataDir, out, error);
+}
+}  // namespace
+
+void setSceneFile(const std::string& name, const std::string& file) {
+    if (file.empty())
+        sceneFiles().erase(name);
+    else
+        sceneFiles()[name] = file;
+}
+
+std::string sceneFile(const std::string& dataDir, const std::string& name) {
+    if (auto given = sceneFiles().find(name); given != sceneFiles().end()) return given->second;
+    for (const ImporterEntry& e : sceneImporters()) {
+        const std::string mapFile = dataDir + "/" + e.folder + "/" + name + e.extension;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(mapFile, ec)) return mapFile;
+    }
+    return dataDir + "/scenes/" + name + ".json";
+}
+
+bool buildScene(const std::string& dataDir, const std::string& sceneName, BuiltObjects& out,
+                std::string& error) {
+    if (!validName(sceneName)) {
+        error = "invalid scene name " + inQuotes(sceneName);
+        return false;
+    }
+    const std::string file = sceneFile(dataDir, sceneName);
+    std::error_code ec;
+    if (!sceneFiles().count(sceneName) && !std::filesystem::exists(file, ec)) {
+        std::string elsewhere;
+        for (const ImporterEntry& e : sceneImporters())
+            elsewhere += (elsewhere.empty() ? " (nor " : ", nor ") + dataDir + "/" + e.folder +
+                         "/" + sceneName + e.extension;
+        error =
+            file + ": no scene " + inQuotes(sceneName) + (elsewhere.empty() ? "" : elsewhere + ")");
+        return false;
+    }
+    return buildSceneFile(file, dataDir, out, error);
 }
 
 bool buildTemplate(const std::string& dataDir, const std::string& templateName, BuiltObjects& out,

@@ -64,6 +64,14 @@ using SceneImporter = std::function<bool(const std::string& file, const std::str
 void registerSceneImporter(const std::string& folder, const std::string& extension,
                            SceneImporter importer);
 
+// For this run, scene NAME is read from FILE wherever it is loaded, reloads included: a scene
+// file, or a file an importer reads (by its extension). An empty FILE forgets NAME; all are
+// forgotten when a new engine starts.
+void setSceneFile(const std::string& name, const std::string& file);
+// The file buildScene reads for scene NAME: that one, an importer's (DATA/FOLDER/NAME.EXTENSION)
+// when it exists, else DATA/scenes/NAME.json.
+std::string sceneFile(const std::string& dataDir, const std::string& name);
+
 // Builds a scene's objects without registering them. False with a message naming the file and
 // the JSON path of the first fault; nothing is built then.
 bool buildScene(const std::string& dataDir, const std::string& sceneName, BuiltObjects& out,

@@ -1,10 +1,14 @@
 #include "platform/scene/TiledMap.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "platform/scene/DataReader.h"
+#include "platform/scene/JsonFields.h"
 
 namespace engine::tiled {
 
@@ -148,20 +152,62 @@ bool object(const Value& j, std::set<int>& ids, Object& o) {
     return properties(j, o.properties);
 }
 
-bool layer(const Value& lj, std::set<int>& ids, Layer& out) {
+// What the group layers above a layer give it.
+struct Enclosing {
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+    bool visible = true;
+    std::vector<std::string> groups;
+};
+
+// Deeper than any map needs, shallow enough that hostile nesting cannot exhaust the stack.
+constexpr std::size_t kMaxGroupDepth = 32;
+
+bool layers(const Value& list, const Enclosing& above, std::set<int>& ids, std::vector<Layer>& out);
+
+bool layer(const Value& lj, const Enclosing& above, std::set<int>& ids, std::vector<Layer>& out) {
     if (!lj.expectObject()) return false;
-    out.path = lj.path();
-    if (!text(lj, "name", out.name, true) || !text(lj, "type", out.type, true) ||
-        !lj.optional("visible", out.visible))
+    Layer l;
+    l.path = lj.path();
+    Enclosing here = above;
+    if (!text(lj, "name", l.name, true) || !text(lj, "type", l.type, true) ||
+        !lj.optional("visible", l.visible))
         return false;
-    if (out.type != "objectgroup") return true;
-    if (!lj.has("objects")) return lj.fail("missing \"objects\"");
-    return lj["objects"].eachElement([&](std::size_t, const Value& oj) {
-        Object o;
-        if (!object(oj, ids, o)) return false;
-        out.objects.push_back(std::move(o));
-        return true;
-    });
+    float dx = 0.0f;
+    float dy = 0.0f;
+    if (!lj.optional("offsetx", dx) || !lj.optional("offsety", dy)) return false;
+    here.offsetX += dx;
+    here.offsetY += dy;
+    here.visible = above.visible && l.visible;
+    if (l.type == "group") {
+        if (above.groups.size() >= kMaxGroupDepth)
+            return lj.fail("groups nested deeper than " + std::to_string(kMaxGroupDepth));
+        here.groups.push_back(l.name);
+        if (!lj.has("layers")) return lj.fail("missing \"layers\"");
+        return layers(lj["layers"], here, ids, out);
+    }
+    l.visible = here.visible;
+    l.groups = above.groups;
+    if (l.type == "objectgroup") {
+        if (!lj.has("objects")) return lj.fail("missing \"objects\"");
+        const bool read = lj["objects"].eachElement([&](std::size_t, const Value& oj) {
+            Object o;
+            if (!object(oj, ids, o)) return false;
+            o.x += here.offsetX;
+            o.y += here.offsetY;
+            l.objects.push_back(std::move(o));
+            return true;
+        });
+        if (!read) return false;
+    }
+    out.push_back(std::move(l));
+    return true;
+}
+
+bool layers(const Value& list, const Enclosing& above, std::set<int>& ids,
+            std::vector<Layer>& out) {
+    return list.eachElement(
+        [&](std::size_t, const Value& lj) { return layer(lj, above, ids, out); });
 }
 
 bool map(const Value& j, Map& m) {
@@ -176,12 +222,7 @@ bool map(const Value& j, Map& m) {
     if (!properties(j, m.properties)) return false;
     if (!j.has("layers")) return j.fail("missing \"layers\"");
     std::set<int> ids;
-    return j["layers"].eachElement([&](std::size_t, const Value& lj) {
-        Layer l;
-        if (!layer(lj, ids, l)) return false;
-        m.layers.push_back(std::move(l));
-        return true;
-    });
+    return layers(j["layers"], Enclosing{}, ids, m.layers);
 }
 
 const Property* findProperty(const std::vector<Property>& list, const std::string& name) {
@@ -246,6 +287,125 @@ bool readMap(const std::string& path, Map& out, std::string& error) {
     data::Document doc;
     if (!doc.open(path)) return error = doc.error(), false;
     return read(doc, out, error);
+}
+
+// Tiled's writer ---------------------------------------------------------------------------------
+
+namespace {
+
+void writeString(const std::string& s, std::string& out) {
+    out += '"';
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    char code[8];
+                    std::snprintf(code, sizeof code, "\\u%04x", c);
+                    out += code;
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    out += '"';
+}
+
+void writeNumber(const json& j, std::string& out) {
+    if (j.is_number_integer()) {
+        out += j.dump();
+        return;
+    }
+    // Tiled holds numbers as doubles and writes the shortest text that reads back the same,
+    // a whole one without a fraction.
+    const double d = j.get<double>();
+    char text[32];
+    const auto end = std::abs(d) < 1e15 && std::floor(d) == d
+                         ? std::to_chars(text, text + sizeof text, static_cast<std::int64_t>(d)).ptr
+                         : std::to_chars(text, text + sizeof text, d).ptr;
+    out.append(text, end);
+}
+
+// Tiled's JSON writer: members and elements of depth d indented by 4 d spaces (members by one
+// more), a map's members one a line, a list's elements run together after ", ".
+void writeTiled(const json& j, int depth, std::string& out) {
+    const std::string indent(4 * depth, ' ');
+    if (j.is_object()) {
+        if (j.empty()) return void(out += "{}");
+        if (depth != 0) out += "\n" + indent;
+        out += '{';
+        bool first = true;
+        for (const auto& [key, value] : j.items()) {  // nlohmann keeps keys sorted
+            if (!first) out += ",";
+            if (!first || depth != 0) out += "\n";
+            out += indent + " ";
+            first = false;
+            writeString(key, out);
+            out += ':';
+            if (key == "properties" && value.is_array()) {
+                // Tiled keeps properties by name.
+                json sorted = value;
+                std::stable_sort(sorted.begin(), sorted.end(), [](const json& a, const json& b) {
+                    auto name = [](const json& p) {
+                        return p.is_object() && p.contains("name") && p["name"].is_string()
+                                   ? p["name"].get<std::string>()
+                                   : std::string();
+                    };
+                    return name(a) < name(b);
+                });
+                writeTiled(sorted, depth + 1, out);
+            } else {
+                writeTiled(value, depth + 1, out);
+            }
+        }
+        out += "\n" + indent + "}";
+    } else if (j.is_array()) {
+        if (j.empty()) return void(out += "[]");
+        out += '[';
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            if (i != 0) out += ", ";
+            writeTiled(j[i], depth + 1, out);
+        }
+        out += ']';
+    } else if (j.is_string()) {
+        writeString(j.get<std::string>(), out);
+    } else if (j.is_number()) {
+        writeNumber(j, out);
+    } else {
+        out += j.dump();  // true, false, null
+    }
+}
+
+}  // namespace
+
+bool formatMap(const std::string& text, std::string& out, std::string& error) {
+    json j;
+    if (!parseJson(text, j, error)) return false;
+    std::string written;
+    writeTiled(j, 0, written);
+    out = std::move(written);
+    return true;
 }
 
 }  // namespace engine::tiled

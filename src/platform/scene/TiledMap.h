@@ -5,7 +5,9 @@
 //
 //   { "orientation": "orthogonal", "width": 100, "height": 20, "tilewidth": 32, "tileheight": 32,
 //     "properties": [ PROPERTY, ... ],
-//     "layers": [ { "type": "objectgroup", "name": "track", "objects": [ OBJECT, ... ] }, ... ] }
+//     "layers": [ LAYER, ... ] }
+//   LAYER: { "type": "objectgroup", "name": "track", "visible": true, "offsetx": 0, "offsety": 0,
+//            "objects": [ OBJECT, ... ] }, or { "type": "group", "name": .., "layers": [..] }
 //   OBJECT: { "id": 7, "name": "Meadow", "type": "platform" (Tiled 1.9+: "class"), "x": 0, "y": 0,
 //             "rotation": 0, "visible": true, "polyline": [{"x": 0, "y": 0}, ...] | "polygon": [..]
 //             | "point": true | (a rectangle: "width", "height"), "properties": [ PROPERTY, ... ] }
@@ -55,12 +57,16 @@ struct Object {
     const Property* property(const std::string& name) const;
 };
 
+// Group layers are not kept as such: each layer inside one is listed with the names of the groups
+// above it, its offset and those of its groups applied to its objects' x and y, and hidden when
+// any of them is, which is where and whether Tiled shows it.
 struct Layer {
     std::string name;
-    std::string type;  // "objectgroup", "tilelayer", "imagelayer", "group"
+    std::string type;  // "objectgroup", "tilelayer", "imagelayer"
     bool visible = true;
-    std::vector<Object> objects;  // object layers only
-    std::string path;             // its JSON path in the file, for messages
+    std::vector<std::string> groups;  // the group layers it sits in, outermost first
+    std::vector<Object> objects;      // object layers only
+    std::string path;                 // its JSON path in the file, for messages
 };
 
 struct Map {
@@ -83,5 +89,10 @@ const char* typeName(Property::Type type);
 bool readMap(const std::string& path, Map& out, std::string& error);
 // The same from JSON in memory; fileLabel names it in messages.
 bool parseMap(const nlohmann::json& j, const std::string& fileLabel, Map& out, std::string& error);
+
+// The text of a map as Tiled 1.8 saves it: keys sorted, properties sorted by name, four spaces of
+// indent a level, no newline at the end. False with "JSON-PATH: message" when it is not JSON;
+// out is left alone then.
+bool formatMap(const std::string& text, std::string& out, std::string& error);
 
 }  // namespace engine::tiled

@@ -162,7 +162,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"TemplateCycle", "templates/Loop.json", "/template: template cycle: Loop -> Loop"},
         BadScene{"MissingRef", "scenes/MissingRef.json",
                  "/objects/0/children/0/components/0/target: no object \"Level/Nope\""},
-        BadScene{"Absent", "scenes/Absent.json", "cannot be read"},
         // Faults of the JSON text itself, with the path of the value being read.
         BadScene{"HugeNumber", "scenes/HugeNumber.json",
                  "/objects/0/components/0/speed: number out of range: 1e400"},
@@ -175,6 +174,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "/objects/0/components/0/kinds/1: not JSON: parse error at line 2, column 1: "
                  "syntax error while parsing value - unexpected end of input; expected '[', '{', "
                  "or a literal"}));
+
+// The places of level maps are named too once their importer is registered (the level tests).
+TEST_F(SceneLoader, AnUnknownSceneNamesWhereItWasLookedFor) {
+    std::string error;
+    EXPECT_FALSE(engine_.loadSceneNow("Absent", engine::LoadSceneMode::Single, &error));
+    EXPECT_TRUE(error.starts_with(kFixtures + "/scenes/Absent.json: no scene \"Absent\"")) << error;
+}
 
 TEST_F(SceneLoader, ABrokenTemplateIsNamedWhereverItIsUsed) {
     engine::BuiltObjects built;
