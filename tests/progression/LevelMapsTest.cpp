@@ -2,6 +2,7 @@
 // the numbers and the look of its own level and exactly three stars.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -45,6 +46,18 @@ TEST(LevelMaps, EveryCatalogueLevelIsAMapOfItsWorldWithThreeStars) {
         }
     }
     EXPECT_EQ(levels, 16);
+}
+
+// Kept as Tiled saves them, so that a designer's save changes only what the designer changed.
+TEST(LevelMaps, AreInTheFormTiledSavesThemIn) {
+    for (const auto& e : std::filesystem::directory_iterator(kData + "/levels")) {
+        if (e.path().extension() != ".tmj") continue;
+        std::stringstream text;
+        text << std::ifstream(e.path()).rdbuf();
+        std::string out, error;
+        ASSERT_TRUE(engine::tiled::formatMap(text.str(), out, error)) << e.path() << ": " << error;
+        EXPECT_TRUE(out == text.str()) << e.path() << " is out of form: ./tamberlo format FILE";
+    }
 }
 
 // Tiled shows the designer the importer's own classes, properties, types and defaults.
