@@ -8,6 +8,7 @@
 #include "platform/core/Reset.h"
 #include "platform/media/Input.h"
 #include "platform/scene/SceneLoader.h"
+#include "toolkit/DebugLog.h"
 #include "ui/debug/DebugPanel.h"
 #include "ui/legacy/UIController.h"
 
@@ -15,6 +16,7 @@ bool DebugOverlayKey::open = false;
 
 namespace {
 engine::ResetHook resetOverlay([] { DebugOverlayKey::open = false; });
+
 }  // namespace
 
 void DebugOverlayKey::describe(engine::FieldVisitor& v) {
@@ -36,7 +38,18 @@ void DebugOverlayKey::onDestroy() {
     if (engine::GameObject* o = made_.get()) engine::destroy(o);
 }
 
+// The developer's counters and log viewer open and close with the panel; they outlive scene
+// loads, so they are made once and only shown or hidden here.
+static void showDiagnostics(bool on) {
+    if (on) {
+        if (engine::GameObject* d = Orvik::createDiagnostics()) d->setActive(true);
+    } else if (Orvik::DebugLogManager* m = Orvik::DebugLogManager::Registered()) {
+        m->gameObject()->setActive(false);
+    }
+}
+
 void DebugOverlayKey::show(bool on) {
+    showDiagnostics(on);
     if (engine::GameObject* o = made_.get()) {
         o->setActive(on);
         return;

@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/interface/Interface.h"
 #include "platform/scene/Fields.h"
+#include "presentation/FramerateSuperHero.h"
 #include "ui/debug/DebugOverlay.h"
 #include "ui/legacy/UIController.h"
 
@@ -132,7 +133,13 @@ void DebugPanel::start() {
 
 std::string DebugPanel::fpsText(float unscaledDeltaTime) {
     const int fps = unscaledDeltaTime > 0.0f ? static_cast<int>(1.0f / unscaledDeltaTime) : 0;
-    return std::to_string(fps) + "(L" + std::to_string(shedLevel ? shedLevel() : 0) + ")";
+    int level = 0;
+    if (shedLevel) {
+        level = shedLevel();
+    } else if (const FramerateSuperHero* guard = engine::findObjectOfType<FramerateSuperHero>()) {
+        level = guard->deactivateLevel;  // how much the frame-rate guard has shed
+    }
+    return std::to_string(fps) + "(L" + std::to_string(level) + ")";
 }
 
 void DebugPanel::update() {
