@@ -136,8 +136,10 @@ std::string DebugPanel::fpsText(float unscaledDeltaTime) {
     int level = 0;
     if (shedLevel) {
         level = shedLevel();
-    } else if (const FramerateSuperHero* guard = engine::findObjectOfType<FramerateSuperHero>()) {
-        level = guard->deactivateLevel;  // how much the frame-rate guard has shed
+    } else if (engine::Engine::exists()) {
+        // How much the frame-rate guard has shed.
+        if (const auto* guard = engine::findObjectOfType<FramerateSuperHero>())
+            level = guard->deactivateLevel;
     }
     return std::to_string(fps) + "(L" + std::to_string(level) + ")";
 }
