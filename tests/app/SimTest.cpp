@@ -317,7 +317,8 @@ TEST(SimProgram, BadCommandLinesAndTapFilesExitTwo) {
 
 TEST(SimProgram, EchoesTheLogWithLevels) {
     TempDir dir;
-    const std::string prefs = dir.file("prefs.json", "garbage");  // the store warns about it
+    // A store under a file cannot be looked at: the store warns and starts from defaults.
+    const std::string prefs = dir.file("notAFolder", "") + "/prefs.json";
     const SimRun r = runSim(dir, "--scene Demo --frames 1 --log --prefs '" + prefs + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.err, ::testing::StartsWith("warning: Prefs: " + prefs));
