@@ -2,8 +2,10 @@
 // 2 bad command line or data, 3 no display.
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <limits>
 #include <regex>
 
+#include "NumberOptions.h"
 #include "backend/sdl/DesktopApp.h"
 #include "platform/Simulation.h"
 
@@ -35,13 +37,15 @@ int main(int argc, char** argv) {
     app.add_option("--size", size, "Window size in points, WxH (default 1280x720)");
     app.add_flag("--fullscreen", options.fullscreen, "Start in full screen");
     app.add_option("--frames", options.frames, "Quit after this many frames")
-        ->check(CLI::PositiveNumber);
+        ->check(app::wholeNumber(std::numeric_limits<int>::max()) & CLI::PositiveNumber);
     app.add_option("--taps", options.tapsPath,
                    "Scripted touch events, one \"frame fingerId x y phase\" per line, as "
                    "tamberlo-sim reads them");
     app.add_option("--screenshot", options.screenshot,
-                   "Save the last frame as a PNG on the way out");
-    auto* seedOption = app.add_option("--seed", seed, "Seed of the random generator");
+                   "Save the last frame as a PNG on the way out")
+        ->check(app::fileToWrite());
+    auto* seedOption = app.add_option("--seed", seed, "Seed of the random generator")
+                           ->check(app::wholeNumber(std::numeric_limits<std::uint64_t>::max()));
     app.add_flag("--log", options.echoLog, "Print every log line to standard error");
     app.add_flag("--summary", options.summary, "Print what was run and drawn as JSON at the end");
     try {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "NumberOptions.h"
 #include "game/Game.h"
 #include "platform/Simulation.h"
 #include "platform/scene/SceneFormat.h"
@@ -67,15 +68,9 @@ CLI::Option* addOptions(CLI::App& app, Arguments& a) {
     CLI::Option* frames = app.add_option("--frames", a.options.frames,
                                          "Frames of 1/60 s to run (default 600; with --until-end, "
                                          "at most 30 minutes of frames)")
-                              ->check(CLI::Range(0, std::numeric_limits<int>::max()));
-    // Digits only: the parser would otherwise turn "-1" into 2^64 - 1.
+                              ->check(app::wholeNumber(std::numeric_limits<int>::max()));
     app.add_option("--seed", a.options.seed, "Seed of the random generator (default 1)")
-        ->check(CLI::Validator(
-            [](const std::string& s) {
-                const bool digits = !s.empty() && s.find_first_not_of("0123456789") == s.npos;
-                return digits ? std::string() : "a whole number from 0 was expected";
-            },
-            "UINT"));
+        ->check(app::wholeNumber(std::numeric_limits<std::uint64_t>::max()));
     app.add_option("--prefs", a.options.prefsPath, "Preference file (default: the user's store)");
     app.add_option("--taps", a.options.tapsPath,
                    "Touch events, one \"frame fingerId x y phase\" per line (first frame: 1; "
@@ -88,7 +83,8 @@ CLI::Option* addOptions(CLI::App& app, Arguments& a) {
 #ifdef TAMBERLO_HAVE_SDL
     app.add_option("--screenshot", a.screenshot,
                    "Save the frame the run ends on, canvases included, as a PNG (software drawing, "
-                   "no display)");
+                   "no display)")
+        ->check(app::fileToWrite());
 #endif
     app.add_option("--size", a.size,
                    "Screen size in pixels, as W H or WxH: the canvases are laid out on it and the "
