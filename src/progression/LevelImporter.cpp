@@ -1,13 +1,18 @@
 #include "progression/LevelImporter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/DataReader.h"
+#include "platform/scene/JsonFields.h"
 #include "platform/scene/SceneLoader.h"
 
 using engine::Vec2;
@@ -93,9 +98,10 @@ class Importer {
     bool run(json& scene) {
         json frame;
         json backdrop;
-        if (!mapProperties(frame, backdrop)) return false;
+        if (!inRange() || !mapProperties(frame, backdrop)) return false;
         // Every object's id is known before links are followed.
         for (const auto& layer : map_.layers) {
+            for (const Object& o : layer.objects) byId_[o.id] = &o;
             bool known = false;
             for (const char* name : kLayers) known = known || layer.name == name;
             if (!known)
@@ -156,6 +162,54 @@ class Importer {
     }
 
   private:
+    // Values the scene could not hold, refused here where the designer can find them.
+    bool inRange() {
+        if (!propertiesInRange(map_.properties, nullptr)) return false;
+        for (const auto& layer : map_.layers) {
+            for (const Object& o : layer.objects) {
+                const std::pair<const char*, float> fields[] = {
+                    {"x", o.x}, {"y", o.y}, {"width", o.width}, {"height", o.height}};
+                for (const auto& [name, value] : fields)
+                    if (!(std::fabs(value) <= engine::kMaxCoordinate))
+                        return fail(o, std::string(name) + ": " + beyond(value));
+                const char* list = o.shape == Object::Shape::Polygon ? "polygon" : "polyline";
+                for (std::size_t i = 0; i < o.points.size(); ++i) {
+                    const Vec2 p{o.x + o.points[i].x, o.y + o.points[i].y};
+                    if (!(std::max(std::fabs(p.x), std::fabs(p.y)) <= engine::kMaxCoordinate))
+                        return fail(o.path + "/" + list + "/" + std::to_string(i),
+                                    "object " + std::to_string(o.id) + ": " + list + " point " +
+                                        std::to_string(i) + ": " + beyond(p.x, p.y));
+                }
+                if (!propertiesInRange(o.properties, &o)) return false;
+            }
+        }
+        return true;
+    }
+    bool propertiesInRange(const std::vector<Property>& list, const Object* o) {
+        for (const Property& p : list) {
+            if (p.type == PT::Int && (p.integer < INT32_MIN || p.integer > INT32_MAX))
+                return failProperty(o, p.name, std::to_string(p.integer) + " is beyond 32 bits");
+            if (p.type == PT::Float && !(std::fabs(p.number) <= engine::kMaxCoordinate))
+                return failProperty(o, p.name, beyond(p.number));
+        }
+        return true;
+    }
+    static std::string beyond(float value) {
+        std::ostringstream text;
+        text << value << beyondLimit();
+        return text.str();
+    }
+    static std::string beyond(float x, float y) {
+        std::ostringstream text;
+        text << "(" << x << ", " << y << ")" << beyondLimit();
+        return text.str();
+    }
+    static std::string beyondLimit() {
+        std::ostringstream text;
+        text << " is beyond the largest value a level may hold (" << engine::kMaxCoordinate << ")";
+        return text.str();
+    }
+
     bool fail(const std::string& path, const std::string& what) {
         if (error_.empty()) error_ = file_ + ": " + (path.empty() ? "/" : path) + ": " + what;
         return false;
@@ -372,7 +426,8 @@ class Importer {
         for (const char* side : {"left", "right"}) {
             const Property* p = o.property(side);
             if (!p || p->integer == 0) continue;
-            const Object* target = map_.object(static_cast<int>(p->integer));
+            const auto found = byId_.find(p->integer);
+            const Object* target = found == byId_.end() ? nullptr : found->second;
             if (!target) return failProperty(&o, side, "no object " + std::to_string(p->integer));
             if (target->type != "platform")
                 return failProperty(&o, side,
@@ -496,6 +551,7 @@ class Importer {
     std::string error_;
     std::set<std::string> names_;
     std::map<int, std::string> pathOf_;
+    std::unordered_map<std::int64_t, const Object*> byId_;  // links are looked up by id
     bool shapesRead_ = false;
     bool haveShapes_ = false;
     std::set<std::string> shapes_;

@@ -579,8 +579,9 @@ bool buildScene(const std::string& dataDir, const std::string& sceneName, BuiltO
     }
     for (const ImporterEntry& e : sceneImporters()) {
         const std::string mapFile = dataDir + "/" + e.folder + "/" + sceneName + e.extension;
+        // A map that is there but is no file is refused by its reader, which says what it is.
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(mapFile, ec)) continue;
+        if (!std::filesystem::exists(mapFile, ec)) continue;
         json imported;
         if (!e.import(mapFile, dataDir, imported, error)) return false;
         return buildSceneJson(imported, mapFile, dataDir, out, error);

@@ -268,6 +268,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "/objects/0/components/0/flag: expected true or false, found a number"},
         BadJson{OBJ(R"({"type": "Probe", "speed": 1e39})"),
                 "/objects/0/components/0/speed: out of range for a 32-bit float: 1e+39"},
+        // Coordinates a float holds but no level could: one of them would size the track grid.
+        BadJson{R"({"objects": [{"name": "A", "position": [0, -1e15]}]})",
+                "/objects/0/position: beyond the largest coordinate a scene may hold (1e+07): "
+                "[0,-1e+15]"},
+        BadJson{OBJ(R"({"type": "Probe", "point": [3e38, 0]})"),
+                "/objects/0/components/0/point: beyond the largest coordinate a scene may hold "
+                "(1e+07): [3e+38,0]"},
         BadJson{OBJ(R"({"type": "Probe", "spawn": "Nope"})"),
                 "/objects/0/components/0/spawn: no template \"Nope\" (" TAMBERLO_FIXTURES
                 "/templates/Nope.json: cannot be read)"},
