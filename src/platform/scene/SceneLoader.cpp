@@ -252,7 +252,14 @@ class Builder {
             return nullptr;
         }
         if (j.contains("template")) return instance(j, path, ctx, parent);
-
+        if (objects_.size() >= kMaxBuiltObjects) {
+            std::string chain;
+            for (const auto& s : stack_) chain += (chain.empty() ? "" : " -> ") + s;
+            fail(ctx, path,
+                 "more than " + std::to_string(kMaxBuiltObjects) + " objects" +
+                     (chain.empty() ? "" : " (templates placing each other: " + chain + ")"));
+            return nullptr;
+        }
         objects_.push_back(std::make_unique<GameObject>("GameObject"));
         GameObject* o = objects_.back().get();
         if (parent) o->transform().setParent(parent, false);
