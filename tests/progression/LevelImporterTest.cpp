@@ -207,6 +207,40 @@ TEST_F(LevelImporterTest, RefusesValuesBeyondAnyLevelNamingTheObjectAndTheProper
     }
 }
 
+// Links are found by id and by path without a walk over every platform for each: 40,000 linked
+// platforms would cost billions of comparisons that way.
+TEST_F(LevelImporterTest, ImportsAndBuildsFortyThousandLinkedPlatforms) {
+    std::ifstream in(mapFile("Good"));
+    json map = json::parse(in);
+    constexpr int kPlatforms = 40'000;
+    json platforms = json::array();
+    for (int id = 1; id <= kPlatforms; ++id) {
+        json props = json::array({{{"name", "kinds"}, {"type", "string"}, {"value", "wood"}}});
+        if (id < kPlatforms)
+            props.push_back({{"name", "right"}, {"type", "object"}, {"value", id + 1}});
+        platforms.push_back(
+            {{"id", id},
+             {"name", ""},
+             {"type", "platform"},
+             {"x", id * 10},
+             {"y", 0},
+             {"polyline", json::array({{{"x", 0}, {"y", 0}}, {{"x", 8}, {"y", 0}}})},
+             {"properties", props}});
+    }
+    map["layers"] =
+        json::array({{{"type", "objectgroup"}, {"name", "track"}, {"objects", platforms}}});
+    engine::tiled::Map parsed;
+    std::string error;
+    ASSERT_TRUE(engine::tiled::parseMap(map, "m.tmj", parsed, error)) << error;
+    json scene;
+    ASSERT_TRUE(importLevel(parsed, "m.tmj", kDir, scene, error)) << error;
+    ASSERT_TRUE(engine::buildSceneJson(scene, "m.tmj", kDir, built, error)) << error;
+    std::size_t linked = 0;
+    for (const auto& o : built.objects)
+        if (auto* p = o->getComponent<PlatformComponent>(); p && p->right.get()) ++linked;
+    EXPECT_EQ(linked, kPlatforms - 1u);
+}
+
 TEST(TiledMap, RefusesNumbersAFloatCannotHoldAndReadsTiled19Classes) {
     const std::string text = R"({"orientation": "orthogonal", "width": 2, "height": 2,
         "tilewidth": 32, "tileheight": 32, "layers": [{"type": "objectgroup", "name": "track",

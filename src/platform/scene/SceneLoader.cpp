@@ -432,12 +432,12 @@ class Builder {
 
     // References ----------------------------------------------------------------------------
 
-    GameObject* findPath(std::size_t ctx, const std::string& path) const {
+    GameObject* findPath(std::size_t ctx, const std::string& path) {
         const Context& c = contexts_[ctx];
         if (c.isTemplate) {
             if (path == ".") return c.base;
             const std::string rel = path.starts_with("./") ? path.substr(2) : path;
-            Transform* t = c.base ? c.base->transform().find(rel) : nullptr;
+            Transform* t = c.base ? lookup_.find(c.base->transform(), rel) : nullptr;
             return t ? t->gameObject() : nullptr;
         }
         const auto slash = path.find('/');
@@ -445,7 +445,7 @@ class Builder {
         for (GameObject* root : c.roots) {
             if (root->name != head) continue;
             if (slash == std::string::npos) return root;
-            if (Transform* t = root->transform().find(path.substr(slash + 1)))
+            if (Transform* t = lookup_.find(root->transform(), path.substr(slash + 1)))
                 return t->gameObject();
         }
         return nullptr;
@@ -491,6 +491,8 @@ class Builder {
     }
 
     bool resolveReferences() {
+        // Names and places are settled by now; lookups may be kept until the next build step.
+        lookup_.clear();
         for (auto& p : pending_) {
             auto& r = p.ref;
             if (!r.isList) {
@@ -528,6 +530,7 @@ class Builder {
     };
     std::vector<Check> checks_;
     std::vector<std::string> stack_;  // templates being built, for cycles
+    ChildLookup lookup_;              // references' paths, while they are resolved
     std::string error_;
 };
 
