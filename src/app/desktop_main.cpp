@@ -33,7 +33,9 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--data", options.dataDir, "Data folder (default: the program's own data/)")
         ->check(CLI::ExistingDirectory);
-    app.add_option("--prefs", options.prefsPath, "Preference file (default: the user's store)");
+    app.add_option("--prefs", options.prefsPath,
+                   "Preference file (default: the user's store); a file that is not one is refused "
+                   "and left as it is");
     app.add_option("--size", size, "Window size in points, WxH (default 1280x720)");
     app.add_flag("--fullscreen", options.fullscreen, "Start in full screen");
     app.add_option("--frames", options.frames, "Quit after this many frames")

@@ -71,7 +71,9 @@ CLI::Option* addOptions(CLI::App& app, Arguments& a) {
                               ->check(app::wholeNumber(std::numeric_limits<int>::max()));
     app.add_option("--seed", a.options.seed, "Seed of the random generator (default 1)")
         ->check(app::wholeNumber(std::numeric_limits<std::uint64_t>::max()));
-    app.add_option("--prefs", a.options.prefsPath, "Preference file (default: the user's store)");
+    app.add_option("--prefs", a.options.prefsPath,
+                   "Preference file (default: the user's store); a file that is not one is refused "
+                   "and left as it is");
     app.add_option("--taps", a.options.tapsPath,
                    "Touch events, one \"frame fingerId x y phase\" per line (first frame: 1; "
                    "phase: began, moved, stationary, ended or canceled). A touch that begins on "
