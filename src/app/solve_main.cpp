@@ -308,8 +308,9 @@ std::string goalHelp() {
     return help + "; default " + solver::Options{}.goal;
 }
 
-// The replay can be written: its folder is one we may write, or can be made in one.
-bool writableReplay(const std::string& dir, const std::string& name, std::string& error) {
+// A file the program writes at its end can be: its folder is one we may write, or can be made
+// in one.
+bool writableFileIn(const std::string& dir, const std::string& name, std::string& error) {
     std::error_code ec;
     fs::path existing = fs::absolute(dir, ec);
     while (!fs::exists(existing, ec) && existing.has_relative_path())
@@ -372,8 +373,12 @@ int main(int argc, char** argv) {
         docDir = (fs::path(options.dataDir) / ".." / "doc").lexically_normal().string();
     // Before a search of minutes, not after it.
     std::string error;
-    if (!doReport && !writableReplay(outDir, level + "-" + options.goal + ".taps", error)) {
+    if (!doReport && !writableFileIn(outDir, level + "-" + options.goal + ".taps", error)) {
         std::cerr << "tamberlo-solve: --out: " << error << '\n';
+        return 2;
+    }
+    if (doReport && !writableFileIn(docDir, "levels.md", error)) {
+        std::cerr << "tamberlo-solve: --doc: " << error << '\n';
         return 2;
     }
     registerGameComponents();

@@ -138,6 +138,7 @@ TEST(SolveProgram, BadInputExitsWithAMessageAndWritesNothing) {
         // Refused before the search, not after it.
         {"LA1 --goal win --out /dev/null/replays", "--out: /dev/null/replays: cannot be written"},
         {"LA1 --goal win --out '" + aFile.string() + "'", "--out: " + aFile.string()},
+        {"--report --doc '" + aFile.string() + "'", "--doc: " + aFile.string()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
