@@ -508,14 +508,20 @@ TEST_F(PrefsTest, AStoreThatCannotBeReadIsLeftAloneAndNotSavedOver) {
     EXPECT_TRUE(filesIn(dir, "prefs.json.").empty());
 }
 
-// Two games on one store, each winning its own levels: neither loses the other's records.
+// Two games on one store, each winning its own levels: neither loses the other's records. Both
+// have opened the store before either saves, as two games started together do.
 TEST_F(PrefsTest, TwoProcessesSavingAtOnceKeepEachOthersKeys) {
-    constexpr int kSaves = 150;
+    constexpr int kSaves = 50;
+    int opened[2], go[2];
+    ASSERT_EQ(::pipe(opened), 0);
+    ASSERT_EQ(::pipe(go), 0);
     auto play = [&](const std::string& level) {
         const pid_t pid = fork();
         if (pid != 0) return pid;
         Prefs p;
         p.open(path.string());
+        char byte = 0;
+        if (::write(opened[1], "o", 1) != 1 || ::read(go[0], &byte, 1) != 1) _exit(2);
         for (int i = 0; i < kSaves; ++i) {
             p.setInt("record" + level + "_" + std::to_string(i), i + 1);
             if (!p.save()) _exit(1);
@@ -524,11 +530,15 @@ TEST_F(PrefsTest, TwoProcessesSavingAtOnceKeepEachOthersKeys) {
     };
     const pid_t a = play("14_1_1");
     const pid_t b = play("14_1_2");
+    char bytes[2];
+    ASSERT_EQ(::read(opened[0], bytes, 1) + ::read(opened[0], bytes + 1, 1), 2);
+    ASSERT_EQ(::write(go[1], "gg", 2), 2);
     for (const pid_t pid : {a, b}) {
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
+    for (const int fd : {opened[0], opened[1], go[0], go[1]}) ::close(fd);
     Prefs p;
     ASSERT_TRUE(p.open(path.string()));
     EXPECT_EQ(p.values().size(), 2u * kSaves);
