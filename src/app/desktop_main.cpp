@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     app.add_option("--size", size, "Window size in points, WxH (default 1280x720)");
     app.add_flag("--fullscreen", options.fullscreen, "Start in full screen");
     app.add_option("--frames", options.frames, "Quit after this many frames")
-        ->check(app::wholeNumber(std::numeric_limits<int>::max()) & CLI::PositiveNumber);
+        ->check(app::wholeNumber(1, std::numeric_limits<int>::max()));
     app.add_option("--taps", options.tapsPath,
                    "Scripted touch events, one \"frame fingerId x y phase\" per line, as "
                    "tamberlo-sim reads them");
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
                    "Save the last frame as a PNG on the way out")
         ->check(app::fileToWrite());
     auto* seedOption = app.add_option("--seed", seed, "Seed of the random generator")
-                           ->check(app::wholeNumber(std::numeric_limits<std::uint64_t>::max()));
+                           ->check(app::wholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
     app.add_flag("--log", options.echoLog, "Print every log line to standard error");
     app.add_flag("--summary", options.summary, "Print what was run and drawn as JSON at the end");
     try {

@@ -68,9 +68,9 @@ CLI::Option* addOptions(CLI::App& app, Arguments& a) {
     CLI::Option* frames = app.add_option("--frames", a.options.frames,
                                          "Frames of 1/60 s to run (default 600; with --until-end, "
                                          "at most 30 minutes of frames)")
-                              ->check(app::wholeNumber(std::numeric_limits<int>::max()));
+                              ->check(app::wholeNumber(0, std::numeric_limits<int>::max()));
     app.add_option("--seed", a.options.seed, "Seed of the random generator (default 1)")
-        ->check(app::wholeNumber(std::numeric_limits<std::uint64_t>::max()));
+        ->check(app::wholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
     app.add_option("--prefs", a.options.prefsPath,
                    "Preference file (default: the user's store); a file that is not one is refused "
                    "and left as it is");
