@@ -162,7 +162,10 @@ class Importer {
     }
 
   private:
-    // Values the scene could not hold, refused here where the designer can find them.
+    // Values the scene could not hold, refused here where the designer can find them: a quarter
+    // of the scene's own limit, so that a point rotated about its object stays within it too.
+    static constexpr float kMaxValue = engine::kMaxCoordinate / 4;
+
     bool inRange() {
         if (!propertiesInRange(map_.properties, nullptr)) return false;
         for (const auto& layer : map_.layers) {
@@ -170,15 +173,22 @@ class Importer {
                 const std::pair<const char*, float> fields[] = {
                     {"x", o.x}, {"y", o.y}, {"width", o.width}, {"height", o.height}};
                 for (const auto& [name, value] : fields)
-                    if (!(std::fabs(value) <= engine::kMaxCoordinate))
+                    if (!(std::fabs(value) <= kMaxValue))
                         return fail(o, std::string(name) + ": " + beyond(value));
                 const char* list = o.shape == Object::Shape::Polygon ? "polygon" : "polyline";
+                const auto failPoint = [&](std::size_t i, const std::string& why) {
+                    const std::string n = std::to_string(i);
+                    return fail(o.path + "/" + list + "/" + n, "object " + std::to_string(o.id) +
+                                                                   ": " + list + " point " + n +
+                                                                   ": " + why);
+                };
                 for (std::size_t i = 0; i < o.points.size(); ++i) {
-                    const Vec2 p{o.x + o.points[i].x, o.y + o.points[i].y};
-                    if (!(std::max(std::fabs(p.x), std::fabs(p.y)) <= engine::kMaxCoordinate))
-                        return fail(o.path + "/" + list + "/" + std::to_string(i),
-                                    "object " + std::to_string(o.id) + ": " + list + " point " +
-                                        std::to_string(i) + ": " + beyond(p.x, p.y));
+                    const Vec2 r = o.points[i];  // as the scene holds it, about the object
+                    const Vec2 p{o.x + r.x, o.y + r.y};
+                    if (!(std::max(std::fabs(p.x), std::fabs(p.y)) <= kMaxValue))
+                        return failPoint(i, beyond(p.x, p.y));
+                    if (!(std::max(std::fabs(r.x), std::fabs(r.y)) <= kMaxValue))
+                        return failPoint(i, beyond(r.x, r.y, " from its object"));
                 }
                 if (!propertiesInRange(o.properties, &o)) return false;
             }
@@ -189,7 +199,7 @@ class Importer {
         for (const Property& p : list) {
             if (p.type == PT::Int && (p.integer < INT32_MIN || p.integer > INT32_MAX))
                 return failProperty(o, p.name, std::to_string(p.integer) + " is beyond 32 bits");
-            if (p.type == PT::Float && !(std::fabs(p.number) <= engine::kMaxCoordinate))
+            if (p.type == PT::Float && !(std::fabs(p.number) <= kMaxValue))
                 return failProperty(o, p.name, beyond(p.number));
         }
         return true;
@@ -199,14 +209,14 @@ class Importer {
         text << value << beyondLimit();
         return text.str();
     }
-    static std::string beyond(float x, float y) {
+    static std::string beyond(float x, float y, const char* from = "") {
         std::ostringstream text;
-        text << "(" << x << ", " << y << ")" << beyondLimit();
+        text << "(" << x << ", " << y << ")" << from << beyondLimit();
         return text.str();
     }
     static std::string beyondLimit() {
         std::ostringstream text;
-        text << " is beyond the largest value a level may hold (" << engine::kMaxCoordinate << ")";
+        text << " is beyond the largest value a level may hold (" << kMaxValue << ")";
         return text.str();
     }
 

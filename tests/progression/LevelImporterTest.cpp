@@ -179,10 +179,18 @@ TEST_F(LevelImporterTest, RefusesValuesBeyondAnyLevelNamingTheObjectAndTheProper
         {"far polyline point",
          [](json& m) { m["layers"][0]["objects"][0]["polyline"][1]["y"] = -1e15; },
          "/layers/0/objects/0/polyline/1: object 1: polyline point 1: (-4700, -1e+15) is beyond "
-         "the largest value a level may hold (1e+07)"},
+         "the largest value a level may hold (2.5e+06)"},
+        // Within the bounds, but not as a point about an object that far the other way.
+        {"point far from its object",
+         [](json& m) {
+             m["layers"][0]["objects"][0]["x"] = -2e6;
+             m["layers"][0]["objects"][0]["polyline"][1]["x"] = 3e6;
+         },
+         "/layers/0/objects/0/polyline/1: object 1: polyline point 1: (3e+06, 0) from its object "
+         "is beyond the largest value a level may hold (2.5e+06)"},
         {"far star", [](json& m) { m["layers"][1]["objects"][0]["x"] = 3e38; },
          "/layers/1/objects/0: object 7: x: 3e+38 is beyond the largest value a level may hold "
-         "(1e+07)"},
+         "(2.5e+06)"},
         {"order beyond 32 bits",
          [](json& m) {
              m["layers"][2]["objects"][0]["properties"].push_back(
