@@ -30,6 +30,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         (std::filesystem::temp_directory_path() / "tamberlo-fuzz-play-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     scratch = pattern;
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(scratch, ec);
+    });
     std::string error;
     // Skip the intro, then jump each runner now and then once the run has begun.
     const std::string taps =
