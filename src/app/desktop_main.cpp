@@ -2,7 +2,9 @@
 // 2 bad command line or data, 3 no display.
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <limits>
 
+#include "NumberOptions.h"
 #include "backend/sdl/DesktopApp.h"
 #include "game/Game.h"
 #include "platform/CommandLine.h"
@@ -38,7 +40,9 @@ int main(int argc, char** argv) {
            "Data folder (default: beside the program, installed with it, else tamberlo/ in the XDG "
            "data folders)")
         ->check(CLI::ExistingDirectory);
-    app.add_option("--prefs", options.prefsPath, "Preference file (default: the user's store)");
+    app.add_option("--prefs", options.prefsPath,
+                   "Preference file (default: the user's store); a file that is not one is refused "
+                   "and left as it is");
     app.add_option("--size", size, "Window size in points, WxH (default 1280x720)");
     app.add_flag("--fullscreen", options.fullscreen,
                  "Start in full screen (default: as the game was left)");
@@ -46,13 +50,15 @@ int main(int argc, char** argv) {
                    "Language of the texts by locale code (en, nb, ...; default: the stored "
                    "choice, else the system's)");
     app.add_option("--frames", options.frames, "Quit after this many frames")
-        ->check(CLI::PositiveNumber);
+        ->check(app::wholeNumber(1, std::numeric_limits<int>::max()));
     app.add_option("--taps", options.tapsPath,
                    "Scripted touch events, one \"frame fingerId x y phase\" per line, as "
                    "tamberlo-sim reads them (x, y: pixels from the bottom left, y upwards)");
     app.add_option("--screenshot", options.screenshot,
-                   "Save the last frame as a PNG on the way out");
-    auto* seedOption = app.add_option("--seed", seed, "Seed of the random generator");
+                   "Save the last frame as a PNG on the way out")
+        ->check(app::fileToWrite());
+    auto* seedOption = app.add_option("--seed", seed, "Seed of the random generator")
+                           ->check(app::wholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
     app.add_flag("--log", options.echoLog, "Print every log line to standard error");
     app.add_flag("--summary", options.summary, "Print what was run and drawn as JSON at the end");
     std::uint64_t randomTaps = 0;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "NumberOptions.h"
 #include "game/Game.h"
 #include "platform/CommandLine.h"
 #include "platform/Simulation.h"
@@ -97,16 +98,12 @@ CLI::Option* addOptions(CLI::App& app, Arguments& a) {
     CLI::Option* frames = app.add_option("--frames", a.options.frames,
                                          "Frames of 1/60 s to run (default 600; with --until-end, "
                                          "at most 30 minutes of frames)")
-                              ->check(CLI::Range(0, std::numeric_limits<int>::max()));
-    // Digits only: the parser would otherwise turn "-1" into 2^64 - 1.
+                              ->check(app::wholeNumber(0, std::numeric_limits<int>::max()));
     app.add_option("--seed", a.options.seed, "Seed of the random generator (default 1)")
-        ->check(CLI::Validator(
-            [](const std::string& s) {
-                const bool digits = !s.empty() && s.find_first_not_of("0123456789") == s.npos;
-                return digits ? std::string() : "a whole number from 0 was expected";
-            },
-            "UINT"));
-    app.add_option("--prefs", a.options.prefsPath, "Preference file (default: the user's store)");
+        ->check(app::wholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
+    app.add_option("--prefs", a.options.prefsPath,
+                   "Preference file (default: the user's store); a file that is not one is refused "
+                   "and left as it is");
     app.add_option("--taps", a.options.tapsPath,
                    "Touch events, one \"frame fingerId x y phase\" per line (first frame: 1; "
                    "x, y: pixels from the bottom left corner of the screen, y upwards; phase: "
@@ -133,7 +130,8 @@ CLI::Option* addOptions(CLI::App& app, Arguments& a) {
 #ifdef TAMBERLO_HAVE_SDL
     app.add_option("--screenshot", a.screenshot,
                    "Save the frame the run ends on, canvases included, as a PNG (software drawing, "
-                   "no display)");
+                   "no display)")
+        ->check(app::fileToWrite());
 #endif
     app.add_option("--size", a.size,
                    "Screen size in pixels, WxH: the canvases are laid out on it and the taps land "

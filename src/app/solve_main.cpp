@@ -6,7 +6,9 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
@@ -123,11 +125,17 @@ bool contactSheet(const solver::Options& options, const std::vector<solver::Tap>
     for (const solver::Tap& t : taps) run.addTap(t);
     const std::uint64_t at[] = {30, endFrame / 3, 2 * endFrame / 3, endFrame};
     std::vector<std::string> pictures;
-    // One folder per process: two reports at once must not take each other's pictures.
-    const fs::path scratch = fs::temp_directory_path() / ("tamberlo-solve-sheet-" + options.level +
-                                                          "-" + std::to_string(::getpid()));
+    // A fresh folder of our own: two reports at once must not take each other's pictures, and
+    // no one else may have prepared it.
+    std::string pattern =
+        (fs::temp_directory_path() / ("tamberlo-solve-sheet-" + options.level + "-XXXXXX"))
+            .string();
+    if (!::mkdtemp(pattern.data())) {
+        error = pattern + ": cannot be made (" + std::strerror(errno) + ")";
+        return false;
+    }
+    const fs::path scratch = pattern;
     std::error_code ec;
-    fs::create_directories(scratch, ec);
     bool ok = true;
     for (std::size_t i = 0; i < std::size(at) && ok; ++i) {
         run.runUntil(at[i] + 1, true);
@@ -301,6 +309,22 @@ std::string goalHelp() {
     return help + "; default " + solver::Options{}.goal;
 }
 
+// A file the program writes at its end can be: its folder is one we may write, or can be made
+// in one.
+bool writableFileIn(const std::string& dir, const std::string& name, std::string& error) {
+    std::error_code ec;
+    fs::path existing = fs::absolute(dir, ec);
+    while (!fs::exists(existing, ec) && existing.has_relative_path())
+        existing = existing.parent_path();
+    if (!fs::is_directory(existing, ec) || ::access(existing.c_str(), W_OK | X_OK) != 0) {
+        error = dir + ": cannot be written as a folder" +
+                (existing.string() == dir ? "" : " (" + existing.string() + " is in the way)");
+        return false;
+    }
+    std::string target;
+    return engine::resolveWriteTarget((fs::path(dir) / name).string(), target, error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -351,6 +375,16 @@ int main(int argc, char** argv) {
     if (outDir.empty()) outDir = (fs::path(options.dataDir) / "replays").string();
     if (docDir.empty())
         docDir = (fs::path(options.dataDir) / ".." / "doc").lexically_normal().string();
+    // Before a search of minutes, not after it.
+    std::string error;
+    if (!doReport && !writableFileIn(outDir, level + "-" + options.goal + ".taps", error)) {
+        std::cerr << "tamberlo-solve: --out: " << error << '\n';
+        return 2;
+    }
+    if (doReport && !writableFileIn(docDir, "levels.md", error)) {
+        std::cerr << "tamberlo-solve: --doc: " << error << '\n';
+        return 2;
+    }
     registerGameComponents();
     if (doReport) return report(options, outDir, docDir);
     options.level = level;

@@ -220,8 +220,9 @@ bool Simulation::load(std::string& error) {
     if (!options_.scenePath.empty()) setSceneFile(options_.scene, options_.scenePath);
     if (!buildScene(options_.dataDir, options_.scene, built, error)) return false;
 
-    if (!prefs().open(options_.prefsPath.empty() ? Prefs::defaultPath() : options_.prefsPath,
-                      &error))
+    const bool own = options_.prefsPath.empty();
+    if (!prefs().open(own ? Prefs::defaultPath() : options_.prefsPath, &error,
+                      own ? Prefs::StoreKind::Default : Prefs::StoreKind::Named))
         return false;
     random().seed(options_.seed);
     input().setScreen(options_.screenWidth, options_.screenHeight, 96.0f);

@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/DataReader.h"
+#include "platform/scene/JsonFields.h"
 #include "platform/scene/SceneLoader.h"
+#include "progression/LevelMapClasses.h"
 #include "progression/WorldsManager.h"
 
 using engine::Vec2;
@@ -22,82 +26,10 @@ using nlohmann::json;
 namespace {
 
 using PT = Property::Type;
+using namespace levelmap;
 
 std::string inQuotes(const std::string& s) {
     return "\"" + s + "\"";
-}
-
-// What each kind of object may carry, and the value a property left out stands for ("" where
-// it must be given or stands for nothing). A float property also takes an int. The Tiled object
-// types file shows the same table to the designer.
-struct PropertySpec {
-    const char* name;
-    PT type;
-    const char* fallback;
-};
-
-const std::vector<PropertySpec> kMapProperties = {
-    {"world", PT::Int, ""},        {"level", PT::Int, ""},        {"startX", PT::Float, ""},
-    {"endX", PT::Float, ""},       {"cameraMinX", PT::Float, ""}, {"cameraMaxX", PT::Float, ""},
-    {"cameraMinY", PT::Float, ""}, {"cameraMaxY", PT::Float, ""}, {"look", PT::String, ""}};
-// A runner dressed from another sprite sheet of Characters/ (ReSkinAnimation).
-const std::vector<PropertySpec> kMapOptional = {{"skin1", PT::String, ""},
-                                                {"skin2", PT::String, ""}};
-
-const std::vector<PropertySpec> kEdgeProperties = {
-    {"kinds", PT::String, ""},         {"group", PT::String, ""},
-    {"speedX", PT::Float, "0"},        {"speedY", PT::Float, "0"},
-    {"accelerationX", PT::Float, "0"}, {"accelerationY", PT::Float, "0"},
-    {"speedChangeX", PT::Float, "1"},  {"speedChangeY", PT::Float, "1"},
-    {"rotationSpeed", PT::Float, "0"}, {"snap", PT::Bool, "false"},
-    {"snapX", PT::Float, "0"},         {"snapY", PT::Float, "0"},
-    {"color", PT::Color, "#ffff0000"}};
-const std::vector<PropertySpec> kPlatformOnly = {{"left", PT::Object, "0"},
-                                                 {"right", PT::Object, "0"}};
-const std::vector<PropertySpec> kObstacleOnly = {{"speedReflectFactor", PT::Float, "1"}};
-const std::vector<PropertySpec> kItemProperties = {{"scale", PT::Float, "1"}};
-const std::vector<PropertySpec> kThrownProperties = {{"speedX", PT::Float, "0"},
-                                                     {"speedY", PT::Float, "0"}};
-const std::vector<PropertySpec> kSwordOnly = {{"triggerX", PT::Float, ""},
-                                              {"runner", PT::Int, "-1"}};
-const std::vector<PropertySpec> kSpriteProperties = {
-    {"shape", PT::String, ""},        {"scale", PT::Float, "1"},
-    {"scaleY", PT::Float, "1"},       {"z", PT::Float, "0"},
-    {"tint", PT::Color, "#ffffffff"}, {"layer", PT::String, "Background"},
-    {"order", PT::Int, "0"}};
-const std::vector<PropertySpec> kWaterProperties = {{"z", PT::Float, "-1000"},
-                                                    {"wave", PT::Float, "28"},
-                                                    {"tint", PT::Color, "#ff4c94c7"},
-                                                    {"order", PT::Int, "-1"}};
-
-// The classes of a map's objects with their colour in Tiled, for the object types file.
-struct ClassSpec {
-    const char* name;
-    const char* color;
-    std::vector<const std::vector<PropertySpec>*> properties;
-};
-
-const std::vector<ClassSpec> kClasses = {
-    {"platform", "#3c9b3c", {&kEdgeProperties, &kPlatformOnly}},
-    {"obstacle", "#c83232", {&kEdgeProperties, &kObstacleOnly}},
-    {"zone", "#e6b422", {&kEdgeProperties}},
-    {"star", "#ffd700", {&kItemProperties}},
-    {"ghost", "#b4b4ff", {&kItemProperties}},
-    {"springboard", "#ff8c00", {&kItemProperties}},
-    {"tnt", "#ff3c00", {&kItemProperties}},
-    {"mine", "#7f7f7f", {&kItemProperties}},
-    {"mushroom", "#d2691e", {&kItemProperties}},
-    {"thrownStar", "#00bfff", {&kItemProperties, &kThrownProperties}},
-    {"sword", "#4169e1", {&kItemProperties, &kThrownProperties, &kSwordOnly}},
-    {"sprite", "#8fbc8f", {&kSpriteProperties}},
-    {"water", "#4c94c7", {&kWaterProperties}},
-};
-
-// The number a property stands for when it is left out.
-float fallbackOf(const std::vector<PropertySpec>& list, const char* name) {
-    for (const PropertySpec& s : list)
-        if (std::string_view(s.name) == name) return std::stof(s.fallback);
-    return 0.0f;
 }
 
 // The tags each track type may carry (the runners and the renderer read no others).
@@ -143,9 +75,10 @@ class Importer {
     bool run(json& scene) {
         json frame;
         json backdrop;
-        if (!mapProperties(frame, backdrop)) return false;
+        if (!inRange() || !mapProperties(frame, backdrop)) return false;
         // Every object's id is known before links are followed.
         for (const auto& layer : map_.layers) {
+            for (const Object& o : layer.objects) byId_[o.id] = &o;
             if (roleOf(layer).empty()) {
                 std::string where = "layer " + inQuotes(layer.name);
                 for (const std::string& g : layer.groups) where += " in group " + inQuotes(g);
@@ -291,6 +224,64 @@ class Importer {
                             "world " + std::to_string(world) + ", level " + std::to_string(level) +
                                 " is " + entry->levelScene + ", so the map must be named " +
                                 entry->levelScene + file.extension().string());
+    }
+
+    // Values the scene could not hold, refused here where the designer can find them: a quarter
+    // of the scene's own limit, so that a point rotated about its object stays within it too.
+    static constexpr float kMaxValue = engine::kMaxCoordinate / 4;
+
+    bool inRange() {
+        if (!propertiesInRange(map_.properties, nullptr)) return false;
+        for (const auto& layer : map_.layers) {
+            for (const Object& o : layer.objects) {
+                const std::pair<const char*, float> fields[] = {
+                    {"x", o.x}, {"y", o.y}, {"width", o.width}, {"height", o.height}};
+                for (const auto& [name, value] : fields)
+                    if (!(std::fabs(value) <= kMaxValue))
+                        return fail(o, std::string(name) + ": " + beyond(value));
+                const char* list = o.shape == Object::Shape::Polygon ? "polygon" : "polyline";
+                const auto failPoint = [&](std::size_t i, const std::string& why) {
+                    const std::string n = std::to_string(i);
+                    return fail(o.path + "/" + list + "/" + n, "object " + std::to_string(o.id) +
+                                                                   ": " + list + " point " + n +
+                                                                   ": " + why);
+                };
+                for (std::size_t i = 0; i < o.points.size(); ++i) {
+                    const Vec2 r = o.points[i];  // as the scene holds it, about the object
+                    const Vec2 p{o.x + r.x, o.y + r.y};
+                    if (!(std::max(std::fabs(p.x), std::fabs(p.y)) <= kMaxValue))
+                        return failPoint(i, beyond(p.x, p.y));
+                    if (!(std::max(std::fabs(r.x), std::fabs(r.y)) <= kMaxValue))
+                        return failPoint(i, beyond(r.x, r.y, " from its object"));
+                }
+                if (!propertiesInRange(o.properties, &o)) return false;
+            }
+        }
+        return true;
+    }
+    bool propertiesInRange(const std::vector<Property>& list, const Object* o) {
+        for (const Property& p : list) {
+            if (p.type == PT::Int && (p.integer < INT32_MIN || p.integer > INT32_MAX))
+                return failProperty(o, p.name, std::to_string(p.integer) + " is beyond 32 bits");
+            if (p.type == PT::Float && !(std::fabs(p.number) <= kMaxValue))
+                return failProperty(o, p.name, beyond(p.number));
+        }
+        return true;
+    }
+    static std::string beyond(float value) {
+        std::ostringstream text;
+        text << value << beyondLimit();
+        return text.str();
+    }
+    static std::string beyond(float x, float y, const char* from = "") {
+        std::ostringstream text;
+        text << "(" << x << ", " << y << ")" << from << beyondLimit();
+        return text.str();
+    }
+    static std::string beyondLimit() {
+        std::ostringstream text;
+        text << " is beyond the largest value a level may hold (" << kMaxValue << ")";
+        return text.str();
     }
 
     bool fail(const std::string& path, const std::string& what) {
@@ -525,7 +516,8 @@ class Importer {
         for (const char* side : {"left", "right"}) {
             const Property* p = o.property(side);
             if (!p || p->integer == 0) continue;
-            const Object* target = map_.object(static_cast<int>(p->integer));
+            const auto found = byId_.find(p->integer);
+            const Object* target = found == byId_.end() ? nullptr : found->second;
             if (!target) return failProperty(&o, side, "no object " + std::to_string(p->integer));
             if (target->type != "platform")
                 return failProperty(&o, side,
@@ -695,6 +687,7 @@ class Importer {
     std::set<std::string> names_;
     std::vector<std::string> waters_;  // names of the water objects, in map order
     std::map<int, std::string> pathOf_;
+    std::unordered_map<std::int64_t, const Object*> byId_;  // links are looked up by id
     bool shapesRead_ = false;
     bool haveShapes_ = false;
     std::set<std::string> shapes_;
@@ -720,34 +713,6 @@ bool importLevelFile(const std::string& file, const std::string& dataDir, json& 
     Map map;
     if (!engine::tiled::readMap(file, map, error)) return false;
     return importLevel(map, file, dataDir, scene, error);
-}
-
-std::string tiledObjectTypes() {
-    // Tiled lists classes and their properties sorted by name; so does the file, so that a
-    // save from Tiled leaves it as it is.
-    std::vector<const ClassSpec*> classes;
-    for (const ClassSpec& c : kClasses) classes.push_back(&c);
-    auto byName = [](const auto* a, const auto* b) { return std::string_view(a->name) < b->name; };
-    std::sort(classes.begin(), classes.end(), byName);
-    std::ostringstream out;
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<objecttypes>\n";
-    for (const ClassSpec* c : classes) {
-        out << " <objecttype name=\"" << c->name << "\" color=\"" << c->color << "\">\n";
-        std::vector<const PropertySpec*> properties;
-        for (const auto* list : c->properties)
-            for (const PropertySpec& p : *list) properties.push_back(&p);
-        std::sort(properties.begin(), properties.end(), byName);
-        for (const PropertySpec* p : properties) {
-            // One that must be given shows the empty value of its type.
-            const bool given = *p->fallback || p->type == PT::String;
-            out << "  <property name=\"" << p->name << "\" type=\""
-                << engine::tiled::typeName(p->type) << "\" default=\""
-                << (given ? p->fallback : "0") << "\"/>\n";
-        }
-        out << " </objecttype>\n";
-    }
-    out << "</objecttypes>\n";
-    return out.str();
 }
 
 void registerLevelImporter() {

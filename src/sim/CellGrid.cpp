@@ -83,8 +83,14 @@ void chooseGeometry(const std::vector<TrackBox>& boxes, float cellSize, float pe
         const double cells = cellsFor(bounds, cellSize);
         if (cells > maxCells) cellSize *= static_cast<float>(std::sqrt(cells / maxCells)) * 1.01f;
     }
-    const int nx = static_cast<int>(std::floor((bounds.maxX - bounds.minX) / cellSize)) + 1;
-    const int ny = static_cast<int>(std::floor((bounds.maxY - bounds.minY) / cellSize)) + 1;
+    // The budget holds whatever the geometry: the step above cannot shrink an axis that is one
+    // cell already, and one far point on the other would then make millions of cells.
+    const double w = static_cast<double>(bounds.maxX) - bounds.minX;
+    const double h = static_cast<double>(bounds.maxY) - bounds.minY;
+    auto cells = [&](float c) { return (std::floor(w / c) + 1.0) * (std::floor(h / c) + 1.0); };
+    while (cells(cellSize) > maxCells && cellSize < 1e38f) cellSize *= 2.0f;
+    const int nx = static_cast<int>(std::floor(w / cellSize)) + 1;
+    const int ny = static_cast<int>(std::floor(h / cellSize)) + 1;
     grid.set(bounds.minX, bounds.minY, cellSize, nx, ny);
 }
 

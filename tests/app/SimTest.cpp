@@ -323,12 +323,16 @@ TEST(SimProgram, BadCommandLinesAndTapFilesExitTwo) {
     const std::string prefs = " --prefs '" + (dir / "prefs.json") + "'";
     for (const std::string args :
          {"--frames 10", "--scene Demo --frames ten", "--scene Demo --frames -1",
-          "--scene Demo --seed -1", "--scene Demo --bogus", "--scene Demo --data /no/such/dir"}) {
+          "--scene Demo --frames 0x10", "--scene Demo --seed -1",
+          "--scene Demo --seed 18446744073709551616", "--scene Demo --screenshot ''",
+          "--scene Demo --screenshot /dev/null", "--scene Demo --bogus",
+          "--scene Demo --data /no/such/dir"}) {
         const SimRun r = runSim(dir, args + prefs);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_THAT(r.err, HasSubstr("Usage:")) << args;
         EXPECT_EQ(r.out, "") << args;
     }
+    EXPECT_EQ(runSim(dir, "--scene Demo --frames 1 --seed 18446744073709551615" + prefs).status, 0);
     const SimRun r = runSim(dir, "--scene Demo --taps '" + taps + "'" + prefs);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "tamberlo-sim: " + taps +
@@ -364,7 +368,8 @@ TEST(SimProgram, SizeAndLanguageOptions) {
 
 TEST(SimProgram, EchoesTheLogWithLevels) {
     TempDir dir;
-    const std::string prefs = dir.file("prefs.json", "garbage");  // the store warns about it
+    // A store under a file cannot be looked at: the store warns and starts from defaults.
+    const std::string prefs = dir.file("notAFolder", "") + "/prefs.json";
     const SimRun r = runSim(dir, "--scene Demo --frames 1 --log --prefs '" + prefs + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.err, ::testing::StartsWith("warning: Prefs: " + prefs));

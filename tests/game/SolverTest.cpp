@@ -126,6 +126,8 @@ int runSolve(const std::string& args, std::string& err) {
 TEST(SolveProgram, BadInputExitsWithAMessageAndWritesNothing) {
     const fs::path out =
         fs::temp_directory_path() / ("tamberlo_solve_out_" + std::to_string(::getpid()));
+    const fs::path aFile = out.string() + ".txt";
+    std::ofstream(aFile) << "not a folder";
     struct Case {
         std::string args, message;
     };
@@ -133,6 +135,10 @@ TEST(SolveProgram, BadInputExitsWithAMessageAndWritesNothing) {
         {"NoSuchLevel --out '" + out.string() + "'", "NoSuchLevel"},
         {"LA1 --goal stars4 --out '" + out.string() + "'", "stars4"},
         {"--out '" + out.string() + "'", "name a level"},
+        // Refused before the search, not after it.
+        {"LA1 --goal win --out /dev/null/replays", "--out: /dev/null/replays: cannot be written"},
+        {"LA1 --goal win --out '" + aFile.string() + "'", "--out: " + aFile.string()},
+        {"--report --doc '" + aFile.string() + "'", "--doc: " + aFile.string()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -141,6 +147,7 @@ TEST(SolveProgram, BadInputExitsWithAMessageAndWritesNothing) {
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
     }
     EXPECT_FALSE(fs::exists(out));
+    fs::remove(aFile);
 }
 
 }  // namespace

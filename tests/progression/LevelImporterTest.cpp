@@ -1,12 +1,14 @@
 // Levels made in Tiled: the map fixtures under tests/fixtures/tiled/levels, one fault each beside
 // one good map, and the simulator refusing a bad one.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -216,6 +218,92 @@ TEST_F(LevelImporterTest, RefusesABadMapNamingTheFileTheObjectAndTheProperty) {
     }
 }
 
+// Values a float or the scene can hold but no level could use: refused where Tiled shows them.
+TEST_F(LevelImporterTest, RefusesValuesBeyondAnyLevelNamingTheObjectAndTheProperty) {
+    std::ifstream in(mapFile("LA2"));
+    const json good = json::parse(in);
+    const struct {
+        const char* what;
+        std::function<void(json&)> change;
+        const char* error;
+    } cases[] = {
+        {"far polyline point",
+         [](json& m) { m["layers"][0]["objects"][0]["polyline"][1]["y"] = -1e15; },
+         "/layers/0/objects/0/polyline/1: object 1: polyline point 1: (-4700, -1e+15) is beyond "
+         "the largest value a level may hold (2.5e+06)"},
+        // Within the bounds, but not as a point about an object that far the other way.
+        {"point far from its object",
+         [](json& m) {
+             m["layers"][0]["objects"][0]["x"] = -2e6;
+             m["layers"][0]["objects"][0]["polyline"][1]["x"] = 3e6;
+         },
+         "/layers/0/objects/0/polyline/1: object 1: polyline point 1: (3e+06, 0) from its object "
+         "is beyond the largest value a level may hold (2.5e+06)"},
+        {"far star", [](json& m) { m["layers"][1]["objects"][0]["x"] = 3e38; },
+         "/layers/1/objects/0: object 7: x: 3e+38 is beyond the largest value a level may hold "
+         "(2.5e+06)"},
+        {"order beyond 32 bits",
+         [](json& m) {
+             m["layers"][2]["objects"][0]["properties"].push_back(
+                 {{"name", "order"}, {"type", "int"}, {"value", 99999999999}});
+         },
+         "/layers/2/objects/0/properties/4: object 9: property \"order\": 99999999999 is beyond "
+         "32 bits"},
+        {"link id wrapping onto object 1",
+         [](json& m) { m["layers"][0]["objects"][1]["properties"][1]["value"] = 4294967297; },
+         "/layers/0/objects/1/properties/1: object 2: property \"left\": no object 4294967297"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        json changed = good;
+        c.change(changed);
+        engine::tiled::Map map;
+        std::string error;
+        ASSERT_TRUE(engine::tiled::parseMap(changed, "m.tmj", map, error)) << error;
+        json scene;
+        EXPECT_FALSE(importLevel(map, "m.tmj", kDir, scene, error));
+        EXPECT_EQ(error, std::string("m.tmj: ") + c.error);
+    }
+}
+
+// Links are found by id and by path without a walk over every platform for each: 40,000 linked
+// platforms would cost billions of comparisons that way.
+TEST_F(LevelImporterTest, ImportsAndBuildsFortyThousandLinkedPlatforms) {
+    std::ifstream in(mapFile("LA2"));
+    json map = json::parse(in);
+    constexpr int kPlatforms = 40'000;
+    json platforms = json::array();
+    for (int id = 1; id <= kPlatforms; ++id) {
+        json props = json::array({{{"name", "kinds"}, {"type", "string"}, {"value", "wood"}}});
+        if (id < kPlatforms)
+            props.push_back({{"name", "right"}, {"type", "object"}, {"value", id + 1}});
+        platforms.push_back(
+            {{"id", id},
+             {"name", ""},
+             {"type", "platform"},
+             {"x", id * 10},
+             {"y", 0},
+             {"polyline", json::array({{{"x", 0}, {"y", 0}}, {{"x", 8}, {"y", 0}}})},
+             {"properties", props}});
+    }
+    json stars = json::array();  // a level holds exactly three
+    for (int id = kPlatforms + 1; id <= kPlatforms + 3; ++id)
+        stars.push_back({{"id", id}, {"name", ""}, {"type", "star"}, {"x", id}, {"y", -50}});
+    map["layers"] =
+        json::array({{{"type", "objectgroup"}, {"name", "track"}, {"objects", platforms}},
+                     {{"type", "objectgroup"}, {"name", "items"}, {"objects", stars}}});
+    engine::tiled::Map parsed;
+    std::string error;
+    ASSERT_TRUE(engine::tiled::parseMap(map, "LA2.tmj", parsed, error)) << error;
+    json scene;
+    ASSERT_TRUE(importLevel(parsed, "LA2.tmj", kDir, scene, error)) << error;
+    ASSERT_TRUE(engine::buildSceneJson(scene, "LA2.tmj", kDir, built, error)) << error;
+    std::size_t linked = 0;
+    for (const auto& o : built.objects)
+        if (auto* p = o->getComponent<PlatformComponent>(); p && p->right.get()) ++linked;
+    EXPECT_EQ(linked, kPlatforms - 1u);
+}
+
 TEST(TiledMap, RefusesNumbersAFloatCannotHoldAndReadsTiled19Classes) {
     const std::string text = R"({"orientation": "orthogonal", "width": 2, "height": 2,
         "tilewidth": 32, "tileheight": 32, "layers": [{"type": "objectgroup", "name": "track",
@@ -417,6 +505,16 @@ TEST(LevelImporterSim, ABrokenMapExitsTwoAndWritesNothing) {
                               ": /layers/0/objects/1/properties/0: object 2: property "
                               "\"kinds\": unknown kind \"lava\" for a platform\n");
     EXPECT_FALSE(fs::exists(dir / "prefs.json"));
+
+    // A map that is no file is named as what it is, not taken for a missing scene.
+    fs::remove(dir / "levels" / "LA2.tmj");
+    ASSERT_EQ(::mkfifo((dir / "levels" / "LA2.tmj").c_str(), 0600), 0);
+    const int fifo = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(fifo) ? WEXITSTATUS(fifo) : -1, 2);
+    std::stringstream fifoText;
+    fifoText << std::ifstream(err).rdbuf();
+    EXPECT_EQ(fifoText.str(), "tamberlo-sim: " + (dir / "levels" / "LA2.tmj").string() +
+                                  ": is not a regular file\n");
     fs::remove_all(dir);
 }
 

@@ -159,8 +159,10 @@ int loadGame(const DesktopOptions& options, engine::Engine& engine, const DataFi
     if (!engine::audio().loadItems(options.dataDir + "/audio.json", error)) return fail(error);
     if (!options.scenePath.empty()) engine::setSceneFile(options.scene, options.scenePath);
     if (!engine::buildScene(options.dataDir, options.scene, built, error)) return fail(error);
+    const bool own = options.prefsPath.empty();
     if (!engine::prefs().open(
-            options.prefsPath.empty() ? engine::Prefs::defaultPath() : options.prefsPath, &error))
+            own ? engine::Prefs::defaultPath() : options.prefsPath, &error,
+            own ? engine::Prefs::StoreKind::Default : engine::Prefs::StoreKind::Named))
         return fail(error);
     return 0;
 }

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -11,22 +10,44 @@
 #include "backend/sdl/ShapeTable.h"
 #include "platform/core/Engine.h"
 #include "platform/interface/Canvas.h"
+#include "platform/storage/Files.h"
 
 namespace backend {
 
+namespace {
+
+// SDL_image writes to an SDL stream; this one appends to a string, so the picture reaches the
+// disk through the one atomic writer.
+size_t appendToString(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    auto* out = static_cast<std::string*>(rw->hidden.unknown.data1);
+    out->append(static_cast<const char*>(data), size * count);
+    return count;
+}
+
+}  // namespace
+
 bool savePng(SDL_Surface* surface, const std::string& path, std::string& error) {
-    const std::string partial = path + ".partial";
-    if (IMG_SavePNG(surface, partial.c_str()) != 0) {
+    std::string png;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        error = path + ": cannot be written (" + SDL_GetError() + ")";
+        return false;
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = appendToString;
+    rw->close = [](SDL_RWops* self) {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    rw->hidden.unknown.data1 = &png;
+    if (IMG_SavePNG_RW(surface, rw, 1) != 0) {
         error = path + ": cannot be written (" + IMG_GetError() + ")";
-        std::remove(partial.c_str());
         return false;
     }
-    if (std::rename(partial.c_str(), path.c_str()) != 0) {
-        error = path + ": cannot be written";
-        std::remove(partial.c_str());
-        return false;
-    }
-    return true;
+    return engine::writeFileAtomically(path, png, error);
 }
 
 bool saveScreenshot(const std::string& path, int width, int height, std::string& error,

@@ -9,8 +9,8 @@ namespace backend {
 
 class ShapeTable;
 
-// Writes the surface to path as a PNG, beside the target first, so a failed write never leaves
-// half a picture behind. False with the reason.
+// Writes the surface to path as a PNG through engine::writeFileAtomically: a failed write never
+// leaves half a picture behind, and only a regular file is replaced. False with the reason.
 bool savePng(SDL_Surface* surface, const std::string& path, std::string& error);
 
 // Draws the current state at width x height pixels and writes it to path. The shapes are the

@@ -102,6 +102,21 @@ Transform* Transform::find(std::string_view path) const {
     return nullptr;
 }
 
+Transform* ChildLookup::find(const Transform& from, std::string_view path) {
+    auto [at, fresh] = byName_.try_emplace(&from);
+    if (fresh)
+        for (Transform* c : from.children()) at->second[c->gameObject()->name].push_back(c);
+    const auto slash = path.find('/');
+    const auto named = at->second.find(path.substr(0, slash));
+    if (named == at->second.end()) return nullptr;
+    // In child order, as find() tries them; the map's nodes stay put while it grows.
+    for (Transform* c : named->second) {
+        if (slash == std::string_view::npos) return c;
+        if (Transform* t = find(*c, path.substr(slash + 1))) return t;
+    }
+    return nullptr;
+}
+
 Transform* Transform::root() {
     Transform* t = this;
     while (t->parent_) t = t->parent_;

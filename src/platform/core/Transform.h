@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation about z (degrees) and scale of a scene object, relative to its parent.
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -53,6 +54,18 @@ class Transform {
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+};
+
+// Transform::find for many lookups in a row while no object is renamed, moved or destroyed (the
+// references of a scene as it is built): the same answers, each list of children read once.
+class ChildLookup {
+  public:
+    Transform* find(const Transform& from, std::string_view path);
+    void clear() { byName_.clear(); }
+
+  private:
+    using Named = std::unordered_map<std::string_view, std::vector<Transform*>>;
+    std::unordered_map<const Transform*, Named> byName_;
 };
 
 }  // namespace engine

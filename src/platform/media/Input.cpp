@@ -15,24 +15,29 @@ bool isEnd(TouchPhase p) {
 }  // namespace
 
 Touch* Input::findTouch(int fingerId) {
-    for (Touch& t : touches_)
-        if (t.fingerId == fingerId) return &t;
-    return nullptr;
+    const auto it = touchAt_.find(fingerId);
+    return it == touchAt_.end() ? nullptr : &touches_[it->second];
+}
+
+const std::vector<Touch>& Input::touches() const {
+    if (claimed_.empty()) return touches_;
+    if (viewStale_) refreshGameView();
+    return gameView_;
 }
 
 void Input::beginFrame() {
     // A claimed finger whose touch ended last frame is free again.
-    claimed_.erase(std::remove_if(claimed_.begin(), claimed_.end(),
-                                  [this](int id) {
-                                      const Touch* t = findTouch(id);
-                                      return !t || isEnd(t->phase);
-                                  }),
-                   claimed_.end());
+    std::erase_if(claimed_, [this](int id) {
+        const Touch* t = findTouch(id);
+        return !t || isEnd(t->phase);
+    });
     for (int k = 0; k < kKeys; ++k)
         if (keysClaimed_[k] && !keys_[k]) keysClaimed_[k] = false;
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                   [](const Touch& t) { return isEnd(t.phase); }),
                    touches_.end());
+    touchAt_.clear();
+    for (std::size_t i = 0; i < touches_.size(); ++i) touchAt_[touches_[i].fingerId] = i;
     for (Touch& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
@@ -46,12 +51,12 @@ void Input::beginFrame() {
     std::vector<TouchEvent> events;
     events.swap(deferred_);
     for (const TouchEvent& e : events) touch(e.fingerId, e.position, e.phase);
-    refreshGameView();
+    viewStale_ = true;
 }
 
 void Input::touch(int fingerId, Vec2 pixels, TouchPhase phase) {
     applyTouch(fingerId, pixels, phase);
-    if (!claimed_.empty()) refreshGameView();
+    viewStale_ = true;
 }
 
 void Input::applyTouch(int fingerId, Vec2 pixels, TouchPhase phase) {
@@ -63,6 +68,7 @@ void Input::applyTouch(int fingerId, Vec2 pixels, TouchPhase phase) {
     }
     if (!t) {
         if (isEnd(phase)) return;  // nothing to end
+        touchAt_[fingerId] = touches_.size();
         touches_.push_back({fingerId, pixels, {}, TouchPhase::Began});
         return;
     }
@@ -150,17 +156,17 @@ void Input::claimKey(Key key) {
 }
 
 void Input::claimTouch(int fingerId) {
-    if (!touchClaimed(fingerId) && findTouch(fingerId)) claimed_.push_back(fingerId);
-    refreshGameView();
+    if (findTouch(fingerId)) claimed_.insert(fingerId);
+    viewStale_ = true;
 }
 
 bool Input::touchClaimed(int fingerId) const {
-    return std::find(claimed_.begin(), claimed_.end(), fingerId) != claimed_.end();
+    return claimed_.count(fingerId) > 0;
 }
 
-void Input::refreshGameView() {
+void Input::refreshGameView() const {
     gameView_.clear();
-    if (claimed_.empty()) return;
+    viewStale_ = false;
     for (const Touch& t : touches_)
         if (!touchClaimed(t.fingerId)) gameView_.push_back(t);
 }

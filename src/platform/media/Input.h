@@ -1,8 +1,11 @@
 #pragma once
 // Input state for one frame, fed by whichever front end runs (the desktop window, the simulator's
 // tap file, a test). Positions are pixels with the origin at the bottom left, y up.
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -93,7 +96,7 @@ class Input {
     // The touches the interface did not take.
     int touchCount() const { return static_cast<int>(touches().size()); }
     const Touch& getTouch(int index) const { return touches()[static_cast<std::size_t>(index)]; }
-    const std::vector<Touch>& touches() const { return claimed_.empty() ? touches_ : gameView_; }
+    const std::vector<Touch>& touches() const;
     bool getKey(Key key) const;
     bool getKeyDown(Key key) const;
     bool getKeyUp(Key key) const;
@@ -128,13 +131,18 @@ class Input {
         TouchPhase phase;
     };
     Touch* findTouch(int fingerId);
-    void refreshGameView();
+    void refreshGameView() const;
     void applyTouch(int fingerId, Vec2 pixels, TouchPhase phase);
 
     std::vector<Touch> touches_;
+    // Finger id -> its place in touches_: thousands of fingers in a frame must not cost a walk
+    // over all of them each.
+    std::unordered_map<int, std::size_t> touchAt_;
     std::vector<TouchEvent> deferred_;  // events for the next frame (see touch())
-    std::vector<int> claimed_;          // fingers the interface took
-    std::vector<Touch> gameView_;       // touches_ without the claimed fingers, while any are
+    std::unordered_set<int> claimed_;   // fingers the interface took
+    // touches_ without the claimed fingers, while any are; made again when next read.
+    mutable std::vector<Touch> gameView_;
+    mutable bool viewStale_ = false;
     bool keysClaimed_[kKeys] = {};
     bool mousePresent_ = false;
     bool keys_[kKeys] = {};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <sstream>
 
 #include "platform/animation/KeyedCurve.h"
 #include "platform/core/GameObject.h"
@@ -235,16 +236,22 @@ bool readHex(const json& j, std::uint8_t out[4]) {
     return true;
 }
 
+bool withinCoordinates(const float* f, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::fabs(f[i]) > kMaxCoordinate) return false;
+    return true;
+}
+
 bool readVec2(const json& j, Vec2& v) {
     float f[2];
-    if (!readFloats(j, 2, 2, f)) return false;
+    if (!readFloats(j, 2, 2, f) || !withinCoordinates(f, 2)) return false;
     v = {f[0], f[1]};
     return true;
 }
 
 bool readVec3(const json& j, Vec3& v) {
     float f[3] = {0.0f, 0.0f, 0.0f};
-    if (!readFloats(j, 2, 3, f)) return false;
+    if (!readFloats(j, 2, 3, f) || !withinCoordinates(f, 3)) return false;
     v = {f[0], f[1], f[2]};
     return true;
 }
@@ -291,6 +298,15 @@ std::string floatProblem(const json& j) {
 
 constexpr const char* kExpectVec2 = "expected [x, y]";
 constexpr const char* kExpectVec3 = "expected [x, y] or [x, y, z]";
+
+// A vector of numbers that fit a float is refused only for its size.
+std::string vecProblem(const json& j, const char* expected) {
+    float f[3];
+    if (!readFloats(j, 2, 3, f)) return expected;
+    std::ostringstream limit;
+    limit << kMaxCoordinate;
+    return "beyond the largest coordinate a scene may hold (" + limit.str() + "): " + j.dump();
+}
 constexpr const char* kExpectRgba = "expected [r, g, b], [r, g, b, a] or \"#rrggbbaa\"";
 constexpr const char* kExpectColor32 =
     "expected [r, g, b], [r, g, b, a] with integers 0..255 or \"#rrggbbaa\"";
@@ -380,12 +396,12 @@ void JsonFieldReader::visit(const char* name, std::string& v) {
 
 void JsonFieldReader::visit(const char* name, Vec2& v) {
     const json* j = take(name);
-    if (j && !readVec2(*j, v)) fail(pathOf(name), kExpectVec2);
+    if (j && !readVec2(*j, v)) fail(pathOf(name), vecProblem(*j, kExpectVec2));
 }
 
 void JsonFieldReader::visit(const char* name, Vec3& v) {
     const json* j = take(name);
-    if (j && !readVec3(*j, v)) fail(pathOf(name), kExpectVec3);
+    if (j && !readVec3(*j, v)) fail(pathOf(name), vecProblem(*j, kExpectVec3));
 }
 
 void JsonFieldReader::visit(const char* name, Rgba& v) {
@@ -437,13 +453,13 @@ void JsonFieldReader::visit(const char* name, std::vector<std::string>& v) {
 
 void JsonFieldReader::visit(const char* name, std::vector<Vec2>& v) {
     readList(name, v, [this](const json& j, Vec2& out, const std::string& path) {
-        return readVec2(j, out) || fail(path, kExpectVec2);
+        return readVec2(j, out) || fail(path, vecProblem(j, kExpectVec2));
     });
 }
 
 void JsonFieldReader::visit(const char* name, std::vector<Vec3>& v) {
     readList(name, v, [this](const json& j, Vec3& out, const std::string& path) {
-        return readVec3(j, out) || fail(path, kExpectVec3);
+        return readVec3(j, out) || fail(path, vecProblem(j, kExpectVec3));
     });
 }
 

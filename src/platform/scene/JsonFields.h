@@ -25,6 +25,9 @@ std::string jsonPointerSegment(const std::string& key);
 
 // Deeper than any file the game reads; what is built from JSON recurses over its nesting.
 constexpr int kMaxJsonDepth = 256;
+// No level comes near this (the longest is some 40,000 units long); the track index and the
+// renderer size their tables from the coordinates, so one far point must not reach them.
+constexpr float kMaxCoordinate = 1e7f;
 
 // Parses JSON text without throwing. False with "JSON-PATH: what is wrong", the path being that
 // of the value read when the fault came: a syntax error ("not JSON: parse error at line L,

@@ -252,7 +252,14 @@ class Builder {
             return nullptr;
         }
         if (j.contains("template")) return instance(j, path, ctx, parent);
-
+        if (objects_.size() >= kMaxBuiltObjects) {
+            std::string chain;
+            for (const auto& s : stack_) chain += (chain.empty() ? "" : " -> ") + s;
+            fail(ctx, path,
+                 "more than " + std::to_string(kMaxBuiltObjects) + " objects" +
+                     (chain.empty() ? "" : " (templates placing each other: " + chain + ")"));
+            return nullptr;
+        }
         objects_.push_back(std::make_unique<GameObject>("GameObject"));
         GameObject* o = objects_.back().get();
         if (parent) o->transform().setParent(parent, false);
@@ -425,12 +432,12 @@ class Builder {
 
     // References ----------------------------------------------------------------------------
 
-    GameObject* findPath(std::size_t ctx, const std::string& path) const {
+    GameObject* findPath(std::size_t ctx, const std::string& path) {
         const Context& c = contexts_[ctx];
         if (c.isTemplate) {
             if (path == ".") return c.base;
             const std::string rel = path.starts_with("./") ? path.substr(2) : path;
-            Transform* t = c.base ? c.base->transform().find(rel) : nullptr;
+            Transform* t = c.base ? lookup_.find(c.base->transform(), rel) : nullptr;
             return t ? t->gameObject() : nullptr;
         }
         const auto slash = path.find('/');
@@ -438,7 +445,7 @@ class Builder {
         for (GameObject* root : c.roots) {
             if (root->name != head) continue;
             if (slash == std::string::npos) return root;
-            if (Transform* t = root->transform().find(path.substr(slash + 1)))
+            if (Transform* t = lookup_.find(root->transform(), path.substr(slash + 1)))
                 return t->gameObject();
         }
         return nullptr;
@@ -484,6 +491,8 @@ class Builder {
     }
 
     bool resolveReferences() {
+        // Names and places are settled by now; lookups may be kept until the next build step.
+        lookup_.clear();
         for (auto& p : pending_) {
             auto& r = p.ref;
             if (!r.isList) {
@@ -521,6 +530,7 @@ class Builder {
     };
     std::vector<Check> checks_;
     std::vector<std::string> stack_;  // templates being built, for cycles
+    ChildLookup lookup_;              // references' paths, while they are resolved
     std::string error_;
 };
 
@@ -603,7 +613,7 @@ std::string sceneFile(const std::string& dataDir, const std::string& name) {
     for (const ImporterEntry& e : sceneImporters()) {
         const std::string mapFile = dataDir + "/" + e.folder + "/" + name + e.extension;
         std::error_code ec;
-        if (std::filesystem::is_regular_file(mapFile, ec)) return mapFile;
+        if (std::filesystem::exists(mapFile, ec)) return mapFile;
     }
     return dataDir + "/scenes/" + name + ".json";
 }

@@ -50,6 +50,10 @@ namespace engine {
 
 class Scene;
 
+// The largest scene of the game builds some 400 objects; templates that place each other
+// ten at a time reach millions in a few levels of nesting, so a build stops well before.
+constexpr std::size_t kMaxBuiltObjects = 100'000;
+
 struct BuiltObjects {
     std::vector<std::unique_ptr<GameObject>> objects;  // parents before children
     std::vector<GameObject*> roots;

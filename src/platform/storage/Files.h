@@ -2,6 +2,7 @@
 // Reading the game's data files, and writing the files the tools make.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -15,10 +16,25 @@ constexpr std::size_t kMaxDataFileBytes = 4u << 20;
 bool readTextFile(const std::string& path, std::string& out, std::string& error,
                   std::size_t maxBytes = kMaxDataFileBytes);
 
-// Writes text beside the file and renames it over, so that a reader never finds half a file.
-// False with "<path>: cannot be written" (and the reason when the system gives one); the file is
-// then as it was.
+// Where a write to path lands: path itself, or the file a link at path points to. False with
+// "<path>: ..." when that is there and is not a regular file, or the link leads nowhere.
+bool resolveWriteTarget(const std::string& path, std::string& target, std::string& error);
+
+struct AtomicWrite {
+    unsigned newFileMode = 0666;  // less the umask; a file that is there keeps its own mode
+    bool durable = false;         // on the disk (file and folder synced) before it returns
+};
+
+// Writes bytes to a fresh temporary file made exclusively (never through a link) in the target's
+// folder, locked until it is renamed over the target, so that a reader never finds half a file
+// and nothing but a regular file (or the one a link names) is ever replaced. False with
+// "<path>: ..." ("cannot be written" and the reason); the target is then as it was.
+bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error,
+                         const AtomicWrite& how = {});
 bool writeTextFileAtomically(const std::string& path, const std::string& text, std::string& error);
+
+// The temporary files writeFileAtomically makes for a target named targetName.
+bool isAtomicWriteTemporary(const std::string& name, const std::string& targetName);
 
 // The folder the game's data comes from: the running engine's, else the default one
 // (Engine::defaultDataDir), else "data".

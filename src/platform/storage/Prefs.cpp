@@ -22,6 +22,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Reset.h"
+#include "platform/storage/Files.h"
 
 namespace engine {
 
@@ -66,11 +67,12 @@ bool validUtf8(const std::string& s) {
     return true;
 }
 
-enum class ReadResult { Ok, Missing, Unusable, Refused, Broken };
+enum class ReadResult { Ok, Missing, Unusable, Refused, Unreadable, Broken };
 
 // Reads the whole store. Missing: nothing there. Unusable: the path cannot even be looked at
 // (a parent that is a file, no permission). Refused: something that is not a regular file,
-// which is not ours to read or move. Broken: a regular file that cannot be read. why says why.
+// which is not ours to read or move. Unreadable: a regular file we may not (or cannot) read.
+// Broken: one far larger than a store. why says why.
 ReadResult readFile(const std::string& path, std::string& text, std::string& why) {
     // Looked at before it is opened: opening a FIFO blocks, opening a device acts on it.
     struct stat st {};
@@ -88,7 +90,7 @@ ReadResult readFile(const std::string& path, std::string& text, std::string& why
     if (fd < 0) {
         if (errno == ENOENT) return ReadResult::Missing;
         why = "cannot be opened: " + errnoText(errno);
-        return ReadResult::Broken;
+        return ReadResult::Unreadable;
     }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // replaced in between
         ::close(fd);
@@ -107,7 +109,7 @@ ReadResult readFile(const std::string& path, std::string& text, std::string& why
             if (errno == EINTR) continue;
             why = "cannot be read: " + errnoText(errno);
             ::close(fd);
-            return ReadResult::Broken;
+            return ReadResult::Unreadable;
         }
         if (got == 0) break;
         if (text.size() + static_cast<std::size_t>(got) > kMaxPrefsBytes) {  // it grew
@@ -155,17 +157,9 @@ bool moveAside(const std::string& path, std::string& movedTo, std::string& why) 
     return false;
 }
 
-// "<store>.tmp-" and the six letters or digits mkstemp puts in place of XXXXXX.
-bool isOurTemporaryName(const std::string& name, const std::string& storeName) {
-    const std::string prefix = storeName + ".tmp-";
-    if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) return false;
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
-                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-}
-
 // A save that was killed between writing its temporary file and renaming it leaves the file
 // behind. A save in flight holds a lock on its file until the rename, so a file whose lock we
-// can take has no writer left.
+// can take has no writer left. Only names our own writer makes are looked at.
 void removeStaleTemporaries(const std::string& path) {
     const fs::path store(path);
     const std::string folder = store.parent_path().empty() ? "." : store.parent_path().string();
@@ -174,7 +168,7 @@ void removeStaleTemporaries(const std::string& path) {
     if (!d) return;
     while (const dirent* e = ::readdir(d)) {
         const std::string name = e->d_name;
-        if (!isOurTemporaryName(name, storeName)) continue;
+        if (!isAtomicWriteTemporary(name, storeName)) continue;
         const std::string full = folder + "/" + name;
         struct stat st {};
         if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
@@ -186,41 +180,20 @@ void removeStaleTemporaries(const std::string& path) {
     ::closedir(d);
 }
 
-// mkstemp beside the store, locked for as long as the save runs. -1 with errno on failure.
-int createLockedTemporary(const std::string& pattern, std::string& name) {
-    // A store opening in another process may clear the file before we hold its lock; then the
-    // name is gone and we take another.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        const int fd = ::mkstemp(buffer.data());
-        if (fd < 0) return -1;
-        struct stat mine {};
-        struct stat named {};
-        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &mine) == 0 &&
-            ::stat(buffer.data(), &named) == 0 && mine.st_ino == named.st_ino &&
-            mine.st_dev == named.st_dev) {
-            name = buffer.data();
-            return fd;
+// Saves of one store by several processes take turns on a lock of the store's folder (a lock
+// file would be one more file beside the user's). -1 when the folder cannot be opened.
+int lockFolderOf(const std::string& target) {
+    const std::string folder = fs::path(target).parent_path().string();
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            ::close(fd);
+            return -1;
         }
-        ::close(fd);
     }
-    errno = EAGAIN;
-    return -1;
-}
-
-bool writeAll(int fd, const std::string& data, int& err) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            err = errno;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    return fd;
 }
 
 }  // namespace
@@ -270,17 +243,23 @@ void Prefs::setInt(const std::string& key, int value) {
     auto [it, inserted] = values_.try_emplace(key, value);
     if (inserted || it->second != value) {
         it->second = value;
+        changed_[key] = value;
         dirty_ = true;
     }
 }
 
 void Prefs::deleteKey(const std::string& key) {
-    if (values_.erase(key) > 0) dirty_ = true;
+    if (values_.erase(key) > 0) {
+        changed_[key] = std::nullopt;
+        dirty_ = true;
+    }
 }
 
 void Prefs::deleteAll() {
     if (!values_.empty()) dirty_ = true;
     values_.clear();
+    changed_.clear();
+    cleared_ = true;
 }
 
 bool Prefs::save() {
@@ -291,14 +270,15 @@ bool Prefs::save() {
     if (!dirty_) return true;
     if (path_.empty()) {
         dirty_ = false;
+        changed_.clear();
+        cleared_ = false;
         ++writes_;
         return true;
     }
     if (blocked_) {
         return failSave("Prefs: " + path_ + " could not be opened as a store; not saving over it");
     }
-    const fs::path target(path_);
-    const fs::path folder = target.parent_path();
+    const fs::path folder = fs::path(path_).parent_path();
     if (!folder.empty()) {
         std::error_code ec;
         fs::create_directories(folder, ec);
@@ -308,34 +288,35 @@ bool Prefs::save() {
         }
     }
 
-    const std::string text = toText(values_);
-
-    // A temporary file beside the store, so that the rename below replaces it in one step.
-    std::string tmp;
-    const int fd = createLockedTemporary(path_ + ".tmp-XXXXXX", tmp);
-    if (fd < 0) {
-        return failSave("Prefs: cannot create a temporary file beside " + path_ + ": " +
-                        errnoText(errno));
+    std::string target;
+    std::string error;
+    if (!resolveWriteTarget(path_, target, error)) return failSave("Prefs: " + error);
+    const int lock = lockFolderOf(target);
+    if (lock < 0) {
+        return failSave("Prefs: cannot lock the folder of " + path_ + ": " + errnoText(errno));
     }
-    int err = 0;
-    bool ok = writeAll(fd, text, err);
-    if (ok && ::fsync(fd) != 0) ok = false, err = errno;
-    // Renamed while still open and locked, so that no opening store takes it for a leftover.
-    // Once fsync has passed, close has nothing left to report.
-    if (ok && ::rename(tmp.c_str(), path_.c_str()) != 0) ok = false, err = errno;
-    if (!ok) ::unlink(tmp.c_str());
-    ::close(fd);
-    if (!ok) {
-        return failSave("Prefs: saving " + path_ + " failed: " + errnoText(err) +
-                        "; the stored file is unchanged");
+    // Another process may have saved since we read: its keys stay, ours are laid over them.
+    std::string text;
+    std::string why;
+    std::map<std::string, int> merged;
+    const ReadResult read = readFile(target, text, why);
+    if (read != ReadResult::Missing && (read != ReadResult::Ok || !parseText(text, merged, why))) {
+        ::close(lock);
+        return failSave("Prefs: " + path_ + " " + why + " since it was opened; not saving over it");
     }
-    // The rename itself lasts only once the folder is on disk; some file systems refuse this.
-    const int dir =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    if (cleared_) merged.clear();
+    for (const auto& [key, value] : changed_) {
+        if (value)
+            merged[key] = *value;
+        else
+            merged.erase(key);
     }
+    const bool ok = writeFileAtomically(target, toText(merged), error, {0600, true});
+    ::close(lock);
+    if (!ok) return failSave("Prefs: " + error + "; the stored file is unchanged");
+    values_ = std::move(merged);
+    changed_.clear();
+    cleared_ = false;
     dirty_ = false;
     saveFailed_ = false;
     lastFailure_.clear();
@@ -357,8 +338,10 @@ bool Prefs::failSave(const std::string& message) {
     return false;
 }
 
-bool Prefs::open(const std::string& path, std::string* refusal) {
+bool Prefs::open(const std::string& path, std::string* refusal, StoreKind kind) {
     values_.clear();
+    changed_.clear();
+    cleared_ = false;
     dirty_ = false;
     blocked_ = false;
     saveFailed_ = false;
@@ -368,10 +351,18 @@ bool Prefs::open(const std::string& path, std::string* refusal) {
 
     std::string text;
     std::string why;
-    const ReadResult read = readFile(path, text, why);
-    if (read != ReadResult::Refused) removeStaleTemporaries(path);
-    if (read == ReadResult::Missing) return true;
-    if (read == ReadResult::Refused) {
+    std::string target;
+    ReadResult read = ReadResult::Refused;
+    if (resolveWriteTarget(path, target, why))
+        read = readFile(target, text, why);
+    else
+        why.erase(0, path.size() + 2);  // the path is said once, below
+    std::map<std::string, int> parsed;
+    const bool isStore = read == ReadResult::Ok && parseText(text, parsed, why);
+    const bool notAStore = read == ReadResult::Broken || (read == ReadResult::Ok && !isStore);
+    // Anything but a regular file is not ours to touch, nor is a file the player named that is
+    // not a store.
+    if (read == ReadResult::Refused || (notAStore && kind == StoreKind::Named)) {
         blocked_ = true;
         const std::string message = "preference store " + path + ": " + why + " (left as it is)";
         if (refusal)
@@ -380,16 +371,27 @@ bool Prefs::open(const std::string& path, std::string* refusal) {
             log().error("Prefs: " + message);
         return false;
     }
+    removeStaleTemporaries(target);
+    if (isStore) {
+        values_ = std::move(parsed);
+        return true;
+    }
+    if (read == ReadResult::Missing) return true;
     if (read == ReadResult::Unusable) {
         // Nothing is known to be there; a save reports what stops it.
         log().warning("Prefs: " + path + " " + why + "; starting from defaults");
         return true;
     }
-    std::map<std::string, int> parsed;
-    if (read == ReadResult::Ok && parseText(text, parsed, why)) {
-        values_ = std::move(parsed);
+    if (read == ReadResult::Unreadable) {
+        // Its records may be fine: the player gets them back once it can be read again.
+        blocked_ = true;
+        failSave("Prefs: " + path + " " + why + "; starting from defaults without saving");
         return true;
     }
+    return moveBrokenAside(path, why);
+}
+
+bool Prefs::moveBrokenAside(const std::string& path, const std::string& why) {
     std::string movedTo;
     std::string moveWhy;
     if (moveAside(path, movedTo, moveWhy)) {
@@ -423,6 +425,8 @@ void Prefs::openInMemory() {
 
 void Prefs::reset() {
     values_.clear();
+    changed_.clear();
+    cleared_ = false;
     path_.clear();
     dirty_ = false;
     blocked_ = false;

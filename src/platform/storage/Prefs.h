@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -22,7 +23,10 @@ class Prefs {
 
     // Writes the store when it changed since it was opened or last saved: a temporary file beside
     // it, flushed, then renamed over the old one, so a crash or a full disk never leaves a
-    // half-written store. False (and an error in the log) when the write failed; the values stay.
+    // half-written store. Under a lock of the store's folder it reads the file again and lays
+    // only the keys changed here over it, so that another process's saves are kept (and read
+    // back into this store). False (and an error in the log) when the write failed; the values
+    // stay.
     bool save();
     // True while the latest save could not write the store: its changes live only in memory.
     // The failure itself is logged once, not at every save; after a save that works, a new
@@ -36,17 +40,21 @@ class Prefs {
     void holdSaves() { ++held_; }
     bool releaseSaves();
 
-    // Opens the store kept at path. A missing file is an empty store. An unreadable, oversized
-    // (kMaxPrefsBytes) or malformed regular file (not JSON, not an object, a value that is not a
-    // 32-bit integer) is moved aside to PATH.broken-<unix time>[-N] (never over another file), a
-    // warning is logged, and the store starts empty. Should the move fail, saves are refused so the
-    // file is never written over. A path that is there but is not a regular file (a folder, a
-    // device, a FIFO) is refused: false, with "preference store PATH: is a directory (left as it
-    // is)" or "...: is not a regular file ..." in refusal (logged as an error when refusal is
-    // null); nothing is moved and saves are refused. Otherwise the temporary files of saves that
-    // were killed before their rename (PATH.tmp-XXXXXX, no longer locked) are removed. An empty
-    // path is a store in memory.
-    bool open(const std::string& path, std::string* refusal = nullptr);
+    // The game's own store (moved aside when broken) or one the player named (refused then).
+    enum class StoreKind { Default, Named };
+    // Opens the store kept at path (through a link, the file it names). A missing file is an
+    // empty store. A path that is there but is not a regular file (a folder, a device, a FIFO),
+    // or a Named file that is not a store (oversized, kMaxPrefsBytes; not JSON, not an object, a
+    // value that is not a 32-bit integer), is refused: false, with "preference store PATH: WHY
+    // (left as it is)" in refusal (logged as an error when refusal is null); nothing is moved and
+    // saves are refused. The Default store that is not a store is moved aside to
+    // PATH.broken-<unix time>[-N] (never over another file), a warning is logged, and the store
+    // starts empty; should the move fail, saves are refused so the file is never written over.
+    // A file that cannot be read (no permission) is left alone: the store starts empty, saves are
+    // refused and saveFailed() is true. Otherwise the temporary files of saves that were killed
+    // before their rename (no longer locked) are removed. An empty path is a store in memory.
+    bool open(const std::string& path, std::string* refusal = nullptr,
+              StoreKind kind = StoreKind::Named);
     // $XDG_DATA_HOME/tamberlo/prefs.json, else ~/.local/share/tamberlo/prefs.json (also when the
     // variable is set but empty, or relative). "" when there is no home folder at all.
     static std::string defaultPath();
@@ -66,7 +74,10 @@ class Prefs {
 
   private:
     bool failSave(const std::string& message);
+    bool moveBrokenAside(const std::string& path, const std::string& why);
     std::map<std::string, int> values_;
+    std::map<std::string, std::optional<int>> changed_;  // since the last save; none: deleted
+    bool cleared_ = false;                               // deleteAll since the last save
     std::string path_;
     bool dirty_ = false;
     bool saveFailed_ = false;

@@ -124,3 +124,26 @@ TEST(Input, TheSingletonResetsToAFreshState) {
     EXPECT_EQ(engine::input().screenWidth(), 1280);
     EXPECT_EQ(engine::input().systemLanguage(), "");
 }
+
+// A flood of fingers in one frame, half of them taken by the interface: each finger is found and
+// each claim made without a walk over all the others (a million would take minutes that way).
+TEST(Input, AMillionFingersInOneFrameAreEachFoundOnce) {
+    Input in;
+    constexpr int kFingers = 1'000'000;
+    in.beginFrame();
+    for (int id = 0; id < kFingers; ++id) in.touch(id, {1, 1}, TouchPhase::Began);
+    for (int id = 0; id < kFingers; id += 2) in.claimTouch(id);
+    for (int id = 0; id < kFingers; ++id) in.touch(id, {2, 2}, TouchPhase::Moved);
+    ASSERT_EQ(in.allTouches().size(), static_cast<std::size_t>(kFingers));
+    ASSERT_EQ(in.touchCount(), kFingers / 2);
+    EXPECT_EQ(in.getTouch(0).fingerId, 1);
+    EXPECT_EQ(in.getTouch(kFingers / 2 - 1).fingerId, kFingers - 1);
+    EXPECT_TRUE(in.touchClaimed(kFingers - 2));
+    in.beginFrame();
+    for (int id = 0; id < kFingers; ++id) in.touch(id, {2, 2}, TouchPhase::Ended);
+    ASSERT_EQ(in.touchCount(), kFingers / 2);
+    EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Ended);
+    in.beginFrame();
+    EXPECT_EQ(in.allTouches().size(), 0u);
+    EXPECT_FALSE(in.touchClaimed(0));
+}

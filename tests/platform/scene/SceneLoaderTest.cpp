@@ -274,6 +274,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "/objects/0/components/0/flag: expected true or false, found a number"},
         BadJson{OBJ(R"({"type": "Probe", "speed": 1e39})"),
                 "/objects/0/components/0/speed: out of range for a 32-bit float: 1e+39"},
+        // Coordinates a float holds but no level could: one of them would size the track grid.
+        BadJson{R"({"objects": [{"name": "A", "position": [0, -1e15]}]})",
+                "/objects/0/position: beyond the largest coordinate a scene may hold (1e+07): "
+                "[0,-1e+15]"},
+        BadJson{OBJ(R"({"type": "Probe", "point": [3e38, 0]})"),
+                "/objects/0/components/0/point: beyond the largest coordinate a scene may hold "
+                "(1e+07): [3e+38,0]"},
         BadJson{OBJ(R"({"type": "Probe", "spawn": "Nope"})"),
                 "/objects/0/components/0/spawn: no template \"Nope\" (" TAMBERLO_FIXTURES
                 "/templates/Nope.json: cannot be read)"},
@@ -439,3 +446,32 @@ TEST_F(SceneLoader, SavedScenesLoadBackTheSame) {
 }
 
 }  // namespace
+
+// Six levels of templates of ten children each would place 111,111 objects; the build stops at
+// the limit and names the chain of templates that fanned out.
+TEST_F(SceneLoader, RefusesATemplateFanOutBeyondTheObjectLimit) {
+    char name[] = "/tmp/tamberlo-fanout-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const std::filesystem::path dir = name;
+    std::filesystem::create_directories(dir / "templates");
+    // Built with append: gcc 12 warns wrongly on "T" + std::to_string(...).
+    const auto named = [](char letter, int n) {
+        return std::string(1, letter).append(std::to_string(n));
+    };
+    for (int level = 0; level < 6; ++level) {
+        nlohmann::json children = nlohmann::json::array();
+        for (int i = 0; level < 5 && i < 10; ++i)
+            children.push_back({{"template", named('T', level + 1)}, {"name", named('C', i)}});
+        std::ofstream(dir / "templates" / named('T', level).append(".json"))
+            << nlohmann::json{{"name", "T"}, {"children", children}}.dump();
+    }
+    engine::BuiltObjects built;
+    std::string error;
+    const auto scene = nlohmann::json::parse(R"({"objects": [{"template": "T0"}]})");
+    EXPECT_FALSE(engine::buildSceneJson(scene, "fan.json", dir.string(), built, error));
+    // Depth first: the limit comes as the tenth T1 begins.
+    EXPECT_EQ(error, (dir / "templates/T1.json").string() +
+                         ": /: more than 100000 objects (templates placing each other: T0 -> T1)");
+    EXPECT_TRUE(built.objects.empty());
+    std::filesystem::remove_all(dir);
+}

@@ -141,3 +141,53 @@ TEST_F(FilesTest, ReadsARegularFileThroughALinkAndAFileOfExactlyTheCap) {
     EXPECT_FALSE(engine::readTextFile((dir / "absent.txt").string(), text, error));
     EXPECT_EQ(error, (dir / "absent.txt").string() + ": cannot be read");
 }
+
+TEST_F(FilesTest, TheAtomicWriterReplacesOnlyRegularFilesAndFollowsOnlyTheTargetsLink) {
+    const std::string bytes("PNG\0\x01\xff", 6);
+    std::string error;
+    // Anything that is not a regular file stays what it is.
+    const fs::path fifo = dir / "fifo.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", dir / "null.png");
+    fs::create_directory(dir / "folder.png");
+    fs::create_symlink(dir / "nowhere", dir / "dangling.png");
+    const std::pair<const char*, const char*> refused[] = {
+        {"fifo.png", "is not a regular file"},
+        {"null.png", "is not a regular file"},
+        {"folder.png", "is a directory"},
+        {"dangling.png", "cannot be written: it is a link to nothing that exists"},
+    };
+    for (const auto& [name, why] : refused) {
+        SCOPED_TRACE(name);
+        const std::string path = (dir / name).string();
+        const auto type = fs::symlink_status(path).type();
+        EXPECT_FALSE(engine::writeFileAtomically(path, bytes, error));
+        EXPECT_EQ(error, path + ": " + why);
+        EXPECT_EQ(fs::symlink_status(path).type(), type);
+    }
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+
+    // A link planted at the name the old writer used leads nowhere now.
+    const fs::path victim = dir / "victim";
+    std::ofstream(victim) << "precious";
+    fs::create_symlink(victim, dir / "shot.png.partial");
+    ASSERT_TRUE(engine::writeFileAtomically((dir / "shot.png").string(), bytes, error)) << error;
+    std::string text;
+    ASSERT_TRUE(engine::readTextFile((dir / "shot.png").string(), text, error));
+    EXPECT_EQ(text, bytes);
+    ASSERT_TRUE(engine::readTextFile(victim.string(), text, error));
+    EXPECT_EQ(text, "precious");
+
+    // The user's own link is written through, and the file keeps its mode.
+    fs::create_symlink(victim, dir / "mine.png");
+    ::chmod(victim.c_str(), 0640);
+    ASSERT_TRUE(engine::writeFileAtomically((dir / "mine.png").string(), "new", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir / "mine.png"));
+    ASSERT_TRUE(engine::readTextFile(victim.string(), text, error));
+    EXPECT_EQ(text, "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(victim.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find("tamberlo-partial"), std::string::npos);
+}

@@ -100,12 +100,14 @@ TEST_F(PrefsTest, SavesOnlyWhenChangedAndReadsBack) {
 
     p.setInt("record14_1_1", 251);
     p.deleteKey("max");
+    write(path, R"({"max": 1, "neg": -1})");  // as another process saved it meanwhile
     ASSERT_TRUE(p.save());
     Prefs again;
     again.open(path.string());
-    EXPECT_EQ(again.values(),
-              (std::map<std::string, int>{{"neg", INT32_MIN}, {"record14_1_1", 251}}));
-    EXPECT_TRUE(filesIn(dir, "prefs.json.tmp").empty());
+    const std::map<std::string, int> merged{{"neg", -1}, {"record14_1_1", 251}};
+    EXPECT_EQ(again.values(), merged) << "only the keys changed here are laid over the file";
+    EXPECT_EQ(p.values(), merged);
+    EXPECT_TRUE(filesIn(dir, "prefs.json.tamberlo-partial-").empty());
 }
 
 TEST_F(PrefsTest, KeysThatAreNotUtf8AreRefusedWithoutHarmingTheStore) {
@@ -185,7 +187,8 @@ TEST_F(PrefsTest, AFailedWriteLeavesTheOldFileAndRetriesLater) {
     }
     EXPECT_EQ(engine::log().lines().back().level, engine::LogLevel::Error);
     EXPECT_EQ(slurp(path), before);
-    EXPECT_TRUE(filesIn(dir, "prefs.json.tmp").empty()) << "the temporary file is cleaned up";
+    EXPECT_TRUE(filesIn(dir, "prefs.json.tamberlo-partial-").empty())
+        << "the temporary file is cleaned up";
     EXPECT_TRUE(p.dirty());
 
     ASSERT_TRUE(p.save());
@@ -215,7 +218,7 @@ TEST_F(PrefsTest, ACrashInTheMiddleOfASaveLosesNothingThatWasSaved) {
     };
     EXPECT_EXIT(saveAndCrash(), ::testing::KilledBySignal(SIGXFSZ), "");
 
-    const auto leftovers = filesIn(dir, "prefs.json.tmp");
+    const auto leftovers = filesIn(dir, "prefs.json.tamberlo-partial-");
     ASSERT_EQ(leftovers.size(), 1u) << "the crash came while the temporary file was written";
     EXPECT_EQ(fs::file_size(leftovers[0]), 10u);
 
@@ -223,22 +226,29 @@ TEST_F(PrefsTest, ACrashInTheMiddleOfASaveLosesNothingThatWasSaved) {
     p.open(path.string());
     EXPECT_EQ(p.values(), (std::map<std::string, int>{{"record14_1_1", 130}}));
     EXPECT_TRUE(engine::log().lines().empty()) << "the leftover is not the store";
-    EXPECT_TRUE(filesIn(dir, "prefs.json.tmp").empty()) << "the leftover is cleared away";
+    EXPECT_TRUE(filesIn(dir, "prefs.json.tamberlo-partial-").empty())
+        << "the leftover is cleared away";
     p.setInt("a14_1_1", 1);
     ASSERT_TRUE(p.save());
 }
 
 TEST_F(PrefsTest, OnlyOurOwnDeadTemporaryFilesAreCleared) {
-    write(dir / "prefs.json.tmp-Ab3xY9", "stale");  // a save that died before its rename
-    // Not ours: other names, a folder, a link, another store's.
-    const char* kept[] = {"prefs.json.tmp-Ab3xY", "prefs.json.tmp-Ab3xY9z", "prefs.json.tmp-Ab3.Y9",
-                          "other.json.tmp-Ab3xY9", "prefs.json.broken-12"};
-    for (const char* name : kept) write(dir / name, "keep");
-    fs::create_directory(dir / "prefs.json.tmp-FOLDER");
-    fs::create_symlink(dir / "prefs.json.broken-12", dir / "prefs.json.tmp-LINKED");
+    const std::string ours = "prefs.json.tamberlo-partial-";
+    write(dir / (ours + "Ab3xY9"), "stale");  // a save that died before its rename
+    // Not ours: other names (a user's backup among them), a folder, a link, another store's.
+    const std::string kept[] = {ours + "Ab3xY",
+                                ours + "Ab3xY9z",
+                                ours + "Ab3.Y9",
+                                "prefs.json.tmp-backup",
+                                "prefs.json.tmp-Ab3xY9",
+                                "prefs.json.broken-12",
+                                "other.json.tamberlo-partial-Ab3xY9"};
+    for (const std::string& name : kept) write(dir / name, "keep");
+    fs::create_directory(dir / (ours + "FOLDER"));
+    fs::create_symlink(dir / "prefs.json.broken-12", dir / (ours + "LINKED"));
     // A save in flight in another process holds a lock on its temporary file.
-    write(dir / "prefs.json.tmp-INUSE1", "in flight");
-    const int inFlight = ::open((dir / "prefs.json.tmp-INUSE1").c_str(), O_RDONLY);
+    write(dir / (ours + "INUSE1"), "in flight");
+    const int inFlight = ::open((dir / (ours + "INUSE1")).c_str(), O_RDONLY);
     const pid_t holder = fork();
     if (holder == 0) {
         flock(inFlight, LOCK_EX);
@@ -247,7 +257,7 @@ TEST_F(PrefsTest, OnlyOurOwnDeadTemporaryFilesAreCleared) {
     }
     // Until the lock is taken, a try from here would succeed too.
     for (int i = 0; i < 500; ++i) {
-        const int probe = ::open((dir / "prefs.json.tmp-INUSE1").c_str(), O_RDONLY);
+        const int probe = ::open((dir / (ours + "INUSE1")).c_str(), O_RDONLY);
         const bool taken = flock(probe, LOCK_EX | LOCK_NB) != 0;
         ::close(probe);
         if (taken) break;
@@ -260,11 +270,11 @@ TEST_F(PrefsTest, OnlyOurOwnDeadTemporaryFilesAreCleared) {
     waitpid(holder, nullptr, 0);
     ::close(inFlight);
 
-    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp-Ab3xY9"));
-    for (const char* name : kept) EXPECT_EQ(slurp(dir / name), "keep") << name;
-    EXPECT_TRUE(fs::is_directory(dir / "prefs.json.tmp-FOLDER"));
-    EXPECT_TRUE(fs::is_symlink(dir / "prefs.json.tmp-LINKED"));
-    EXPECT_EQ(slurp(dir / "prefs.json.tmp-INUSE1"), "in flight");
+    EXPECT_FALSE(fs::exists(dir / (ours + "Ab3xY9")));
+    for (const std::string& name : kept) EXPECT_EQ(slurp(dir / name), "keep") << name;
+    EXPECT_TRUE(fs::is_directory(dir / (ours + "FOLDER")));
+    EXPECT_TRUE(fs::is_symlink(dir / (ours + "LINKED")));
+    EXPECT_EQ(slurp(dir / (ours + "INUSE1")), "in flight");
 }
 
 struct BrokenCase {
@@ -278,7 +288,7 @@ TEST_P(PrefsBrokenFile, IsMovedAsideAndTheStoreStartsEmpty) {
     const std::string text = GetParam().text;
     write(path, text);
     Prefs p;
-    p.open(path.string());
+    p.open(path.string(), nullptr, Prefs::StoreKind::Default);
     EXPECT_TRUE(p.values().empty());
     EXPECT_FALSE(p.dirty());
     ASSERT_EQ(engine::log().lines().size(), 1u);
@@ -370,7 +380,7 @@ TEST_F(PrefsTest, AStoreFarLargerThanTheGameWritesIsKeptAsideUnread) {
     text.resize(engine::kMaxPrefsBytes + 1, ' ');
     write(path, text);
     Prefs p;
-    EXPECT_TRUE(p.open(path.string()));
+    EXPECT_TRUE(p.open(path.string(), nullptr, Prefs::StoreKind::Default));
     EXPECT_TRUE(p.values().empty());
     ASSERT_EQ(engine::log().lines().size(), 1u);
     EXPECT_EQ(engine::log().lines()[0].level, engine::LogLevel::Warning);
@@ -396,7 +406,7 @@ TEST_F(PrefsTest, ABrokenFileNeverReplacesAnEarlierKeptOne) {
         write(dir / ("prefs.json.broken-" + std::to_string(t)), "earlier");
     write(path, "garbage");
     Prefs p;
-    p.open(path.string());
+    p.open(path.string(), nullptr, Prefs::StoreKind::Default);
     int earlier = 0;
     int garbage = 0;
     for (const auto& f : filesIn(dir, "prefs.json.broken-")) {
@@ -451,4 +461,104 @@ TEST(PrefsSingleton, ResetsToAnEmptyStoreInMemory) {
     engine::prefs().setInt("a", 1);
     EXPECT_TRUE(engine::prefs().save());
     EXPECT_FALSE(fs::exists("/tmp/should-never-be-written"));
+}
+
+// A file the player names is theirs: only the game's own store is ever moved aside.
+TEST_F(PrefsTest, ANamedFileThatIsNotAStoreIsRefusedAndLeftAsItIs) {
+    write(path, "# my notes\n");
+    Prefs p;
+    std::string refusal;
+    EXPECT_FALSE(p.open(path.string(), &refusal));
+    EXPECT_EQ(refusal, "preference store " + path.string() + ": is not valid JSON (left as it is)");
+    p.setInt("x", 1);
+    EXPECT_FALSE(p.save());
+    EXPECT_EQ(slurp(path), "# my notes\n");
+    EXPECT_TRUE(filesIn(dir, "prefs.json.").empty());
+
+    const std::string cmd = std::string("'") + TAMBERLO_SIM_EXE + "' --data '" + TAMBERLO_FIXTURES +
+                            "/levels' --scene FixtureLevel --frames 5 --prefs '" + path.string() +
+                            "' >/dev/null 2>/dev/null";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(slurp(path), "# my notes\n");
+    EXPECT_TRUE(filesIn(dir, "prefs.json.").empty());
+}
+
+// The records of a store the player may not read are not lost by starting over on it.
+TEST_F(PrefsTest, AStoreThatCannotBeReadIsLeftAloneAndNotSavedOver) {
+    const std::string stored = "{\"record14_1_1\": 400, \"sound\": 0}";
+    write(path, stored);
+    ::chmod(path.c_str(), 0600);
+    ::chmod(dir.c_str(), 0755);
+    auto openAsAnotherUser = [&] {
+        // As root, permissions only bind once the process is someone else.
+        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(10);
+        if (::getuid() != 0) ::chmod(path.c_str(), 0);
+        Prefs p;
+        if (!p.open(path.string())) _exit(11);
+        if (!p.values().empty() || !p.saveFailed()) _exit(12);
+        p.setInt("record14_1_2", 300);
+        if (p.save()) _exit(13);
+        _exit(0);
+    };
+    EXPECT_EXIT(openAsAnotherUser(), ::testing::ExitedWithCode(0), "");
+    ::chmod(path.c_str(), 0600);
+    EXPECT_EQ(slurp(path), stored);
+    EXPECT_TRUE(filesIn(dir, "prefs.json.").empty());
+}
+
+// Two games on one store, each winning its own levels: neither loses the other's records. Both
+// have opened the store before either saves, as two games started together do.
+TEST_F(PrefsTest, TwoProcessesSavingAtOnceKeepEachOthersKeys) {
+    constexpr int kSaves = 50;
+    int opened[2], go[2];
+    ASSERT_EQ(::pipe(opened), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    auto play = [&](const std::string& level) {
+        const pid_t pid = fork();
+        if (pid != 0) return pid;
+        Prefs p;
+        p.open(path.string());
+        char byte = 0;
+        if (::write(opened[1], "o", 1) != 1 || ::read(go[0], &byte, 1) != 1) _exit(2);
+        for (int i = 0; i < kSaves; ++i) {
+            p.setInt("record" + level + "_" + std::to_string(i), i + 1);
+            if (!p.save()) _exit(1);
+        }
+        _exit(0);
+    };
+    const pid_t a = play("14_1_1");
+    const pid_t b = play("14_1_2");
+    char bytes[2];
+    ASSERT_EQ(::read(opened[0], bytes, 1) + ::read(opened[0], bytes + 1, 1), 2);
+    ASSERT_EQ(::write(go[1], "gg", 2), 2);
+    for (const pid_t pid : {a, b}) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (const int fd : {opened[0], opened[1], go[0], go[1]}) ::close(fd);
+    Prefs p;
+    ASSERT_TRUE(p.open(path.string()));
+    EXPECT_EQ(p.values().size(), 2u * kSaves);
+}
+
+TEST_F(PrefsTest, ALinkedStoreIsSavedAtItsTargetWithItsMode) {
+    const fs::path real = dir / "real.json";
+    write(real, "{\"sound\": 1}");
+    ::chmod(real.c_str(), 0644);
+    fs::create_symlink(real, path);
+    Prefs p;
+    ASSERT_TRUE(p.open(path.string()));
+    EXPECT_EQ(p.getInt("sound"), 1);
+    p.setInt("sound", 0);
+    ASSERT_TRUE(p.save());
+    EXPECT_TRUE(fs::is_symlink(path));
+    Prefs again;
+    again.open(real.string());
+    EXPECT_EQ(again.getInt("sound", 1), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
