@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "MapLabel.h"
 #include "platform/scene/JsonFields.h"
 #include "platform/scene/TiledMap.h"
 #include "progression/LevelImporter.h"
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     nlohmann::json scene;
-    if (!importLevel(map, "fuzz.tmj", TAMBERLO_SOURCE_DATA, scene, error) && error.empty())
+    if (!importLevel(map, mapLabel(map), TAMBERLO_SOURCE_DATA, scene, error) && error.empty())
         std::abort();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "MapLabel.h"
 #include "game/Game.h"
 #include "platform/Simulation.h"
 #include "platform/scene/JsonFields.h"
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::tiled::Map map;
     if (!engine::tiled::parseMap(j, "fuzz.tmj", map, error)) return 0;
     nlohmann::json scene;
-    if (!importLevel(map, "fuzz.tmj", TAMBERLO_SOURCE_DATA, scene, error)) {
+    if (!importLevel(map, mapLabel(map), TAMBERLO_SOURCE_DATA, scene, error)) {
         if (error.empty()) std::abort();
         return 0;
     }
