@@ -126,7 +126,10 @@ bool PhysicsComponent::stepAtRest() {
     updateCurPos();
     platformSpeed = nextSpeed;
     platformPosition = nextT;
-    updateCrashPoints();
+    // Nothing to gather makes the same empty list the full step would.
+    if (!(activeCrashPoints.empty() && crashPoints.empty() && crashPointsPosPlatformSpeed.empty() &&
+          crashPointsNegPlatformSpeed.empty()))
+        updateCrashPoints();
     return true;
 }
 
