@@ -36,10 +36,42 @@ std::map<std::string, std::shared_ptr<CachedTemplate>>& prototypeCache() {
     static std::map<std::string, std::shared_ptr<CachedTemplate>> cache;
     return cache;
 }
+// Scene files as read (or imported), by path, with the stamp of the file they came from: a
+// level played again is not parsed again, and a file changed on disk is.
+struct CachedScene {
+    std::filesystem::file_time_type written;
+    std::uintmax_t size = 0;
+    std::shared_ptr<const json> scene;
+};
+std::map<std::string, CachedScene>& sceneCache() {
+    static std::map<std::string, CachedScene> cache;
+    return cache;
+}
 ResetHook templateCacheReset([] {
     templateCache().clear();
     prototypeCache().clear();
+    sceneCache().clear();
 });
+
+// The scene file at path through the cache; read makes it when the cache has none as the file
+// stands now.
+template <class Read>
+std::shared_ptr<const json> cachedScene(const std::string& path, Read read) {
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(path, ec);
+    const std::uintmax_t size = ec ? 0 : std::filesystem::file_size(path, ec);
+    auto& cache = sceneCache();
+    if (!ec) {
+        const auto it = cache.find(path);
+        if (it != cache.end() && it->second.written == written && it->second.size == size)
+            return it->second.scene;
+    }
+    json j;
+    if (!read(j)) return nullptr;
+    auto shared = std::make_shared<const json>(std::move(j));
+    if (!ec) cache[path] = CachedScene{written, size, shared};
+    return shared;
+}
 
 // Scene and template names are paths below their folder: no way out of it.
 bool validName(const std::string& name) {
@@ -581,13 +613,14 @@ bool buildScene(const std::string& dataDir, const std::string& sceneName, BuiltO
         const std::string mapFile = dataDir + "/" + e.folder + "/" + sceneName + e.extension;
         std::error_code ec;
         if (!std::filesystem::is_regular_file(mapFile, ec)) continue;
-        json imported;
-        if (!e.import(mapFile, dataDir, imported, error)) return false;
-        return buildSceneJson(imported, mapFile, dataDir, out, error);
+        const auto imported =
+            cachedScene(mapFile, [&](json& j) { return e.import(mapFile, dataDir, j, error); });
+        if (!imported) return false;
+        return buildSceneJson(*imported, mapFile, dataDir, out, error);
     }
-    json j;
-    if (!readJsonFile(file, j, error)) return false;
-    return buildSceneJson(j, file, dataDir, out, error);
+    const auto j = cachedScene(file, [&](json& j) { return readJsonFile(file, j, error); });
+    if (!j) return false;
+    return buildSceneJson(*j, file, dataDir, out, error);
 }
 
 bool buildTemplate(const std::string& dataDir, const std::string& templateName, BuiltObjects& out,
