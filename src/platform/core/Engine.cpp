@@ -188,6 +188,8 @@ void Engine::forEachActive(std::uint8_t which, Hook hook) {
 }
 
 void Engine::hooksGained(GameObject& o, std::uint8_t gained) {
+    // An object of an engine that another has since replaced is not this one's to list.
+    if (o.slot_ >= objects_.size() || objects_[o.slot_].get() != &o) return;
     if (passesRunning_ > 0) {
         // Its new components have not started, so the running pass may go on without it.
         hookedStale_ = true;
