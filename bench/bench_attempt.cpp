@@ -151,4 +151,24 @@ BENCHMARK(BM_AttemptFixedStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
+// A level loaded again in the same run, as a retry does: the scene and its templates come from
+// what the first load parsed.
+void BM_LevelReload(benchmark::State& state) {
+    const std::string level = kLevels[state.range(0)];
+    registerAll();
+    engine::Simulation sim(levelOptions(level, prefsFile()));
+    std::string error;
+    if (!sim.load(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state)
+        if (!sim.engine().loadSceneNow(level, engine::LoadSceneMode::Single, &error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    state.SetLabel(level);
+}
+BENCHMARK(BM_LevelReload)->Arg(0)->Arg(15)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_MAIN();

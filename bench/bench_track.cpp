@@ -319,6 +319,61 @@ void BM_MoveOnePolyline(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveOnePolyline)->ComputeStatistics("min", minimum)->Arg(10000)->Arg(100000);
 
+// A moving parent re-files the track it carries: one carrier of `range` platforms on the
+// generated level, moved by its speed each iteration and queried once near its children.
+void BM_MoveParentWithChildren(benchmark::State& state) {
+    level(static_cast<int>(state.range(0)));
+    engine::GameObject* carrier = engine::createObject("Carrier");
+    auto* mover = carrier->addComponent<FunGridComponent>();
+    const int children = static_cast<int>(state.range(1));
+    for (int k = 0; k < children; ++k)
+        scenario::addEdge<PlatformComponent>("CarriedPlatform",
+                                             {static_cast<float>(k) * 120.0f, 20.0f},
+                                             {{0, 0}, {40, 5}, {100, 0}}, &carrier->transform());
+    FunGridManager::rebuildIndex();
+    bool back = false;
+    for (auto _ : state) {
+        mover->speed = back ? Vec2{-60.0f, -7.0f} : Vec2{60.0f, 7.0f};
+        back = !back;
+        mover->updatePosition();
+        Vec2 d;
+        PlatformComponent* p;
+        float t;
+        const engine::Vec3 at = carrier->transform().position();
+        benchmark::DoNotOptimize(FunGridManager::platformCollision(
+            {at.x + 50.0f, at.y + 60.0f}, {at.x + 50.0f, at.y - 20.0f}, d, p, t));
+    }
+    engine::destroy(carrier);
+    activeScene = 0;  // the carrier's platforms are not part of the shared level
+}
+BENCHMARK(BM_MoveParentWithChildren)
+    ->ComputeStatistics("min", minimum)
+    ->ArgsProduct({{10000}, {3, 30}});
+
+// A small track whose one platform leaves its grid by far, back and forth: the index builds a
+// new grid for it rather than keep most of its track outside.
+void BM_SmallTrackLeavesItsGrid(benchmark::State& state) {
+    replaceScene(-1000000);  // a scene of its own
+    PlatformComponent* moving = nullptr;
+    for (int k = 0; k < 4; ++k)
+        moving = scenario::addPlatform({static_cast<float>(k) * 200.0f, 0.0f},
+                                       {{0, 0}, {60, 10}, {150, 0}});
+    scenario::addRegistry();
+    FunGridManager::rebuildIndex();
+    bool away = false;
+    for (auto _ : state) {
+        moving->updatePosition(away ? Vec2{600.0f, 0.0f} : Vec2{600.0f, 50000.0f});
+        away = !away;
+        Vec2 d;
+        PlatformComponent* p;
+        float t;
+        benchmark::DoNotOptimize(
+            FunGridManager::platformCollision({50.0f, 40.0f}, {50.0f, -20.0f}, d, p, t));
+    }
+    replaceScene(0);
+}
+BENCHMARK(BM_SmallTrackLeavesItsGrid)->ComputeStatistics("min", minimum);
+
 void BM_FullRebuild(benchmark::State& state) {
     level(static_cast<int>(state.range(0)));
     for (auto _ : state) FunGridManager::rebuildIndex();

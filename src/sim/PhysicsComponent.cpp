@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Transform.h"
 #include "platform/scene/Fields.h"
@@ -57,13 +58,79 @@ void PhysicsComponent::fixedUpdate() {
         updateCollisions();
         return;
     }
+    if (stepAtRest()) return;
+    const float tBefore = platformPosition;
+    const engine::Vec3 positionBefore = transform().position();
+    const PlatformComponent* before = platform.get();
     updatePlatformSpeed();
     updatePlatformPosition();
     if (platform) {
         updatePlatformRotation();
+        if (platform.get() == before) noteRest(tBefore, positionBefore);
     } else {
         updateRotation();
     }
+}
+
+namespace {
+bool sameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+bool sameBits(Vec2 a, Vec2 b) {
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y);
+}
+bool sameBits(engine::Vec3 a, engine::Vec3 b) {
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
+}
+Vec2 worldXY(const engine::Transform& t) {
+    const engine::Vec3 p = t.position();
+    return {p.x, p.y};
+}
+}  // namespace
+
+bool PhysicsComponent::restCandidate() const {
+    // What a platform step reads besides these (obstacles, its own turn, track it carries, a
+    // parent's frame) can change under a body that stands still, so only bodies free of all
+    // four rest.
+    return noObstacleCollisions && rotationSettings == RotationSettings::NoRotation &&
+           transform().childCount() == 0 && transform().parent() == nullptr;
+}
+
+void PhysicsComponent::noteRest(float tBefore, engine::Vec3 positionBefore) {
+    resting_ = false;
+    PlatformComponent* p = platform.get();
+    if (!restCandidate() || !sameBits(platformPosition, tBefore)) return;
+    // Inside the polyline the step took its plain path: no link, no end.
+    if (!(platformPosition >= 0.0f && platformPosition <= p->polyLine->totalLength)) return;
+    const engine::Vec3 position = transform().position();
+    if (!sameBits(position, positionBefore)) return;
+    rest_ = Rest{p, platformPosition, platformTouchPoint, speed, position, worldXY(p->transform())};
+    resting_ = true;
+}
+
+bool PhysicsComponent::stepAtRest() {
+    if (!resting_) return false;
+    PlatformComponent* p = platform.get();
+    const float nextSpeed = (platformSpeed + platformAcceleration) * platformSpeedChangeFactor;
+    const float nextT = platformPosition + nextSpeed;
+    const bool same = p == rest_.on.get() && restCandidate() && sameBits(nextT, rest_.t) &&
+                      sameBits(platformPosition, rest_.t) &&
+                      sameBits(platformTouchPoint, rest_.touch) && sameBits(speed, rest_.speed) &&
+                      sameBits(transform().position(), rest_.position) &&
+                      sameBits(worldXY(p->transform()), rest_.platformAt);
+    if (!same) {
+        resting_ = false;
+        return false;
+    }
+    // The full step's only change: the slowed speed (and the crash points that follow its sign).
+    updateCurPos();
+    platformSpeed = nextSpeed;
+    platformPosition = nextT;
+    // Nothing to gather makes the same empty list the full step would.
+    if (!(activeCrashPoints.empty() && crashPoints.empty() && crashPointsPosPlatformSpeed.empty() &&
+          crashPointsNegPlatformSpeed.empty()))
+        updateCrashPoints();
+    return true;
 }
 
 void PhysicsComponent::updateCurPos() {

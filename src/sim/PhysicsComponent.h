@@ -67,6 +67,19 @@ class PhysicsComponent : public FunGridComponent {
     engine::Vec2 curPos{0.0f, 0.0f};  // touch point at the start of the step
     engine::Vec2 newPos{0.0f, 0.0f};  // where the touch point goes this step
 
+    // The last platform step that left the body where it was: while none of its inputs change
+    // and the slowed speed no longer moves the arc length, a step repeats it exactly.
+    struct Rest {
+        engine::Ref<PlatformComponent> on;
+        float t = 0.0f;
+        engine::Vec2 touch{};
+        engine::Vec2 speed{};
+        engine::Vec3 position{};
+        engine::Vec2 platformAt{};
+    };
+    Rest rest_;
+    bool resting_ = false;
+
   public:
     void describe(engine::FieldVisitor& v) override;
     void awake() override;
@@ -99,4 +112,8 @@ class PhysicsComponent : public FunGridComponent {
     void updatePlatformSpeed();
     void updatePlatformPosition();
     void updatePlatformRotation();
+    bool restCandidate() const;
+    // True when this step was a repeat of the resting one and has been applied.
+    bool stepAtRest();
+    void noteRest(float tBefore, engine::Vec3 positionBefore);
 };

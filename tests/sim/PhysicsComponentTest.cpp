@@ -350,3 +350,31 @@ TEST(PhysicsComponent, BadSettingsAreReported) {
 }
 
 }  // namespace
+
+TEST(PhysicsComponent, ABodyAtRestStillAnswersToWhatMovesIt) {
+    engine::Engine e;
+    auto* ground = addPlatform({0, 0}, {{0, 0}, {100, 0}});
+    addRegistry();
+    auto* body = riding(ground, 50, 3);
+    body->noObstacleCollisions = true;
+    body->platformSpeedChangeFactor = 0.9f;
+    for (int i = 0; i < 400; ++i) body->fixedUpdate();
+    const Vec2 rest = xy(body);
+    body->fixedUpdate();
+    EXPECT_EQ(xy(body), rest);
+
+    // The platform carries it.
+    ground->transform().setPosition({0, 10, 0});
+    body->fixedUpdate();
+    EXPECT_EQ(xy(body), (Vec2{rest.x, rest.y + 10}));
+    body->fixedUpdate();
+    EXPECT_EQ(xy(body), (Vec2{rest.x, rest.y + 10}));
+    // Put elsewhere, the next step puts it back on its platform point.
+    body->updatePosition(Vec2{0, 500});
+    body->fixedUpdate();
+    EXPECT_EQ(xy(body), (Vec2{rest.x, rest.y + 10}));
+    // A push sets it sliding again.
+    body->platformSpeed = 5;
+    body->fixedUpdate();
+    EXPECT_FLOAT_EQ(xy(body).x, rest.x + 4.5f);
+}

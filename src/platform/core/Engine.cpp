@@ -51,6 +51,7 @@ Engine::~Engine() {
     for (std::size_t i = 0; i < objects_.size(); ++i)
         if (objects_[i]->alive()) destroyHierarchyNow(*objects_[i]);
     coroutines_.stopAll();
+    for (auto& list : hooked_) list.clear();
     objects_.clear();
     if (current_ == this) current_ = nullptr;
 }
@@ -161,23 +162,73 @@ void Engine::runFixedStep() {
     forEachActive(Component::FixedUpdateHook, [](Component& c) { c.fixedUpdate(); });
 }
 
+namespace {
+int hookSlot(std::uint8_t which) {
+    return which == Component::FixedUpdateHook ? 0 : which == Component::UpdateHook ? 1 : 2;
+}
+}  // namespace
+
+template <class Hook>
+void Engine::visitComponents(GameObject& o, std::uint8_t which, Hook& hook) {
+    if (!o.alive() || o.destroyPending_ || !o.activeInHierarchy_) return;
+    const std::size_t m = o.components_.size();
+    for (std::size_t j = 0; j < m && j < o.components_.size(); ++j) {
+        Component& c = *o.components_[j];
+        if ((c.hooks_ & which) && c.enabled_ && c.started_ && !c.destroyPending_ && c.alive())
+            hook(c);
+        if (!o.activeInHierarchy_ || o.destroyPending_) break;
+    }
+}
+
 template <class Hook>
 void Engine::forEachActive(std::uint8_t which, Hook hook) {
     // Objects and components created during the pass wait for the next one.
-    // The size check guards against a loadSceneNow() from a hook, which collects at once.
     const std::size_t n = objects_.size();
-    for (std::size_t i = 0; i < n && i < objects_.size(); ++i) {
-        GameObject& o = *objects_[i];
-        if (!(o.stepHooks_ & which)) continue;  // none of its components has the hook
-        if (!o.alive() || o.destroyPending_ || !o.activeInHierarchy_) continue;
-        const std::size_t m = o.components_.size();
-        for (std::size_t j = 0; j < m && j < o.components_.size(); ++j) {
-            Component& c = *o.components_[j];
-            if ((c.hooks_ & which) && c.enabled_ && c.started_ && !c.destroyPending_ && c.alive())
-                hook(c);
-            if (!o.activeInHierarchy_ || o.destroyPending_) break;
-        }
+    if (hookedStale_ && passesRunning_ == 0) rebuildHooked();
+    const std::vector<GameObject*>& list = hooked_[hookSlot(which)];
+    const std::uint64_t compactions = compactions_;
+    ++passesRunning_;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        GameObject& o = *list[k];
+        const std::size_t slot = o.slot_;
+        if (slot >= n) break;
+        visitComponents(o, which, hook);
+        if (compactions_ == compactions) continue;
+        // A loadSceneNow() from a hook collected the objects at once: go on through the
+        // compacted list from the same place, as a walk of every object would.
+        for (std::size_t i = slot + 1; i < n && i < objects_.size(); ++i)
+            if (objects_[i]->stepHooks_ & which) visitComponents(*objects_[i], which, hook);
+        break;
     }
+    --passesRunning_;
+}
+
+void Engine::hooksGained(GameObject& o, std::uint8_t gained) {
+    // An object of an engine that another has since replaced is not this one's to list.
+    if (o.slot_ >= objects_.size() || objects_[o.slot_].get() != &o) return;
+    if (passesRunning_ > 0) {
+        // Its new components have not started, so the running pass may go on without it.
+        hookedStale_ = true;
+        return;
+    }
+    for (std::uint8_t which :
+         {Component::FixedUpdateHook, Component::UpdateHook, Component::LateUpdateHook}) {
+        if (!(gained & which)) continue;
+        std::vector<GameObject*>& list = hooked_[hookSlot(which)];
+        const auto at =
+            std::lower_bound(list.begin(), list.end(), o.slot_,
+                             [](const GameObject* a, std::size_t slot) { return a->slot_ < slot; });
+        list.insert(at, &o);
+    }
+}
+
+void Engine::rebuildHooked() {
+    hookedStale_ = false;
+    for (auto& list : hooked_) list.clear();
+    for (const auto& o : objects_)
+        for (std::uint8_t which :
+             {Component::FixedUpdateHook, Component::UpdateHook, Component::LateUpdateHook})
+            if (o->stepHooks_ & which) hooked_[hookSlot(which)].push_back(o.get());
 }
 
 void Engine::queueStart(Component& c) {
@@ -222,6 +273,9 @@ void Engine::adopt(std::vector<std::unique_ptr<GameObject>> built, Scene* scene)
         o->scene_ = scene;
         o->registered_ = true;
         o->slot_ = objects_.size();
+        for (std::uint8_t which :
+             {Component::FixedUpdateHook, Component::UpdateHook, Component::LateUpdateHook})
+            if (o->stepHooks_ & which) hooked_[hookSlot(which)].push_back(o.get());
         objects_.push_back(std::move(o));
     }
     // Active state first for the whole batch, so awake() sees a consistent hierarchy.
@@ -363,6 +417,8 @@ void Engine::collectDestroyed() {
         firstDeadSlot_ = SIZE_MAX;
         return;
     }
+    for (auto& list : hooked_) std::erase_if(list, [](const GameObject* o) { return !o->alive(); });
+    ++compactions_;
     // Only the part of the list from the first dead object moves.
     std::size_t kept = firstDeadSlot_;
     for (std::size_t i = firstDeadSlot_; i < objects_.size(); ++i) {

@@ -175,6 +175,11 @@ class Engine {
     void runPendingStarts();
     template <class Hook>
     void forEachActive(std::uint8_t which, Hook hook);
+    template <class Hook>
+    static void visitComponents(GameObject& o, std::uint8_t which, Hook& hook);
+    // A registered object's components gained these step hooks.
+    void hooksGained(GameObject& o, std::uint8_t gained);
+    void rebuildHooked();
     void queueStart(Component& c);
     void destroyHierarchyNow(GameObject& object);
     void destroyComponentNow(Component& component);
@@ -215,6 +220,12 @@ class Engine {
     std::uint64_t fixedBaseSteps_ = 0;
     double fixedDelta_ = 0.0;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    // Per step hook (fixed, update, late), the objects whose components have it, in the order of
+    // objects_: a pass visits those instead of every object.
+    std::vector<GameObject*> hooked_[3];
+    int passesRunning_ = 0;
+    bool hookedStale_ = false;       // an object gained a hook during a pass
+    std::uint64_t compactions_ = 0;  // times objects_ was compacted
     std::vector<Ref<Component>> pendingStart_;
     std::vector<DelayedDestroy> delayed_;
     bool anyDestroyed_ = false;

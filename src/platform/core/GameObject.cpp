@@ -13,7 +13,9 @@ GameObject::~GameObject() {
 Component* GameObject::addComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
+    const std::uint8_t gained = raw->hooks_ & ~stepHooks_;
     stepHooks_ |= raw->hooks_;
+    if (registered_ && gained) Engine::get().hooksGained(*this, gained);
     components_.push_back(std::move(component));
     if (registered_ && activeInHierarchy_) activateComponent(*raw);
     return raw;

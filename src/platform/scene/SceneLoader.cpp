@@ -36,10 +36,42 @@ std::map<std::string, std::shared_ptr<CachedTemplate>>& prototypeCache() {
     static std::map<std::string, std::shared_ptr<CachedTemplate>> cache;
     return cache;
 }
+// Scene files as read (or imported), by path, with the stamp of the file they came from: a
+// level played again is not parsed again, and a file changed on disk is.
+struct CachedScene {
+    std::filesystem::file_time_type written;
+    std::uintmax_t size = 0;
+    std::shared_ptr<const json> scene;
+};
+std::map<std::string, CachedScene>& sceneCache() {
+    static std::map<std::string, CachedScene> cache;
+    return cache;
+}
 ResetHook templateCacheReset([] {
     templateCache().clear();
     prototypeCache().clear();
+    sceneCache().clear();
 });
+
+// The scene file at path through the cache; read makes it when the cache has none as the file
+// stands now.
+template <class Read>
+std::shared_ptr<const json> cachedScene(const std::string& path, Read read) {
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(path, ec);
+    const std::uintmax_t size = ec ? 0 : std::filesystem::file_size(path, ec);
+    auto& cache = sceneCache();
+    if (!ec) {
+        const auto it = cache.find(path);
+        if (it != cache.end() && it->second.written == written && it->second.size == size)
+            return it->second.scene;
+    }
+    json j;
+    if (!read(j)) return nullptr;
+    auto shared = std::make_shared<const json>(std::move(j));
+    if (!ec) cache[path] = CachedScene{written, size, shared};
+    return shared;
+}
 
 // Scene and template names are paths below their folder: no way out of it.
 bool validName(const std::string& name) {
@@ -591,13 +623,14 @@ bool buildSceneFile(const std::string& file, const std::string& dataDir, BuiltOb
                     std::string& error) {
     for (const ImporterEntry& e : sceneImporters()) {
         if (!file.ends_with(e.extension)) continue;
-        json imported;
-        if (!e.import(file, dataDir, imported, error)) return false;
-        return buildSceneJson(imported, file, dataDir, out, error);
+        const auto imported =
+            cachedScene(file, [&](json& j) { return e.import(file, dataDir, j, error); });
+        if (!imported) return false;
+        return buildSceneJson(*imported, file, dataDir, out, error);
     }
-    json j;
-    if (!readJsonFile(file, j, error)) return false;
-    return buildSceneJson(j, file, dataDir, out, error);
+    const auto j = cachedScene(file, [&](json& j) { return readJsonFile(file, j, error); });
+    if (!j) return false;
+    return buildSceneJson(*j, file, dataDir, out, error);
 }
 }  // namespace
 

@@ -149,6 +149,43 @@ TEST(EngineLifecycle, StepHooksAreTheOnesAClassOverrides) {
               C::FixedUpdateHook | C::UpdateHook | C::LateUpdateHook);
 }
 
+// Components added to objects made earlier join the passes at their object's place in the list,
+// from the next pass on when added during one.
+TEST(EngineLifecycle, AComponentAddedLaterRunsInItsObjectsPlace) {
+    struct AddsRecorders : engine::Component {
+        std::vector<engine::GameObject*> to;
+        void update() override {
+            for (engine::GameObject* o : to) o->addComponent<Recorder>();
+            to.clear();
+        }
+    };
+    engine::Engine e;
+    std::vector<engine::GameObject*> o;
+    for (const char* name : {"A", "B", "C", "D"}) {
+        o.push_back(e.createObject(name));
+        o.back()->addComponent<enginetest::Marker>();
+    }
+    o[1]->addComponent<Recorder>();
+    o[2]->addComponent<AddsRecorders>()->to = {o[0], o[3]};
+    auto updates = [] {
+        std::vector<std::string> out;
+        for (const std::string& line : drain())
+            if (line.ends_with(".update")) out.push_back(line);
+        return out;
+    };
+    e.frame();
+    EXPECT_THAT(updates(), ElementsAre("B.update"));
+    e.frame();
+    EXPECT_THAT(updates(), ElementsAre("A.update", "B.update", "D.update"));
+    engine::destroy(o[1]);
+    e.frame();
+    updates();
+    e.createObject("E")->addComponent<Recorder>();
+    o[2]->addComponent<Recorder>();
+    e.frame();
+    EXPECT_THAT(updates(), ElementsAre("A.update", "C.update", "D.update", "E.update"));
+}
+
 TEST(EngineLifecycle, DelayedDestructionUsesTheGameClock) {
     engine::Engine e;
     engine::GameObject* o = e.createObject("O");

@@ -381,6 +381,29 @@ TEST_F(SceneLoader, KeepsTheParsedTemplateUntilTheNextEngine) {
     fs::remove_all(dir);
 }
 
+// A scene played again is kept as parsed, but never past a change to its file.
+TEST_F(SceneLoader, ASceneIsReadAgainOnlyWhenItsFileChanged) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("tamberlo-scenes-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "scenes");
+    engine_.setDataDir(dir.string());
+    const fs::path file = dir / "scenes" / "S.json";
+    std::ofstream(file) << R"({"objects": [{"name": "First"}]})";
+    std::string error;
+    ASSERT_TRUE(engine_.loadSceneNow("S", engine::LoadSceneMode::Single, &error)) << error;
+    ASSERT_TRUE(engine_.loadSceneNow("S", engine::LoadSceneMode::Single, &error)) << error;
+    EXPECT_NE(find("First"), nullptr);
+    std::ofstream(file) << R"({"objects": [{"name": "Second one"}]})";
+    ASSERT_TRUE(engine_.loadSceneNow("S", engine::LoadSceneMode::Single, &error)) << error;
+    EXPECT_EQ(find("First"), nullptr);
+    EXPECT_NE(find("Second one"), nullptr);
+    fs::remove(file);
+    EXPECT_FALSE(engine_.loadSceneNow("S", engine::LoadSceneMode::Single, &error));
+    EXPECT_THAT(error, ::testing::HasSubstr("S.json"));
+    fs::remove_all(dir);
+}
+
 TEST_F(SceneLoader, CopiesALiveObjectRedirectingInnerReferences) {
     GameObject* outside = engine_.createObject("Outside");
     GameObject* root = engine_.createObject("Root");
