@@ -14,8 +14,6 @@
 #include "backend/sdl/TextRenderer.h"
 #include "platform/interface/Canvas.h"
 
-struct SDL_Rect;
-
 namespace backend {
 
 struct InterfaceStats {
@@ -40,7 +38,7 @@ class InterfaceRenderer {
     bool findShape(const engine::Image& image, const Shape*& shape);
     void drawPie(const engine::Image& image, const engine::Rect& r, const engine::Affine2& m,
                  float amount, bool round, engine::Rgba color, Painter& painter);
-    void clipToScreenBox(const engine::Rect& box, const engine::Affine2& m, const SDL_Rect* within,
+    void clipToScreenBox(const engine::Rect& box, const engine::Affine2& m, const PixelRect* within,
                          Painter& painter) const;
     void drawShape(const Shape& shape, const engine::Rect& box, bool keepAspect,
                    const engine::Affine2& toScreen, engine::Rgba color, bool flat,
