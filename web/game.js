@@ -109,7 +109,8 @@ const tamberloCanvas = {
     };
     if (outline) {
       ctx.globalAlpha = alpha;
-      draw(css(outline), dx, -dy);
+      // Four copies, as the interface's outline effect draws them.
+      for (const [sx, sy] of [[dx, -dy], [dx, dy], [-dx, -dy], [-dx, dy]]) draw(css(outline), sx, sy);
       ctx.globalAlpha = 1;
     }
     draw(css(rgba), 0, 0);
