@@ -149,6 +149,82 @@ const tamberloStore = {
   },
 };
 
+// Sound through Web Audio: buffers by item name made from the game's samples, a gain per
+// category, one music channel that cross-fades. The context starts on the first tap or key, as
+// browsers ask.
+const tamberloAudio = {
+  ctx: null, buffers: new Map(), categories: new Map(), playing: [], music: null,
+  context() {
+    if (!this.ctx) {
+      const Ctx = window.AudioContext || window.webkitAudioContext;
+      if (!Ctx) return null;
+      this.ctx = new Ctx();
+    }
+    return this.ctx;
+  },
+  wake() {
+    const c = this.context();
+    if (c && c.state === "suspended") c.resume().catch(() => {});
+  },
+  category(name) {
+    let g = this.categories.get(name);
+    if (!g) {
+      g = this.ctx.createGain();
+      g.connect(this.ctx.destination);
+      this.categories.set(name, g);
+    }
+    return g;
+  },
+  buffer(name, samples, rate) {
+    const c = this.context();
+    if (!c) return;
+    const b = c.createBuffer(1, samples.length, rate);
+    b.copyToChannel(samples, 0);
+    this.buffers.set(name, b);
+  },
+  play(name, category, volume, delay, start, loop, music, fade) {
+    const c = this.ctx, buffer = this.buffers.get(name);
+    if (!c || !buffer) return;
+    const when = c.currentTime + Math.max(0, delay);
+    const source = c.createBufferSource();
+    source.buffer = buffer;
+    source.loop = loop;
+    const gain = c.createGain();
+    source.connect(gain).connect(this.category(category));
+    if (music && fade > 0) {
+      gain.gain.setValueAtTime(0, when);
+      gain.gain.linearRampToValueAtTime(volume, when + fade);
+    } else {
+      gain.gain.value = volume;
+    }
+    const voice = { name, source, gain };
+    if (music) {
+      if (this.music) this.fadeOut(this.music, fade);
+      this.music = voice;
+    }
+    this.playing.push(voice);
+    source.onended = () => { this.playing = this.playing.filter((v) => v !== voice); };
+    source.start(when, Math.max(0, start) % buffer.duration);
+  },
+  fadeOut(voice, fade) {
+    const t = this.ctx.currentTime;
+    try {
+      voice.gain.gain.cancelScheduledValues(t);
+      voice.gain.gain.setValueAtTime(voice.gain.gain.value, t);
+      voice.gain.gain.linearRampToValueAtTime(0, t + Math.max(0.01, fade));
+      voice.source.stop(t + Math.max(0.01, fade));
+    } catch (e) {}
+  },
+  stop(name, fade) {
+    if (!this.ctx) return;
+    for (const v of this.playing) if (name === null || v.name === name) this.fadeOut(v, fade);
+    if (this.music && (name === null || this.music.name === name)) this.music = null;
+  },
+  volume(category, volume) {
+    if (this.context()) this.category(category).gain.value = volume;
+  },
+};
+
 // Frame times as the page measures them: the last 240 intervals and the first frame.
 const stats = { frames: 0, intervals: [], firstFrameMs: 0, hidden: false };
 window.tamberloStats = stats;
@@ -161,16 +237,34 @@ function frameSummary() {
     meanMs: mean,
     p95Ms: v[Math.floor(v.length * 0.95)] || 0,
     fps: mean > 0 ? 1000 / mean : 0,
+    scale: canvas.width / Math.max(1, window.innerWidth),
     updateMs: mod ? mod._tb_update_ms() : 0,
     drawMs: mod ? mod._tb_draw_ms() : 0,
     firstFrameMs: stats.firstFrameMs,
   };
 }
 window.tamberloFrameSummary = frameSummary;
-window.tamberloWhere = () => mod ? { scene: mod.UTF8ToString(mod._tb_scene()), frames: mod._tb_frames() } : null;
+window.tamberloWhere = () => mod ? { scene: mod.UTF8ToString(mod._tb_scene()), frames: mod._tb_frames(),
+  attempt: mod.UTF8ToString(mod._tb_attempt()) } : null;
 
-function fitCanvas() {
+// Pixels per CSS pixel drawn: the device's ratio, lowered a step (to no less than 1.5) while
+// frames run long, as where the canvas is filled without a GPU; never raised again, so it does
+// not swing.
+let renderScale = Infinity;
+function adaptScale() {
+  const v = stats.intervals;
+  if (v.length < 60 || stats.frames % 60 !== 0) return;
+  const mean = v.slice(-60).reduce((sum, x) => sum + x, 0) / 60;
   const dpr = window.devicePixelRatio || 1;
+  const now = Math.min(dpr, renderScale);
+  if (mean > 17.5 && now > 1.5) {
+    renderScale = Math.max(1.5, Math.min(now - 0.5, 2));
+    v.length = 0;
+  }
+}
+function fitCanvas() {
+  adaptScale();
+  const dpr = Math.min(window.devicePixelRatio || 1, renderScale);
   const w = Math.max(1, Math.round(window.innerWidth * dpr));
   const h = Math.max(1, Math.round(window.innerHeight * dpr));
   if (canvas.width !== w || canvas.height !== h) {
@@ -213,6 +307,7 @@ function listenPointers() {
   canvas.addEventListener("pointerdown", (e) => {
     e.preventDefault();
     canvas.setPointerCapture(e.pointerId);
+    tamberloAudio.wake();
     goFullscreen(e);
     sendPointer(e, Phase.began);
   });
@@ -244,6 +339,7 @@ function listenKeys() {
     const key = KEYS[e.code];
     if (key === undefined) return;
     e.preventDefault();
+    tamberloAudio.wake();
     if (!(down && e.repeat)) mod._tb_key(key, down ? 1 : 0);
   };
   window.addEventListener("keydown", on(true));
@@ -296,6 +392,7 @@ function runGame(started) {
   document.addEventListener("visibilitychange", () => {
     stats.hidden = document.hidden;
     mod._tb_pause(document.hidden ? 1 : 0);
+    if (tamberloAudio.ctx) (document.hidden ? tamberloAudio.ctx.suspend() : tamberloAudio.ctx.resume()).catch(() => {});
     running = !document.hidden;
     if (running) {
       last = 0;
@@ -314,6 +411,7 @@ async function main() {
   mod = await createTamberlo({
     tamberloCanvas,
     tamberloStore,
+    tamberloAudio,
     print: (line) => console.log(line),
     printErr: (line) => console.error(line),
   });

@@ -153,6 +153,18 @@ async function startUpChain(width, height) {
   return { context, page, touch, where, untilScene, shot, errors };
 }
 
+// Nobody jumps: the runners crash and the game menu comes up.
+async function gameMenu(run, ms) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const w = await run.where();
+    if (w && w.attempt && JSON.parse(w.attempt).transitionAsked) break;
+    if (Date.now() > end) throw new Error("the game menu: the attempt did not end");
+    await run.page.waitForTimeout(100);
+  }
+  await run.page.waitForTimeout(1500);
+}
+
 async function menuToLevel(run, width, height) {
   const { page, touch, untilScene, shot, errors } = run;
   // Play, then the first world's tile, then its first sword: where they lie at this size.
@@ -166,12 +178,28 @@ async function menuToLevel(run, width, height) {
   check("a sword of the menu starts a level", true);
   await page.waitForTimeout(2500);
   await shot("level");
-  // Nobody jumps: the runners crash and the game menu comes up.
-  await page.waitForTimeout(9000);
+  await gameMenu(run, 60000);
   await shot("gamemenu");
   const frames = await page.evaluate(() => window.tamberloFrameSummary());
   console.log(`frames: ${JSON.stringify(frames)}`);
   check("no errors in the console", errors.length === 0, errors.slice(0, 3).join("; "));
+}
+
+// A phone held upright: the menu, a level and its game menu, letterboxed (screenshots only).
+async function portrait(width, height) {
+  const context = await phone(width, height);
+  const page = await context.newPage();
+  const where = () => page.evaluate(() => window.tamberloWhere && window.tamberloWhere());
+  const shot = (name) => page.screenshot({ path: join(shots, `web-${name}-${width}x${height}.png`) });
+  await page.goto(`${base}?scene=MenuNewUI`);
+  await page.waitForTimeout(4000);
+  await shot("menu");
+  await page.goto(`${base}?scene=LA1`);
+  await page.waitForTimeout(5000);
+  await shot("level");
+  await gameMenu({ page, where }, 60000);
+  await shot("gamemenu");
+  await context.close();
 }
 
 try {
@@ -180,6 +208,7 @@ try {
   const run = await startUpChain(844, 390);
   await menuToLevel(run, 844, 390);
   await run.context.close();
+  if (args.portrait) await portrait(390, 844);
 } catch (e) {
   check("the browser run", false, e.message);
 } finally {

@@ -17,6 +17,7 @@
 #include "backend/sdl/TextRenderer.h"
 #include "backend/sdl/WorldRenderer.h"
 #include "backend/web/CanvasTarget.h"
+#include "backend/web/WebAudio.h"
 #include "game/Game.h"
 #include "platform/Simulation.h"
 #include "platform/core/Engine.h"
@@ -113,6 +114,7 @@ struct PendingTouch {
 struct Game {
     std::unique_ptr<engine::Engine> engine;
     backend::ShapeTable shapes;
+    backend::SoundRecipes recipes;
     std::unique_ptr<WebFrame> frame;
     std::vector<PendingTouch> touches;
     std::vector<std::pair<int, bool>> keys;
@@ -120,6 +122,8 @@ struct Game {
     int height = 390;
     float dpi = 96.0f;
     std::uint64_t storeWrites = 0;
+    AttemptWatcher attempt;  // the attempt in the scene now shown, for the page's test
+    std::string attemptScene;
     double updateSeconds = 0.0;  // the engine's own time, drawing left out
     double drawSeconds = 0.0;
     int frames = 0;
@@ -216,6 +220,7 @@ EMSCRIPTEN_KEEPALIVE int tb_start(const char* scene, const char* storeText, doub
     registerGameComponents();
     std::string error;
     if (!g.shapes.load(std::string(kDataDir) + "/shapes.json", error) ||
+        !g.recipes.load(std::string(kDataDir) + "/audio_recipes.json", error) ||
         !engine::audio().loadItems(std::string(kDataDir) + "/audio.json", error)) {
         std::cerr << "tamberlo-web: " << error << std::endl;
         return 2;
@@ -226,6 +231,7 @@ EMSCRIPTEN_KEEPALIVE int tb_start(const char* scene, const char* storeText, doub
         return 2;
     }
     g.frame = std::make_unique<WebFrame>(g.shapes);
+    engine::audio().setBackend(std::make_unique<backend::WebAudioBackend>(g.recipes));
     engine::random().seed(static_cast<std::uint64_t>(seed));
     g.engine->inputHook = [&g] { readInput(g); };
     g.engine->drawHook = [&g] {
@@ -254,6 +260,12 @@ EMSCRIPTEN_KEEPALIVE void tb_frame(double seconds, int width, int height, float 
     g.updateSeconds += all - (g.drawSeconds - drawBefore);
     ++g.frames;
     mirrorStore(g);
+    const engine::Scene* scene = g.engine->activeScene();
+    if (scene && scene->name != g.attemptScene) {
+        g.attemptScene = scene->name;
+        g.attempt = AttemptWatcher();
+    }
+    g.attempt.afterFrame(*g.engine);
 }
 
 // Touches in canvas pixels, y down as the page measures them.
@@ -281,6 +293,13 @@ EMSCRIPTEN_KEEPALIVE const char* tb_scene() {
 }
 EMSCRIPTEN_KEEPALIVE int tb_frames() {
     return gGame ? gGame->frames : 0;
+}
+
+// The attempt at the level shown, as the simulator reports it ("" outside a level).
+EMSCRIPTEN_KEEPALIVE const char* tb_attempt() {
+    static std::string text;
+    text = gGame && gGame->attempt.attemptSeen() ? gGame->attempt.outcome().toJson().dump() : "";
+    return text.c_str();
 }
 
 // Milliseconds per frame spent in the game's update and in drawing, since the start.
