@@ -417,12 +417,14 @@ async function main() {
   });
   statusLine.remove();
   if (replay) {
+    const began = performance.now();
     const status = mod.ccall("tb_replay", "number",
       ["string", "string", "number", "number", "number", "number"],
       [params.get("scene") || "LA1", params.get("taps") || "", Number(params.get("frames") || 0),
        params.get("until-end") === "1" ? 1 : 0, Number(params.get("width") || 1280),
        Number(params.get("height") || 720)]);
     window.tamberloReplayStatus = status;
+    window.tamberloReplayMs = performance.now() - began;
     return;
   }
   listenPointers();

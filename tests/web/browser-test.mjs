@@ -77,8 +77,10 @@ const timeout = (ms, what) => new Promise((_, no) => setTimeout(() => no(new Err
 async function replayMatchesSimulator() {
   const taps = "replays/LA1-stars3.taps";
   const prefs = join(mkdtempSync(join(tmpdir(), "tamberlo-web-")), "prefs.json");
+  const simBegan = performance.now();
   const sim = spawnSync(args.sim, ["--scene", "LA1", "--taps", join(dataDir, taps), "--until-end",
     "--prefs", prefs], { encoding: "utf8" });
+  const simMs = performance.now() - simBegan;
   const expected = (sim.stdout || "").split("\n")[0];
   const context = await phone(844, 390);
   const page = await context.newPage();
@@ -87,6 +89,10 @@ async function replayMatchesSimulator() {
   }));
   await page.goto(`${base}?scene=LA1&taps=${taps}&until-end=1`);
   const got = await Promise.race([line, timeout(120000, "the replay's outcome")]);
+  const pageMs = await page.evaluate(() => window.tamberloReplayMs);
+  const frames = JSON.parse(got).frames;
+  console.log(`replay of ${frames} frames: simulator ${simMs.toFixed(0)} ms (process and load ` +
+              `included), page ${pageMs.toFixed(0)} ms (load included)`);
   check("LA1's three-star replay ends as in the simulator", sim.status === 0 && got === expected,
         got === expected ? "" : `\n  simulator: ${expected}\n  browser:   ${got}`);
   await context.close();
