@@ -362,7 +362,7 @@ function pollGamepads() {
   for (const k of now) padDown.add(k);
 }
 
-function runGame(started) {
+function runGame() {
   const showFps = params.get("fps") === "1";
   const fixed = params.get("fixed") === "1";
   const fpsLine = showFps ? Object.assign(document.body.appendChild(document.createElement("div")), { id: "fps" }) : null;
@@ -381,7 +381,8 @@ function runGame(started) {
     pollGamepads();
     applyState();
     mod._tb_frame(seconds, w, h, 96 * dpr);
-    if (stats.frames++ === 0) stats.firstFrameMs = performance.now() - started;
+    // From the start of the page's navigation.
+    if (stats.frames++ === 0) stats.firstFrameMs = performance.now();
     if (fpsLine && stats.frames % 30 === 0) {
       const s = frameSummary();
       fpsLine.textContent = `${s.fps.toFixed(1)} fps · ${s.meanMs.toFixed(2)} ms · update ${s.updateMs.toFixed(2)} ms`;
@@ -403,7 +404,6 @@ function runGame(started) {
 }
 
 async function main() {
-  const started = performance.now();
   const replay = params.has("taps") || params.has("frames") || params.has("until-end");
   try {
     await Promise.all([document.fonts.load(`16px ${FONT}`), document.fonts.load(`bold 16px ${FONT}`)]);
@@ -436,7 +436,7 @@ async function main() {
     return;
   }
   canvas.focus();
-  runGame(started);
+  runGame();
   if ("serviceWorker" in navigator && params.get("offline") !== "0")
     navigator.serviceWorker.register("sw.js").catch(() => {});
 }

@@ -2,7 +2,8 @@
 // asked first, so a new build is picked up when there is one; without it, the cached copy plays.
 const CACHE = "tamberlo-v1";
 const FILES = ["./", "index.html", "game.js", "tamberlo.js", "tamberlo.wasm", "tamberlo.data",
-  "DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "manifest.webmanifest", "icon.svg"];
+  "DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "manifest.webmanifest", "icon.svg",
+  "icon-192.png", "icon-512.png"];
 
 self.addEventListener("install", (e) => {
   e.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES)).then(() => self.skipWaiting()));

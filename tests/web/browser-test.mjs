@@ -191,6 +191,33 @@ async function menuToLevel(run, width, height) {
   check("no errors in the console", errors.length === 0, errors.slice(0, 3).join("; "));
 }
 
+// Opened once, the page starts again without a network, from its offline cache.
+async function startsOffline() {
+  const context = await phone(844, 390);
+  const page = await context.newPage();
+  const errors = [];
+  page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
+  page.on("pageerror", (e) => errors.push(String(e)));
+  page.on("crash", () => errors.push("the page crashed"));
+  page.on("close", () => errors.push("the page closed"));
+  await page.goto(`${base}?scene=MenuNewUI`);
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    for (let i = 0; i < 200 && (await (await caches.open("tamberlo-v1")).keys()).length < 12; i++)
+      await new Promise((ok) => setTimeout(ok, 50));
+  });
+  await context.setOffline(true);
+  await page.reload();
+  let w = null;
+  for (const end = Date.now() + 30000; Date.now() < end && !(w && w.frames > 30);) {
+    await page.waitForTimeout(200);
+    w = await page.evaluate(() => window.tamberloWhere && window.tamberloWhere()).catch(() => null);
+  }
+  check("the page starts again offline", !!w && w.frames > 30 && w.scene === "MenuNewUI",
+        `${JSON.stringify(w)} ${errors.slice(0, 3).join("; ")}`);
+  await context.close();
+}
+
 // A phone held upright: the menu, a level and its game menu, letterboxed (screenshots only).
 async function portrait(width, height) {
   const context = await phone(width, height);
@@ -210,10 +237,13 @@ async function portrait(width, height) {
 
 try {
   if (shots) mkdirSync(shots, { recursive: true });
+  if (!process.env.ONLY_OFFLINE) {
   await replayMatchesSimulator();
   const run = await startUpChain(844, 390);
   await menuToLevel(run, 844, 390);
   await run.context.close();
+  }
+  await startsOffline();
   if (args.portrait) await portrait(390, 844);
 } catch (e) {
   check("the browser run", false, e.message);
