@@ -237,12 +237,10 @@ async function portrait(width, height) {
 
 try {
   if (shots) mkdirSync(shots, { recursive: true });
-  if (!process.env.ONLY_OFFLINE) {
   await replayMatchesSimulator();
   const run = await startUpChain(844, 390);
   await menuToLevel(run, 844, 390);
   await run.context.close();
-  }
   await startsOffline();
   if (args.portrait) await portrait(390, 844);
 } catch (e) {

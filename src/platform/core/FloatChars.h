@@ -5,37 +5,53 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace engine {
 
-#if defined(__cpp_lib_to_chars) || !defined(_LIBCPP_VERSION)
-// The end of the shortest text that reads back as v.
-inline char* floatToChars(char* first, char* last, float v) {
-    return std::to_chars(first, last, v).ptr;
-}
-// The end of what was read (first when nothing was); out is left alone then.
-template <class F>
-const char* floatFromChars(const char* first, const char* last, F& out) {
-    const auto r = std::from_chars(first, last, out);
-    return r.ec == std::errc() ? r.ptr : first;
-}
-#else
-inline char* floatToChars(char* first, char* last, float v) {
-    // The fewest significant digits that read back as the same float; %g rounds correctly, so
-    // that is also the nearest such text, as std::to_chars writes it.
-    char buf[48];
-    int n = 0;
-    for (int digits = 1; digits <= 9; ++digits) {
-        n = std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+// The same through the C library (whose locale is "C" in the web build), for a C++ library
+// without float support in <charconv>; tests hold it against std::to_chars and std::from_chars.
+inline char* floatToCharsPortable(char* first, char* last, float v) {
+    // The fewest significant digits that read back as the same float, and of those the nearest
+    // text: %e rounds correctly, and where that misses (a power of two, whose gap below is half
+    // the gap above) the text one unit up in the last digit may still read back.
+    char buf[64];
+    int n = 0, digits = 1, exponent = 0;
+    for (; digits <= 9; ++digits) {
+        n = std::snprintf(buf, sizeof buf, "%.*e", digits - 1, static_cast<double>(v));
+        const char* e = std::strchr(buf, 'e');
+        exponent = std::atoi(e + 1);
+        if (std::strtof(buf, nullptr) == v) break;
+        long long mantissa = 0;
+        for (const char* c = buf; c < e; ++c)
+            if (*c >= '0' && *c <= '9') mantissa = mantissa * 10 + (*c - '0');
+        long long limit = 1;
+        for (int k = 0; k < digits; ++k) limit *= 10;
+        if (++mantissa == limit) {
+            mantissa /= 10;
+            ++exponent;
+        }
+        n = std::snprintf(buf, sizeof buf, "%s%llde%d", v < 0 ? "-" : "", mantissa,
+                          exponent - (digits - 1));
         if (std::strtof(buf, nullptr) == v) break;
     }
+    if (digits > 9) return first;
+    // std::to_chars writes the shorter of the scientific and the fixed form (fixed on a tie),
+    // and a fixed form with more integer digits than the shortest has gives them all exactly.
+    const int absExp = exponent < 0 ? -exponent : exponent;
+    const int scientific = digits + (digits > 1 ? 1 : 0) + 2 + (absExp >= 100 ? 3 : 2);
+    const int fixed = exponent >= digits - 1 ? exponent + 1
+                      : exponent >= 0        ? digits + 1
+                                             : digits + 1 - exponent;
+    if (fixed <= scientific && exponent >= digits)
+        n = std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(v));
     if (n < 0 || n > last - first) return first;
     for (int i = 0; i < n; ++i) first[i] = buf[i];
     return first + n;
 }
 template <class F>
-const char* floatFromChars(const char* first, const char* last, F& out) {
+const char* floatFromCharsPortable(const char* first, const char* last, F& out) {
     // std::from_chars takes no sign '+', no spaces and no hexadecimal: nor does this.
     if (first == last || *first == '+' || *first == ' ' || *first == '\t') return first;
     char buf[64];
@@ -56,6 +72,26 @@ const char* floatFromChars(const char* first, const char* last, F& out) {
     if (end == buf) return first;
     out = value;
     return first + (end - buf);
+}
+
+#if defined(__cpp_lib_to_chars) || !defined(_LIBCPP_VERSION)
+// The end of the shortest text that reads back as v.
+inline char* floatToChars(char* first, char* last, float v) {
+    return std::to_chars(first, last, v).ptr;
+}
+// The end of what was read (first when nothing was); out is left alone then.
+template <class F>
+const char* floatFromChars(const char* first, const char* last, F& out) {
+    const auto r = std::from_chars(first, last, out);
+    return r.ec == std::errc() ? r.ptr : first;
+}
+#else
+inline char* floatToChars(char* first, char* last, float v) {
+    return floatToCharsPortable(first, last, v);
+}
+template <class F>
+const char* floatFromChars(const char* first, const char* last, F& out) {
+    return floatFromCharsPortable(first, last, out);
 }
 #endif
 
