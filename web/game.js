@@ -137,8 +137,10 @@ const tamberloStore = {
     this.writes++;
     try {
       localStorage.setItem(STORE_KEY, text);
+      return 1;
     } catch (e) {
       console.warn("tamberlo: the progress could not be saved (" + e.message + ")");
+      return 0;
     }
   },
   keepAside() {
@@ -312,9 +314,19 @@ function listenPointers() {
     sendPointer(e, Phase.began);
   });
   canvas.addEventListener("pointermove", (e) => {
+    if (e.pointerType === "mouse") {
+      const r = canvas.getBoundingClientRect();
+      mod._tb_mouse((e.clientX - r.left) * canvas.width / r.width, (e.clientY - r.top) * canvas.height / r.height);
+    }
     if (e.pointerType === "mouse" ? e.buttons & 1 : fingers.has(e.pointerId)) sendPointer(e, Phase.moved);
   });
   canvas.addEventListener("pointerup", (e) => sendPointer(e, Phase.ended));
+  // A wheel notch is about 100 pixels of scrolling in the page; down is negative for the game.
+  canvas.addEventListener("wheel", (e) => {
+    e.preventDefault();
+    const unit = e.deltaMode === 1 ? 1 / 3 : e.deltaMode === 2 ? 3 : 1 / 100;
+    mod._tb_wheel(e.deltaX * unit, -e.deltaY * unit);
+  }, { passive: false });
   canvas.addEventListener("pointercancel", (e) => sendPointer(e, Phase.canceled));
   for (const type of ["contextmenu", "selectstart", "dblclick", "gesturestart"])
     document.addEventListener(type, (e) => e.preventDefault());

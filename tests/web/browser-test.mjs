@@ -191,6 +191,30 @@ async function menuToLevel(run, width, height) {
   check("no errors in the console", errors.length === 0, errors.slice(0, 3).join("; "));
 }
 
+// A store that cannot be read is kept aside, and the game starts from defaults (the tutorial).
+async function brokenStoreKeptAside() {
+  const context = await phone(844, 390);
+  await context.addInitScript(() => {
+    if (!sessionStorage.getItem("seeded")) {
+      sessionStorage.setItem("seeded", "1");
+      localStorage.setItem("tamberlo.prefs", "{\"LA1record\": 12,");
+    }
+  });
+  const page = await context.newPage();
+  await page.goto(`${base}?scene=StartupSettings`);
+  let w = null;
+  for (const end = Date.now() + 30000; Date.now() < end && !(w && w.scene === "LA0");) {
+    await page.waitForTimeout(100);
+    w = await page.evaluate(() => window.tamberloWhere && window.tamberloWhere()).catch(() => null);
+  }
+  const kept = await page.evaluate(() => Object.keys(localStorage)
+    .filter((k) => k.startsWith("tamberlo.prefs.broken-")).map((k) => localStorage.getItem(k)));
+  check("a store that cannot be read is kept aside and the game starts afresh",
+        !!w && w.scene === "LA0" && kept.length === 1 && kept[0] === "{\"LA1record\": 12,",
+        JSON.stringify({ scene: w && w.scene, kept }));
+  await context.close();
+}
+
 // Opened once, the page starts again without a network, from its offline cache.
 async function startsOffline() {
   const context = await phone(844, 390);
@@ -241,6 +265,7 @@ try {
   const run = await startUpChain(844, 390);
   await menuToLevel(run, 844, 390);
   await run.context.close();
+  await brokenStoreKeptAside();
   await startsOffline();
   if (args.portrait) await portrait(390, 844);
 } catch (e) {

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,13 +29,14 @@
 #include "platform/media/Input.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/Localization.h"
 #include "platform/storage/Prefs.h"
 #include "progression/AttemptOutcome.h"
 #include "progression/Scorekeeping.h"
 
 // clang-format off
-EM_JS(void, tb_store_write, (const char* text), {
-    Module.tamberloStore.write(UTF8ToString(text));
+EM_JS(int, tb_store_write, (const char* text), {
+    return Module.tamberloStore.write(UTF8ToString(text));
 });
 EM_JS(void, tb_store_keep_aside, (), {
     Module.tamberloStore.keepAside();
@@ -95,10 +97,35 @@ class WebFrame {
         }
         interface_.draw(painter, width, height);
         painter.flush();
+        drawNotice(painter, width, height);
         text_.endFrame();
     }
 
+    // A line shown at the foot of the picture until the real clock passes until (seconds).
+    void setNotice(std::string text, double until) {
+        notice_ = std::move(text);
+        noticeUntil_ = until;
+    }
+
   private:
+    // On a dark band, so it reads over any sky, as on the desktop.
+    void drawNotice(backend::Painter& painter, int width, int height) {
+        if (notice_.empty()) return;
+        if (engine::Engine::get().realClock() > noticeUntil_) {
+            notice_.clear();
+            return;
+        }
+        const int size = std::max(14, height / 28);
+        const float w = static_cast<float>(width), s = static_cast<float>(size);
+        const float y = static_cast<float>(height) - s * 2.6f;
+        painter.rect({w * 0.2f, y - s * 0.4f}, {w * 0.8f, y + s * 1.6f},
+                     {0.05f, 0.05f, 0.1f, 0.75f});
+        painter.flush();
+        text_.draw(notice_, w * 0.5f, y, size, {1, 1, 1, 1}, backend::TextRenderer::Align::Centre);
+    }
+
+    std::string notice_;
+    double noticeUntil_ = 0.0;
     const backend::ShapeTable& shapes_;
     backend::WorldRenderer world_;
     backend::TextRenderer text_;
@@ -118,10 +145,13 @@ struct Game {
     std::unique_ptr<WebFrame> frame;
     std::vector<PendingTouch> touches;
     std::vector<std::pair<int, bool>> keys;
+    std::optional<engine::Vec2> mouse;  // where the mouse last moved, for hover
+    engine::Vec2 wheel{};
     int width = 844;
     int height = 390;
     float dpi = 96.0f;
     std::uint64_t storeWrites = 0;
+    bool saveFailedShown = false;
     AttemptWatcher attempt;  // the attempt in the scene now shown, for the page's test
     std::string attemptScene;
     double updateSeconds = 0.0;  // the engine's own time, drawing left out
@@ -142,6 +172,10 @@ void readInput(Game& g) {
     engine::Input& in = engine::input();
     in.beginFrame();
     in.setScreen(g.width, g.height, g.dpi);
+    if (g.mouse) in.mouseMove(*g.mouse);
+    g.mouse.reset();
+    if (g.wheel.x != 0.0f || g.wheel.y != 0.0f) in.mouseWheel(g.wheel);
+    g.wheel = {};
     for (const PendingTouch& t : g.touches) in.touch(t.finger, t.pixels, t.phase);
     g.touches.clear();
     for (const auto& [key, down] : g.keys) {
@@ -170,7 +204,16 @@ void mirrorStore(Game& g) {
     if (engine::prefs().writes() == g.storeWrites) return;
     g.storeWrites = engine::prefs().writes();
     std::string text, error;
-    if (engine::readTextFile(kStorePath, text, error)) tb_store_write(text.c_str());
+    if (engine::readTextFile(kStorePath, text, error) && tb_store_write(text.c_str()) == 0 &&
+        !g.saveFailedShown) {
+        // Said once on screen, as the desktop does; the game plays on.
+        g.saveFailedShown = true;
+        engine::Localization& words = engine::localization();
+        g.frame->setNotice(words.has("ProgressNotSaved", words.language())
+                               ? words.get("ProgressNotSaved")
+                               : "progress cannot be saved",
+                           g.engine->realClock() + 5.0);
+    }
 }
 
 }  // namespace
@@ -273,6 +316,14 @@ EMSCRIPTEN_KEEPALIVE void tb_touch(int finger, float x, float y, int phase) {
     if (!gGame) return;
     const float up = static_cast<float>(gGame->height) - y;
     gGame->touches.push_back({finger, {x, up}, static_cast<engine::TouchPhase>(phase)});
+}
+
+// The mouse over the canvas (pixels, y down) and its wheel in notches, y up.
+EMSCRIPTEN_KEEPALIVE void tb_mouse(float x, float y) {
+    if (gGame) gGame->mouse = engine::Vec2{x, static_cast<float>(gGame->height) - y};
+}
+EMSCRIPTEN_KEEPALIVE void tb_wheel(float dx, float dy) {
+    if (gGame) gGame->wheel = {gGame->wheel.x + dx, gGame->wheel.y + dy};
 }
 
 EMSCRIPTEN_KEEPALIVE void tb_key(int key, int down) {
