@@ -247,7 +247,7 @@ function frameSummary() {
 }
 window.tamberloFrameSummary = frameSummary;
 window.tamberloWhere = () => mod ? { scene: mod.UTF8ToString(mod._tb_scene()), frames: mod._tb_frames(),
-  attempt: mod.UTF8ToString(mod._tb_attempt()) } : null;
+  attempt: mod.UTF8ToString(mod._tb_attempt()), paused: !!mod._tb_paused() } : null;
 
 // Pixels per CSS pixel drawn: the device's ratio, lowered a step (to no less than 1.5) while
 // frames run long, as where the canvas is filled without a GPU; never raised again, so it does

@@ -215,6 +215,23 @@ async function brokenStoreKeptAside() {
   await context.close();
 }
 
+// A page sent to the back (another tab, the phone's home screen) pauses the level.
+async function hiddenPagePauses() {
+  const context = await phone(844, 390);
+  const page = await context.newPage();
+  await page.goto(`${base}?scene=LA1`);
+  await page.waitForFunction(() => window.tamberloWhere && window.tamberloWhere().frames > 120);
+  const before = await page.evaluate(() => window.tamberloWhere().paused);
+  await page.evaluate(() => {
+    Object.defineProperty(document, "hidden", { value: true, configurable: true });
+    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  const after = await page.evaluate(() => window.tamberloWhere().paused);
+  check("a hidden page pauses the level", !before && after);
+  await context.close();
+}
+
 // Opened once, the page starts again without a network, from its offline cache.
 async function startsOffline() {
   const context = await phone(844, 390);
@@ -266,6 +283,7 @@ try {
   await menuToLevel(run, 844, 390);
   await run.context.close();
   await brokenStoreKeptAside();
+  await hiddenPagePauses();
   await startsOffline();
   if (args.portrait) await portrait(390, 844);
 } catch (e) {

@@ -345,6 +345,9 @@ EMSCRIPTEN_KEEPALIVE const char* tb_scene() {
 EMSCRIPTEN_KEEPALIVE int tb_frames() {
     return gGame ? gGame->frames : 0;
 }
+EMSCRIPTEN_KEEPALIVE int tb_paused() {
+    return Scorekeeping::paused ? 1 : 0;
+}
 
 // The attempt at the level shown, as the simulator reports it ("" outside a level).
 EMSCRIPTEN_KEEPALIVE const char* tb_attempt() {
