@@ -220,7 +220,7 @@ async function hiddenPagePauses() {
   const context = await phone(844, 390);
   const page = await context.newPage();
   await page.goto(`${base}?scene=LA1`);
-  await page.waitForFunction(() => window.tamberloWhere && window.tamberloWhere().frames > 120);
+  await page.waitForFunction(() => ((window.tamberloWhere && window.tamberloWhere()) || {}).frames > 120);
   const before = await page.evaluate(() => window.tamberloWhere().paused);
   await page.evaluate(() => {
     Object.defineProperty(document, "hidden", { value: true, configurable: true });
@@ -282,9 +282,10 @@ try {
   const run = await startUpChain(844, 390);
   await menuToLevel(run, 844, 390);
   await run.context.close();
-  await brokenStoreKeptAside();
-  await hiddenPagePauses();
-  await startsOffline();
+  // Each on its own: one that breaks is named and the others still run.
+  for (const [name, run] of [["the unreadable store", brokenStoreKeptAside],
+                             ["the hidden page", hiddenPagePauses], ["offline", startsOffline]])
+    await run().catch((e) => check(name, false, e.message.split("\n")[0]));
   if (args.portrait) await portrait(390, 844);
 } catch (e) {
   check("the browser run", false, e.message);
