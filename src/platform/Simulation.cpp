@@ -9,6 +9,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <type_traits>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -29,8 +30,12 @@ namespace {
 template <class T>
 bool parseWhole(const std::string& token, T& out) {
     const char* end = token.data() + token.size();
-    const auto r = std::from_chars(token.data(), end, out);
-    return r.ec == std::errc() && r.ptr == end;
+    if constexpr (std::is_floating_point_v<T>) {
+        return !token.empty() && floatFromChars(token.data(), end, out) == end;
+    } else {
+        const auto r = std::from_chars(token.data(), end, out);
+        return r.ec == std::errc() && r.ptr == end;
+    }
 }
 
 bool parsePhase(const std::string& token, TouchPhase& out) {

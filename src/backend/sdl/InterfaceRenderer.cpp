@@ -1,7 +1,5 @@
 #include "backend/sdl/InterfaceRenderer.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -62,14 +60,14 @@ void InterfaceRenderer::setClip(const engine::InterfaceItem* item, Painter& pain
     painter.flush();
     clipped_ = want;
     if (!want) {
-        SDL_RenderSetClipRect(painter.renderer(), nullptr);
+        painter.setClip(nullptr);
         return;
     }
     clip_ = item->clip;
-    const SDL_Rect r{
+    const PixelRect r{
         static_cast<int>(std::floor(clip_.x)), static_cast<int>(std::floor(height_ - clip_.yMax())),
         static_cast<int>(std::ceil(clip_.width)), static_cast<int>(std::ceil(clip_.height))};
-    SDL_RenderSetClipRect(painter.renderer(), &r);
+    painter.setClip(&r);
 }
 
 InterfaceStats InterfaceRenderer::draw(Painter& painter, int width, int height) {
@@ -187,17 +185,16 @@ void InterfaceRenderer::drawImage(const engine::Image& image, const engine::Rect
     const bool cut =
         (method == engine::FillMethod::Horizontal || method == engine::FillMethod::Vertical) &&
         amount < 1.0f;
-    SDL_Rect before{};
-    const bool hadClip = SDL_RenderIsClipEnabled(painter.renderer()) == SDL_TRUE;
+    PixelRect before{};
+    const bool hadClip = painter.clip(before);
     if (cut) {
         painter.flush();
-        if (hadClip) SDL_RenderGetClipRect(painter.renderer(), &before);
         clipToScreenBox(shown, m, hadClip ? &before : nullptr, painter);
     }
     drawShape(*shape, r, image.preserveAspect, m, color, flat, painter);
     if (cut) {
         painter.flush();
-        SDL_RenderSetClipRect(painter.renderer(), hadClip ? &before : nullptr);
+        painter.setClip(hadClip ? &before : nullptr);
     }
 }
 
@@ -253,7 +250,7 @@ void InterfaceRenderer::drawPie(const engine::Image& image, const Rect& r, const
 }
 
 // Clips to a box's bounds on screen, within the clip already set (exact for unturned images).
-void InterfaceRenderer::clipToScreenBox(const Rect& box, const Affine2& m, const SDL_Rect* within,
+void InterfaceRenderer::clipToScreenBox(const Rect& box, const Affine2& m, const PixelRect* within,
                                         Painter& painter) const {
     Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
     for (Vec2 p : {box.min(), box.max(), Vec2{box.x, box.yMax()}, Vec2{box.xMax(), box.y}}) {
@@ -261,11 +258,16 @@ void InterfaceRenderer::clipToScreenBox(const Rect& box, const Affine2& m, const
         lo = {std::min(lo.x, s.x), std::min(lo.y, s.y)};
         hi = {std::max(hi.x, s.x), std::max(hi.y, s.y)};
     }
-    SDL_Rect cutRect{static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y)),
-                     static_cast<int>(std::ceil(hi.x - lo.x)),
-                     static_cast<int>(std::ceil(hi.y - lo.y))};
-    if (within) SDL_IntersectRect(&cutRect, within, &cutRect);
-    SDL_RenderSetClipRect(painter.renderer(), &cutRect);
+    PixelRect cutRect{static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y)),
+                      static_cast<int>(std::ceil(hi.x - lo.x)),
+                      static_cast<int>(std::ceil(hi.y - lo.y))};
+    if (within) {
+        const int x0 = std::max(cutRect.x, within->x), y0 = std::max(cutRect.y, within->y);
+        const int x1 = std::min(cutRect.x + cutRect.w, within->x + within->w);
+        const int y1 = std::min(cutRect.y + cutRect.h, within->y + within->h);
+        cutRect = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    painter.setClip(&cutRect);
 }
 
 void InterfaceRenderer::drawShape(const Shape& shape, const Rect& box, bool keepAspect,

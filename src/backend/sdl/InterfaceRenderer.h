@@ -15,8 +15,6 @@
 #include "platform/interface/Canvas.h"
 #include "platform/media/Mesh.h"
 
-struct SDL_Rect;
-
 namespace backend {
 
 struct InterfaceStats {
@@ -43,7 +41,7 @@ class InterfaceRenderer {
                   const engine::Affine2& m, engine::Rgba color, Painter& painter);
     void drawPie(const engine::Image& image, const engine::Rect& r, const engine::Affine2& m,
                  float amount, bool round, engine::Rgba color, Painter& painter);
-    void clipToScreenBox(const engine::Rect& box, const engine::Affine2& m, const SDL_Rect* within,
+    void clipToScreenBox(const engine::Rect& box, const engine::Affine2& m, const PixelRect* within,
                          Painter& painter) const;
     void drawShape(const Shape& shape, const engine::Rect& box, bool keepAspect,
                    const engine::Affine2& toScreen, engine::Rgba color, bool flat,

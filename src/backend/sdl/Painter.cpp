@@ -1,18 +1,16 @@
 #include "backend/sdl/Painter.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
 namespace backend {
 
-namespace {
-constexpr float kTwoPi = 6.2831855f;
-
-unsigned char byte(float v) {
+unsigned char colorByte(float v) {
     return static_cast<unsigned char>(std::lround(engine::clamp01(v) * 255.0f));
 }
+
+namespace {
+constexpr float kTwoPi = 6.2831855f;
 
 float cross(ScreenPoint o, ScreenPoint a, ScreenPoint b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
@@ -49,7 +47,8 @@ void Painter::setGrade(const ColorGrade& grade) {
 
 int Painter::vertex(ScreenPoint p, engine::Rgba color) {
     if (graded_) color = grade_.apply(color);
-    vertices_.push_back({p.x, p.y, byte(color.r), byte(color.g), byte(color.b), byte(color.a)});
+    vertices_.push_back(
+        {p.x, p.y, colorByte(color.r), colorByte(color.g), colorByte(color.b), colorByte(color.a)});
     return static_cast<int>(vertices_.size()) - 1;
 }
 
@@ -134,17 +133,6 @@ void Painter::circle(ScreenPoint centre, float radius, engine::Rgba color) {
         indices_.insert(indices_.end(), {c, c + 1 + i, c + 1 + (i + 1) % segments});
 }
 
-void Painter::rect(ScreenPoint topLeft, ScreenPoint bottomRight, engine::Rgba color) {
-    if (color.a <= 0.0f) return;
-    flush();
-    if (graded_) color = grade_.apply(color);
-    SDL_SetRenderDrawBlendMode(renderer_,
-                               color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, byte(color.r), byte(color.g), byte(color.b), byte(color.a));
-    const SDL_FRect r{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
-    SDL_RenderFillRectF(renderer_, &r);
-}
-
 void Painter::stroke(const std::vector<ScreenPoint>& points, float width, engine::Rgba color,
                      bool closed) {
     const std::size_t n = points.size();
@@ -197,38 +185,6 @@ void Painter::ribbon(const std::vector<ScreenPoint>& points, const std::vector<f
                             {previousLeft, previousLeft + 1, l + 1, previousLeft, l + 1, l});
         previousLeft = l;
     }
-}
-
-void Painter::verticalGradient(int width, int height, engine::Rgba top, engine::Rgba bottom) {
-    // Bands of filled rectangles: far cheaper than one shaded quad on the software renderer.
-    flush();
-    constexpr int kBands = 48;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    for (int i = 0; i < kBands; ++i) {
-        const engine::Rgba c = engine::lerp(top, bottom, (static_cast<float>(i) + 0.5f) / kBands);
-        SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), 255);
-        const int y0 = height * i / kBands;
-        const int y1 = height * (i + 1) / kBands;
-        const SDL_Rect band{0, y0, width, y1 - y0};
-        SDL_RenderFillRect(renderer_, &band);
-    }
-}
-
-void Painter::flush() {
-    if (indices_.empty()) {
-        vertices_.clear();
-        return;
-    }
-    static_assert(sizeof(Vertex) == 12, "two floats and four bytes");
-    // Geometry without a texture blends by the renderer's draw mode.
-    SDL_SetRenderDrawBlendMode(renderer_, opaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometryRaw(renderer_, nullptr, &vertices_[0].x, sizeof(Vertex),
-                          reinterpret_cast<const SDL_Color*>(&vertices_[0].r), sizeof(Vertex),
-                          nullptr, 0, static_cast<int>(vertices_.size()), indices_.data(),
-                          static_cast<int>(indices_.size()), sizeof(int));
-    trianglesDrawn_ += indices_.size() / 3;
-    vertices_.clear();
-    indices_.clear();
 }
 
 }  // namespace backend

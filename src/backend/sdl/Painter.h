@@ -24,6 +24,20 @@ struct ColorGrade {
     engine::Rgba apply(engine::Rgba c) const;
 };
 
+// A rectangle of whole target pixels, y down.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+
+// A colour channel from 0..1 as a byte.
+unsigned char colorByte(float v);
+
+// The shapes are made into triangles here (Painter.cpp) for any target; how they, a rectangle,
+// a clip and the batch reach the target is the front end's part (PainterSdl.cpp, or the web
+// build's canvas).
 class Painter {
   public:
     explicit Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -54,6 +68,10 @@ class Painter {
 
     // Sends what is batched to the renderer; needed before anything that draws textures.
     void flush();
+    // Drawing cut to a rectangle of the target (null: the whole target); flush first.
+    void setClip(const PixelRect* clip);
+    // The clip in force; false when there is none.
+    bool clip(PixelRect& out) const;
     std::size_t trianglesDrawn() const { return trianglesDrawn_; }
 
   private:

@@ -5,7 +5,6 @@
 //   co_await waitEndOfFrame();
 //   co_await otherTask();         // runs a nested sequence to its end
 // The frame loop resumes them; they end with their owner.
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -13,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/CoroutineSupport.h"
 #include "platform/core/Object.h"
 
 namespace engine {

@@ -1,8 +1,9 @@
 #pragma once
 // Small value types and helpers of the engine layer. Everything the game computes is 32-bit float.
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+
+#include "platform/core/FloatChars.h"
 
 namespace engine {
 
@@ -191,9 +192,9 @@ inline int roundHalfEvenToInt(float v) {
 // Deadlines built from game seconds use it so that a wait of 0.1 s ends on the frame at 0.1 s.
 inline double toDecimalDouble(float v) {
     char buf[32];
-    const auto written = std::to_chars(buf, buf + sizeof buf, v);
+    const char* written = floatToChars(buf, buf + sizeof buf, v);
     double d = static_cast<double>(v);
-    std::from_chars(buf, written.ptr, d);  // locale-independent, unlike strtod
+    floatFromChars(buf, written, d);  // locale-independent, unlike strtod
     return d;
 }
 
