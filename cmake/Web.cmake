@@ -25,7 +25,8 @@ target_link_libraries(tamberlo_platform PUBLIC nlohmann_json::nlohmann_json)
 target_compile_definitions(tamberlo_platform PUBLIC TAMBERLO_SOURCE_DATA="/data")
 
 # What the two front ends share: no SDL in these.
-set(TAMBERLO_SHARED_BACKEND Painter ShapeTable ShapeBounds SoundSynth WorldRenderer InterfaceRenderer)
+set(TAMBERLO_SHARED_BACKEND Painter ShapeTable ShapeBounds SoundSynth WorldRenderer InterfaceRenderer
+  WorldGrade MeshDrawing)
 file(GLOB web_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/backend/web/*.cpp)
 foreach(name ${TAMBERLO_SHARED_BACKEND})
   list(APPEND web_sources ${CMAKE_SOURCE_DIR}/src/backend/sdl/${name}.cpp)
@@ -43,11 +44,12 @@ target_link_options(tamberlo-web PRIVATE
   -sMODULARIZE=1 -sEXPORT_NAME=createTamberlo
   "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString','stringToUTF8','lengthBytesUTF8','HEAPF32','HEAPU8']"
   --preload-file ${CMAKE_SOURCE_DIR}/data@/data
-  "--exclude-file=*.taps.out")
+  "--exclude-file=*.taps.out" "--exclude-file=*.ttf" "--exclude-file=*/icons/*")
 
-# The page, its manifest, service worker and icon, and the font the desktop draws with.
+# The page, its manifest, service worker and icon, and the fonts the game ships (the page loads
+# them itself, so they stay out of the data pack).
 add_custom_target(tamberlo-web-page ALL DEPENDS tamberlo-web
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/web ${TAMBERLO_WEB_OUT}
-  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-    /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf ${TAMBERLO_WEB_OUT}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/data/fonts/DejaVuSans.ttf
+    ${CMAKE_SOURCE_DIR}/data/fonts/DejaVuSans-Bold.ttf ${TAMBERLO_WEB_OUT}
   VERBATIM)

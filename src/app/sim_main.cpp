@@ -211,8 +211,7 @@ int simulate(Arguments& a) {
             Orvik::OrvikInputModule::installRandomTaps(sim.engine(), *a.randomTaps);
         sim.addReporter([taps](nlohmann::ordered_json& r) { r["randomTaps"] = taps->taps(); });
     }
-    watchAttempt(sim, a.untilEnd && !a.randomTaps);
-    reportLegacyInterface(sim);
+    reportOutcome(sim, a.untilEnd && !a.randomTaps);
     sim.run();
 #ifdef TAMBERLO_HAVE_SDL
     if (!a.screenshot.empty() && !backend::saveScreenshot(a.screenshot, a.options.screenWidth,

@@ -6,12 +6,14 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "presentation/EffectComponents.h"
 #include "presentation/PresentationComponents.h"
+#include "progression/AttemptOutcome.h"
 #include "progression/LevelComponents.h"
 #include "progression/LevelImporter.h"
 #include "progression/ProgressionComponents.h"
 #include "runners/RunnerComponents.h"
 #include "sim/SimComponents.h"
 #include "toolkit/ToolkitComponents.h"
+#include "ui/debug/DebugOverlay.h"
 #include "ui/ingame/InGameComponents.h"
 #include "ui/legacy/LegacyComponents.h"
 #include "ui/menu/MenuComponents.h"
@@ -33,4 +35,9 @@ void registerGameComponents() {
         registerMenuComponents(registry);
         registerLevelImporter();
     });
+}
+
+void reportOutcome(engine::Simulation& sim, bool untilEnd) {
+    watchAttempt(sim, untilEnd);
+    reportLegacyInterface(sim);
 }

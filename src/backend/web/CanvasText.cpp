@@ -33,6 +33,14 @@ int packed(engine::Rgba c) {
 TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
 TextRenderer::~TextRenderer() = default;
 
+// The page loads the same two fonts from beside itself.
+std::string TextRenderer::defaultFont() {
+    return "DejaVuSans.ttf";
+}
+std::string TextRenderer::boldFont() {
+    return "DejaVuSans-Bold.ttf";
+}
+
 // The page loads the font; the paths only say that text is wanted.
 bool TextRenderer::open(const std::string& fontPath, const std::string& boldPath) {
     path_ = fontPath;

@@ -71,7 +71,7 @@ class WebFrame {
   public:
     explicit WebFrame(const backend::ShapeTable& shapes)
         : shapes_(shapes), world_(shapes), text_(nullptr), interface_(shapes, text_) {
-        text_.open(backend::TextRenderer::kDefaultFont);
+        text_.open(backend::TextRenderer::defaultFont());
     }
 
     void render(int width, int height) {
@@ -194,7 +194,8 @@ bool openStore(const std::string& text, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories("/store", ec);
     if (!text.empty() && !engine::writeTextFileAtomically(kStorePath, text, error)) return false;
-    if (!engine::prefs().open(kStorePath, &error)) return false;
+    // The page's own store, as the desktop's default one: moved aside when it cannot be read.
+    if (!engine::prefs().open(kStorePath, &error, engine::Prefs::StoreKind::Default)) return false;
     if (!text.empty() && !std::filesystem::exists(kStorePath, ec)) tb_store_keep_aside();
     return true;
 }
@@ -245,7 +246,7 @@ EMSCRIPTEN_KEEPALIVE int tb_replay(const char* scene, const char* taps, int fram
         std::cerr << "tamberlo-web: " << error << std::endl;
         return 2;
     }
-    watchAttempt(sim, untilEnd != 0);
+    reportOutcome(sim, untilEnd != 0);
     sim.run();
     const bool saved = sim.finish(error);
     std::cout << sim.report().dump() << std::endl;

@@ -74,9 +74,25 @@ const char* floatFromCharsPortable(const char* first, const char* last, F& out) 
     return first + (end - buf);
 }
 
+// A double through the C library: the fewest %g digits that read back the same.
+inline char* doubleToCharsPortable(char* first, char* last, double v) {
+    char buf[40];
+    for (int digits = 1; digits <= 17; ++digits) {
+        const int n = std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+        if (std::strtod(buf, nullptr) != v && digits < 17) continue;
+        if (n > last - first) return first;
+        std::memcpy(first, buf, static_cast<std::size_t>(n));
+        return first + n;
+    }
+    return first;
+}
+
 #if defined(__cpp_lib_to_chars) || !defined(_LIBCPP_VERSION)
 // The end of the shortest text that reads back as v.
 inline char* floatToChars(char* first, char* last, float v) {
+    return std::to_chars(first, last, v).ptr;
+}
+inline char* doubleToChars(char* first, char* last, double v) {
     return std::to_chars(first, last, v).ptr;
 }
 // The end of what was read (first when nothing was); out is left alone then.
@@ -88,6 +104,9 @@ const char* floatFromChars(const char* first, const char* last, F& out) {
 #else
 inline char* floatToChars(char* first, char* last, float v) {
     return floatToCharsPortable(first, last, v);
+}
+inline char* doubleToChars(char* first, char* last, double v) {
+    return doubleToCharsPortable(first, last, v);
 }
 template <class F>
 const char* floatFromChars(const char* first, const char* last, F& out) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "platform/core/FloatChars.h"
 #include "platform/scene/DataReader.h"
 #include "platform/scene/JsonFields.h"
 
@@ -343,7 +344,7 @@ void writeNumber(const json& j, std::string& out) {
     char text[32];
     const auto end = std::abs(d) < 1e15 && std::floor(d) == d
                          ? std::to_chars(text, text + sizeof text, static_cast<std::int64_t>(d)).ptr
-                         : std::to_chars(text, text + sizeof text, d).ptr;
+                         : doubleToChars(text, text + sizeof text, d);
     out.append(text, end);
 }
 

@@ -146,7 +146,9 @@ mode_t modeFor(const std::string& target, unsigned newFileMode) {
     if (::stat(target.c_str(), &st) == 0) return st.st_mode & 0777;
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return static_cast<mode_t>(newFileMode) & ~mask & 0777;
+    // Whatever the mask, the writer can read back what it wrote (the browser's file system
+    // starts with a mask that would leave the store unreadable).
+    return (static_cast<mode_t>(newFileMode) & ~mask & 0777) | S_IRUSR | S_IWUSR;
 }
 
 void syncFolder(const std::string& target) {
