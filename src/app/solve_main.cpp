@@ -2,10 +2,13 @@
 // reports how much room the stored three-star replays leave.
 // Exit status: 0 done, 1 a goal was not met within its budget (or the report's curve fails),
 // 2 bad command line, level or replay.
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <iomanip>
@@ -17,10 +20,6 @@
 #include "game/Solver.h"
 #include "platform/Simulation.h"
 #include "platform/storage/Files.h"
-#ifdef TAMBERLO_HAVE_SDL
-#include "backend/sdl/ContactSheet.h"
-#include "backend/sdl/Screenshot.h"
-#endif
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -113,34 +112,37 @@ struct LevelFigures {
     std::string sheet;
 };
 
-// The pictures of the replay at its start, a third, two thirds and its end.
-bool contactSheet(const solver::Options& options, const std::vector<solver::Tap>& taps,
+// The program beside this one that draws contact sheets (empty: none there).
+std::string gSheetProgram;
+
+// The pictures of the replay at its start, a third, two thirds and its end, drawn by
+// tamberlo-sheet: this process forks for every branch and so carries no drawing libraries.
+bool contactSheet(const solver::Options& options, const std::string& tapsPath,
                   std::uint64_t endFrame, const std::string& path, std::string& error) {
-#ifdef TAMBERLO_HAVE_SDL
-    solver::LevelRun run;
-    if (!run.load(options.dataDir, options.level, error)) return false;
-    for (const solver::Tap& t : taps) run.addTap(t);
-    const std::uint64_t at[] = {30, endFrame / 3, 2 * endFrame / 3, endFrame};
-    std::vector<std::string> pictures;
-    // One folder per process: two reports at once must not take each other's pictures.
-    const fs::path scratch = fs::temp_directory_path() / ("tamberlo-solve-sheet-" + options.level +
-                                                          "-" + std::to_string(::getpid()));
-    std::error_code ec;
-    fs::create_directories(scratch, ec);
-    bool ok = true;
-    for (std::size_t i = 0; i < std::size(at) && ok; ++i) {
-        run.runUntil(at[i] + 1, true);
-        pictures.push_back((scratch / (std::to_string(at[i]) + ".png")).string());
-        ok = backend::saveScreenshot(pictures.back(), 640, 360, error);
+    if (gSheetProgram.empty()) {
+        error = path + ": no tamberlo-sheet beside the program to draw contact sheets";
+        return false;
     }
-    ok = ok && backend::saveContactSheet(pictures, 2, path, error);
-    fs::remove_all(scratch, ec);
-    return ok;
-#else
-    (void)options, (void)taps, (void)endFrame;
-    error = path + ": this build has no drawing (SDL) for contact sheets";
-    return false;
-#endif
+    const std::string end = std::to_string(endFrame);
+    std::vector<std::string> args = {
+        gSheetProgram, "--data", options.dataDir, "--level", options.level, "--taps", tapsPath,
+        "--end",       end,      "--out",         path};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, gSheetProgram.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        error = gSheetProgram + ": cannot be started";
+        return false;
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        error = path + ": tamberlo-sheet failed";
+        return false;
+    }
+    return true;
 }
 
 // The three-star replays of the folder, by level.
@@ -188,7 +190,7 @@ int measureLevel(const solver::Options& options, const std::string& path, const 
         f.median = n % 2 ? widths[n / 2] : (widths[n / 2 - 1] + widths[n / 2]) / 2.0;
     }
     const std::string sheet = (fs::path(docDir) / "levels" / (f.level + ".png")).string();
-    if (contactSheet(options, taps, end.frame, sheet, error))
+    if (contactSheet(options, path, end.frame, sheet, error))
         f.sheet = "levels/" + f.level + ".png";
     else
         std::cerr << "tamberlo-solve: " << error << " (no contact sheet)\n";
@@ -348,6 +350,9 @@ int main(int argc, char** argv) {
     if (docDir.empty())
         docDir = (fs::path(options.dataDir) / ".." / "doc").lexically_normal().string();
     registerGameComponents();
+    if (const fs::path sheet = fs::path(engine::programDir(argv[0])) / "tamberlo-sheet";
+        fs::exists(sheet))
+        gSheetProgram = sheet.string();
     if (doReport) return report(options, outDir, docDir);
     options.level = level;
     return solveOne(options, outDir, quiet);
