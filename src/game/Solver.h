@@ -140,6 +140,13 @@ struct Result {
 // result.found false when the goal was not met within the budget.
 bool solve(const Options& options, Result& result, std::string& error);
 
+// Searches one level for several goals, one search serving every goal it meets on the way: the
+// goals are searched in the order given, each only when no earlier search has met it (a win
+// found while looking for three stars is a win). One result per goal; stops once the goal
+// numbered `until` is met (-1: never). False with a message when the level cannot be loaded.
+bool solveGoals(const Options& options, const std::vector<std::string>& goals,
+                std::vector<Result>& results, std::string& error, int until = -1);
+
 // How much room the taps of a schedule leave: for each tap but the intro skip, the frames it may
 // move earlier and later, the others held, and the goal still met.
 struct Window {
