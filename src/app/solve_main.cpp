@@ -54,28 +54,22 @@ std::string achievementList(const std::array<bool, 3>& a) {
     return s.empty() ? "none" : s;
 }
 
-int solveOne(solver::Options options, const std::string& outDir, bool quiet) {
-    const auto t0 = Clock::now();
-    if (!quiet) options.progress = [](const std::string& line) { std::cerr << line << '\n'; };
-    solver::Result result;
+// Writes a schedule found for options.goal, once it holds when replayed from the start as the
+// replay test plays it. The exit status: 0 written, 1 it does not hold, 2 it cannot be written.
+int writeFound(const solver::Options& options, const solver::Result& result, double seconds,
+               const std::string& outDir) {
     std::string error;
-    if (!solver::solve(options, result, error)) {
-        std::cerr << "tamberlo-solve: " << error << '\n';
-        return 2;
-    }
-    const double seconds = secondsSince(t0);
-    if (!result.found) {
-        std::cerr << "tamberlo-solve: " << options.level << ": goal " << options.goal
-                  << " not met within its budget (" << fixed(seconds, 1) << " s, "
-                  << result.restores << " restores)\n";
-        return 1;
-    }
     solver::Features end;
     if (!verify(options, result.taps, end, error)) {
         std::cerr << "tamberlo-solve: " << error << '\n';
         return 2;
     }
-    if (!end.victory) {
+    const solver::Goal& goal = *solver::findGoal(options.goal);
+    solver::Needs judged;
+    judged.starsAtLeast = goal.stars;
+    if (goal.achievement >= 0)
+        judged.achievements[static_cast<std::size_t>(goal.achievement)] = true;
+    if (!solver::meets(end, judged)) {
         std::cerr << "tamberlo-solve: " << options.level << ": the schedule found for "
                   << options.goal << " does not hold when replayed from the start\n";
         return 1;
@@ -102,6 +96,134 @@ int solveOne(solver::Options options, const std::string& outDir, bool quiet) {
               << ", " << fixed(seconds, 1) << " s on " << options.jobs << " jobs, "
               << result.restores << " restores -> " << path << std::endl;
     return 0;
+}
+
+int solveOne(solver::Options options, const std::string& outDir, bool quiet) {
+    const auto t0 = Clock::now();
+    if (!quiet) options.progress = [](const std::string& line) { std::cerr << line << '\n'; };
+    solver::Result result;
+    std::string error;
+    if (!solver::solve(options, result, error)) {
+        std::cerr << "tamberlo-solve: " << error << '\n';
+        return 2;
+    }
+    const double seconds = secondsSince(t0);
+    if (!result.found) {
+        std::cerr << "tamberlo-solve: " << options.level << ": goal " << options.goal
+                  << " not met within its budget (" << fixed(seconds, 1) << " s, "
+                  << result.restores << " restores)\n";
+        return 1;
+    }
+    return writeFound(options, result, seconds, outDir);
+}
+
+// Every goal of one level, one search serving each goal it meets. The exit status: the worst.
+int solveLevel(solver::Options options, const std::vector<std::string>& goals,
+               const std::string& outDir) {
+    const auto t0 = Clock::now();
+    std::vector<solver::Result> results;
+    std::string error;
+    if (!solver::solveGoals(options, goals, results, error)) {
+        std::cerr << "tamberlo-solve: " << error << '\n';
+        return 2;
+    }
+    const double seconds = secondsSince(t0);
+    int status = 0;
+    for (std::size_t i = 0; i < goals.size(); ++i) {
+        options.goal = goals[i];
+        if (results[i].found) {
+            status = std::max(status, writeFound(options, results[i], seconds, outDir));
+            continue;
+        }
+        std::cerr << "tamberlo-solve: " << options.level << ": goal " << goals[i]
+                  << " not met within its budget\n";
+        status = std::max(status, 1);
+    }
+    return status;
+}
+
+// The goals of the stored replays of the folder, by level, each level's in the table's order.
+std::map<std::string, std::vector<std::string>> storedGoals(const std::string& replayDir) {
+    std::map<std::string, std::vector<std::string>> goals;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(replayDir, ec)) {
+        const std::string stem = e.path().stem().string();
+        const auto dash = stem.rfind('-');
+        if (e.path().extension() == ".taps" && dash != std::string::npos &&
+            solver::findGoal(stem.substr(dash + 1)))
+            goals[stem.substr(0, dash)].push_back(stem.substr(dash + 1));
+    }
+    for (auto& [level, names] : goals)
+        std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+            return solver::findGoal(a) < solver::findGoal(b);
+        });
+    return goals;
+}
+
+// One whole attempt, loaded and played to its end as the replay test plays it: the unit the
+// solve's time is quoted in, measured in the same run.
+double attemptSeconds(const solver::Options& options, const std::string& replayDir) {
+    solver::Options o = options;
+    o.level = "LA1";
+    std::vector<solver::Tap> taps;
+    std::string error;
+    solver::Features end;
+    const auto t0 = Clock::now();
+    const int runs = 5;
+    for (int i = 0; i < runs; ++i)
+        if (!solver::loadTapSchedule(replayDir + "/LA1-stars3.taps", taps, error) ||
+            !verify(o, taps, end, error))
+            return 0.0;
+    return secondsSince(t0) / runs;
+}
+
+// Every goal of every level with a stored replay, the levels in `jobs` processes at once (each
+// searching with two copies at a time), the heaviest first.
+int solveAll(solver::Options options, const std::string& replayDir, const std::string& outDir) {
+    const auto all = storedGoals(replayDir);
+    if (all.empty()) {
+        std::cerr << "tamberlo-solve: " << replayDir << ": no stored replays\n";
+        return 2;
+    }
+    const double attempt = attemptSeconds(options, replayDir);
+    const auto t0 = Clock::now();
+    std::vector<std::string> levels;
+    for (const auto& [level, goals] : all) levels.push_back(level);
+    std::sort(levels.begin(), levels.end(), std::greater<>());  // the forest's levels are dearer
+    const int workers = options.jobs;
+    // Two copies at a time: one runs while the other is forked and woken.
+    options.jobs = 2;
+    std::cout << std::flush;
+    int status = 0, running = 0;
+    auto reap = [&] {
+        int raw = 0;
+        if (::wait(&raw) < 0) return;
+        --running;
+        status = std::max(status, WIFEXITED(raw) ? WEXITSTATUS(raw) : 2);
+    };
+    for (const std::string& level : levels) {
+        if (running == workers) reap();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            options.level = level;
+            const int levelStatus = solveLevel(options, all.at(level), outDir);
+            std::cout.flush();
+            std::_Exit(levelStatus);
+        }
+        if (pid < 0) {
+            std::cerr << "tamberlo-solve: cannot start the search of " << level << '\n';
+            status = 2;
+            continue;
+        }
+        ++running;
+    }
+    while (running > 0) reap();
+    const double seconds = secondsSince(t0);
+    std::cout << "all: " << fixed(seconds, 1) << " s on " << workers << " jobs, "
+              << (attempt > 0 ? fixed(seconds / attempt, 0) : std::string("?"))
+              << " attempt-equivalents (one attempt " << fixed(attempt * 1000.0, 1) << " ms)"
+              << std::endl;
+    return status;
 }
 
 struct LevelFigures {
@@ -322,7 +444,11 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 256));
     app.add_option("--beam", options.beam, "States kept per layer of the search at first (4)")
         ->check(CLI::Range(1, 4096));
-    app.add_option("--out", outDir, "Folder of the replays written (default: data/replays)");
+    app.add_option("--out,--out-dir", outDir,
+                   "Folder of the replays written (default: data/replays)");
+    bool all = false;
+    app.add_flag("--all", all,
+                 "Every goal of every level that has a stored replay, --jobs levels at once");
     app.add_option("--data", options.dataDir, "Data folder (default: the program's own data/)")
         ->check(CLI::ExistingDirectory);
     app.add_flag("--report", doReport,
@@ -336,7 +462,7 @@ int main(int argc, char** argv) {
         app.exit(e);
         return e.get_exit_code() == 0 ? 0 : 2;
     }
-    if (!doReport && level.empty()) {
+    if (!doReport && !all && level.empty()) {
         std::cerr << "tamberlo-solve: name a level to solve, or give --report\n";
         return 2;
     }
@@ -354,6 +480,10 @@ int main(int argc, char** argv) {
         fs::exists(sheet))
         gSheetProgram = sheet.string();
     if (doReport) return report(options, outDir, docDir);
+    if (all) {
+        options.progress = nullptr;
+        return solveAll(options, (fs::path(options.dataDir) / "replays").string(), outDir);
+    }
     options.level = level;
     return solveOne(options, outDir, quiet);
 }
