@@ -76,7 +76,8 @@ int writeFound(const solver::Options& options, const solver::Result& result, dou
     }
     std::ostringstream comment;
     comment << options.level << ", goal " << options.goal;
-    if (solver::findGoal(options.goal)->most) comment << " (" << result.goalDone << ")";
+    if (solver::findGoal(options.goal)->most || result.goalDone.starts_with("edited"))
+        comment << " (" << result.goalDone << ")";
     comment << ": victory with " << end.victoryStars << " stars, achievements "
             << achievementList(end.achievements) << ", " << end.jumps << " jumps (" << end.s1
             << " stars to the front runner, " << end.s2 << " to the rear one).\n"
@@ -98,12 +99,20 @@ int writeFound(const solver::Options& options, const solver::Result& result, dou
     return 0;
 }
 
-int solveOne(solver::Options options, const std::string& outDir, bool quiet) {
+// Searches for the goal, or with `editFrom` edits that replay's schedule toward it.
+int solveOne(solver::Options options, const std::string& outDir, bool quiet,
+             const std::string& editFrom) {
     const auto t0 = Clock::now();
     if (!quiet) options.progress = [](const std::string& line) { std::cerr << line << '\n'; };
     solver::Result result;
     std::string error;
-    if (!solver::solve(options, result, error)) {
+    std::vector<solver::Tap> from;
+    if (!editFrom.empty() && !solver::loadTapSchedule(editFrom, from, error)) {
+        std::cerr << "tamberlo-solve: " << error << '\n';
+        return 2;
+    }
+    if (editFrom.empty() ? !solver::solve(options, result, error)
+                         : !solver::editSchedule(options, from, result, error)) {
         std::cerr << "tamberlo-solve: " << error << '\n';
         return 2;
     }
@@ -126,6 +135,22 @@ int solveLevel(solver::Options options, const std::vector<std::string>& goals,
     if (!solver::solveGoals(options, goals, results, error)) {
         std::cerr << "tamberlo-solve: " << error << '\n';
         return 2;
+    }
+    // A goal no search met: edit the schedules found for the others toward it.
+    for (std::size_t i = 0; i < goals.size(); ++i) {
+        for (std::size_t j = 0; j < goals.size() && !results[i].found; ++j) {
+            if (!results[j].found || j == i) continue;
+            solver::Options edit = options;
+            edit.goal = goals[i];
+            solver::Result edited;
+            if (!solver::editSchedule(edit, results[j].taps, edited, error)) {
+                std::cerr << "tamberlo-solve: " << error << '\n';
+                return 2;
+            }
+            if (edited.found) edited.goalDone = "edited from " + goals[j];
+            edited.restores += results[i].restores;
+            results[i] = edited;
+        }
     }
     const double seconds = secondsSince(t0);
     int status = 0;
@@ -446,6 +471,11 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 4096));
     app.add_option("--out,--out-dir", outDir,
                    "Folder of the replays written (default: data/replays)");
+    std::string editFrom;
+    app.add_option("--edit", editFrom,
+                   "Edit this replay's schedule toward the goal (drop, move or add taps) instead "
+                   "of searching")
+        ->check(CLI::ExistingFile);
     bool all = false;
     app.add_flag("--all", all,
                  "Every goal of every level that has a stored replay, --jobs levels at once");
@@ -485,5 +515,5 @@ int main(int argc, char** argv) {
         return solveAll(options, (fs::path(options.dataDir) / "replays").string(), outDir);
     }
     options.level = level;
-    return solveOne(options, outDir, quiet);
+    return solveOne(options, outDir, quiet, editFrom);
 }

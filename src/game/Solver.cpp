@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "game/SaveState.h"
 #include "game/StateHash.h"
@@ -547,7 +548,170 @@ bool solve(const Options& options, Result& result, std::string& error) {
     return true;
 }
 
-// Windows -----------------------------------------------------------------------------------------
+// Editing a schedule ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kEditShift = 12;   // frames a tap may move in one edit
+constexpr int kEditRounds = 16;  // edits made one upon another at most
+
+// How far an ended attempt is from the needs: 0 when it meets them.
+int distance(const Features& f, const Needs& n) {
+    int d = f.victory ? 0 : 1000;
+    if (n.jumps >= 0) d += 10 * std::abs(f.jumps - n.jumps);
+    if (n.jumpsAbove >= 0) d += 10 * std::max(0, n.jumpsAbove + 1 - f.jumps);
+    if (n.starsAtLeast >= 0) d += 10 * std::max(0, n.starsAtLeast - f.victoryStars);
+    if (n.stars >= 0) d += 10 * std::abs(f.stars - n.stars);
+    if (n.firstStars >= 0) d += 10 * std::abs(f.s1 - n.firstStars);
+    if (n.secondStars >= 0) d += 10 * std::abs(f.s2 - n.secondStars);
+    for (int k = 0; k < 3; ++k) d += n.achievements[k] && !f.achievements[k] ? 5 : 0;
+    return d == 0 && !meets(f, n) ? 1 : d;
+}
+
+// One edit of a schedule: a tap dropped, moved, or added. `at` is the first frame it changes.
+struct Edit {
+    std::uint64_t at = 0;
+    int kind = 0;  // 0 drop, 1 move, 2 add: the order they are preferred in
+    bool remove = false;
+    Tap removed;
+    bool add = false;
+    Tap added;
+    int cost = 0;  // among edits of a kind, the smaller first
+    std::size_t index = 0;
+};
+
+// Every single edit of the schedule of one kind, by the frame it acts from.
+std::vector<Edit> editsOf(const std::vector<Tap>& taps, std::uint64_t endFrame, int kind) {
+    std::vector<Edit> edits;
+    auto free = [&](std::uint64_t frame, int runner, const Tap* except) {
+        for (const Tap& t : taps)
+            if (&t != except && t.runner == runner &&
+                (t.frame > frame ? t.frame - frame : frame - t.frame) <= 1)
+                return false;
+        return frame >= kFirstDecision;
+    };
+    for (const Tap& t : taps) {
+        if (t == kIntroSkip) continue;
+        if (kind == 0) edits.push_back({t.frame, 0, true, t, false, {}, 0, 0});
+        for (int d = -kEditShift; d <= kEditShift && kind == 1; ++d) {
+            const auto to = static_cast<std::uint64_t>(static_cast<std::int64_t>(t.frame) + d);
+            if (d == 0 || !free(to, t.runner, &t)) continue;
+            edits.push_back(
+                {std::min(t.frame, to), 1, true, t, true, {to, t.runner}, std::abs(d), 0});
+        }
+    }
+    for (std::uint64_t f = kFirstDecision; f < endFrame && kind == 2; f += kSlot)
+        for (int runner = 0; runner < 2; ++runner)
+            if (free(f, runner, nullptr))
+                edits.push_back({f, 2, false, {}, true, {f, runner}, 0, 0});
+    std::stable_sort(edits.begin(), edits.end(),
+                     [](const Edit& a, const Edit& b) { return a.at < b.at; });
+    for (std::size_t i = 0; i < edits.size(); ++i) edits[i].index = i;
+    return edits;
+}
+
+// Plays every edit of the schedule to its end, from save states along its attempt; the ended
+// attempts' features, by edit.
+std::vector<std::optional<Features>> playEdits(const Options& options, const std::vector<Tap>& taps,
+                                               const std::vector<Edit>& edits, const Goal& goal,
+                                               Needs& needs, bool& loaded, std::string& error) {
+    std::vector<std::optional<Features>> out(edits.size());
+    LevelRun run;
+    loaded = run.load(options.dataDir, options.level, error);
+    if (!loaded) return out;
+    for (const Tap& t : taps) run.addTap(t);
+    run.runUntil(kFirstDecision, true);
+    needs = goalNeeds(goal, run.world(), run.level());
+    savestate::Hub hub(true);
+    std::map<std::uint64_t, std::size_t> of;
+    auto collect = [&](int leave) {
+        while (hub.inFlight() > leave) {
+            const savestate::Reply r = hub.wait();
+            if (!r.lost) out[of[r.ticket]] = fromBytes<Features>(r.data);
+        }
+    };
+    for (std::size_t i = 0; i < edits.size();) {
+        const std::uint64_t at = edits[i].at;
+        run.runUntil(at, true);
+        if (run.frame() < at) break;  // the attempt ended first: the later edits change nothing
+        std::uint64_t state = 0;
+        if (auto request = hub.take(state)) serveCopy(run, *request, options.maxFrames);
+        for (; i < edits.size() && edits[i].at == at; ++i) {
+            collect(options.jobs - 1);
+            Request r;
+            r.toEnd = true;
+            r.remove = edits[i].remove;
+            r.removed = edits[i].removed;
+            if (edits[i].add) r.taps[r.count++] = edits[i].added;
+            of[hub.restore(state, bytesOf(r))] = i;
+        }
+        collect(0);
+        hub.drop(state);
+    }
+    return out;
+}
+
+}  // namespace
+
+bool editSchedule(const Options& options, const std::vector<Tap>& from, Result& result,
+                  std::string& error) {
+    result = Result{};
+    const Goal* goal = findGoal(options.goal);
+    if (!goal) return failUnknownGoal(options.goal, error);
+    std::vector<Tap> taps = from;
+    std::stable_sort(taps.begin(), taps.end(),
+                     [](const Tap& x, const Tap& y) { return x.frame < y.frame; });
+    // The schedule as it is: how near it comes, and where its attempt ends.
+    LevelRun base;
+    if (!base.load(options.dataDir, options.level, error)) return false;
+    for (const Tap& t : taps) base.addTap(t);
+    base.runUntil(options.maxFrames, true);
+    Features end = base.features();
+    int best = distance(end, goalNeeds(*goal, base.world(), base.level()));
+    std::uint64_t endFrame = end.frame;
+    for (int round = 0; round < kEditRounds && best > 0; ++round) {
+        // Drops first, then moves, then additions: the first kind that comes nearer is taken,
+        // its edit that comes nearest.
+        std::vector<Edit> edits;
+        std::vector<std::optional<Features>> played;
+        const Edit* chosen = nullptr;
+        int chosenDistance = best;
+        for (int kind = 0; kind < 3 && !chosen; ++kind) {
+            edits = editsOf(taps, endFrame, kind);
+            Needs needs;
+            bool loaded = false;
+            played = playEdits(options, taps, edits, *goal, needs, loaded, error);
+            if (!loaded) return false;
+            result.restores += edits.size();
+            for (const Edit& e : edits) {
+                if (!played[e.index]) continue;
+                const int d = distance(*played[e.index], needs);
+                if (d < chosenDistance || (chosen && d == chosenDistance && e.cost < chosen->cost))
+                    chosen = &e, chosenDistance = d;
+            }
+        }
+        if (!chosen) return true;
+        if (chosen->remove) std::erase(taps, chosen->removed);
+        if (chosen->add) taps.push_back(chosen->added);
+        std::stable_sort(taps.begin(), taps.end(),
+                         [](const Tap& x, const Tap& y) { return x.frame < y.frame; });
+        best = chosenDistance;
+        endFrame = played[chosen->index]->frame;
+        if (options.progress)
+            options.progress(options.level + ": edit " + std::to_string(round + 1) + ", " +
+                             std::to_string(taps.size()) + " taps, " + std::to_string(best) +
+                             " from the goal");
+        end = *played[chosen->index];
+    }
+    result.found = best == 0;
+    result.taps = taps;
+    result.end = end;
+    result.goalDone = goal->name;
+    return true;
+}
+
+// Windows
+// -----------------------------------------------------------------------------------------
 
 bool measureWindows(const Options& options, const std::vector<Tap>& taps, int reach,
                     std::vector<Window>& out, std::string& error) {

@@ -147,6 +147,13 @@ bool solve(const Options& options, Result& result, std::string& error);
 bool solveGoals(const Options& options, const std::vector<std::string>& goals,
                 std::vector<Result>& results, std::string& error, int until = -1);
 
+// Edits a schedule toward options.goal: a tap dropped, moved or added, each edit played to the
+// end from save states along the schedule's attempt. The first that meets the goal wins (drops
+// before moves, the shortest moves, then additions); else the one that comes nearest is kept and
+// edited again, a few times at most. result.found false when none met it.
+bool editSchedule(const Options& options, const std::vector<Tap>& from, Result& result,
+                  std::string& error);
+
 // How much room the taps of a schedule leave: for each tap but the intro skip, the frames it may
 // move earlier and later, the others held, and the goal still met.
 struct Window {
