@@ -1,13 +1,10 @@
 #include "game/Solver.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -15,20 +12,9 @@
 #include <tuple>
 
 #include "game/SaveState.h"
-#include "game/StateHash.h"
-#include "platform/core/Engine.h"
-#include "platform/media/Input.h"
-#include "platform/storage/Prefs.h"
-#include "progression/AttemptOutcome.h"
-#include "progression/Level.h"
-#include "progression/LevelAchievements.h"
 #include "progression/Scorekeeping.h"
-#include "runners/NinjaKembo.h"
-#include "sim/ZoneComponent.h"
 
 namespace solver {
-
-namespace fs = std::filesystem;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The level solver: searches tap schedules for the two runners until a goal is met, branching
 // from save states of the whole process (game/SaveState.h) instead of replaying from the start,
-// and measures how much room each tap of a schedule leaves.
+// edits found schedules toward a goal, and measures how much room each tap of a schedule leaves.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -136,7 +136,8 @@ struct Result {
     std::uint64_t restores = 0;
 };
 
-// Searches for taps that meet the goal. False with a message when the level cannot be loaded;
+// Searches for taps that meet the goal; should its own search fail, the other goals' searches,
+// which may meet it on their way. False with a message when the level cannot be loaded;
 // result.found false when the goal was not met within the budget.
 bool solve(const Options& options, Result& result, std::string& error);
 
