@@ -152,6 +152,20 @@ int solveLevel(solver::Options options, const std::vector<std::string>& goals,
             results[i] = edited;
         }
     }
+    // Still not met: one search of the goal alone, wider than the plan's widest.
+    for (std::size_t i = 0; i < goals.size(); ++i) {
+        if (results[i].found) continue;
+        solver::Options wide = options;
+        wide.beam = options.beam << (options.retries + 1);
+        wide.retries = 0;
+        std::vector<solver::Result> widened;
+        if (!solver::solveGoals(wide, {goals[i]}, widened, error)) {
+            std::cerr << "tamberlo-solve: " << error << '\n';
+            return 2;
+        }
+        widened[0].restores += results[i].restores;
+        results[i] = widened[0];
+    }
     const double seconds = secondsSince(t0);
     int status = 0;
     for (std::size_t i = 0; i < goals.size(); ++i) {
