@@ -1,5 +1,6 @@
-// tamberlo-solve: finds tap schedules that meet a level's goals and writes them as replays, or
-// reports how much room the stored three-star replays leave.
+// tamberlo-solve: finds tap schedules that meet a level's goals (or every goal of every level with
+// a stored replay) and writes them as replays, edits a replay toward a goal, or reports how much
+// room the stored three-star replays leave.
 // Exit status: 0 done, 1 a goal was not met within its budget (or the report's curve fails),
 // 2 bad command line, level or replay.
 #include <spawn.h>
