@@ -1,8 +1,10 @@
 // What the solver pays to branch, beside what it would pay to replay: a whole attempt at LA1
 // with its three-star replay, and a save state of the running attempt taken and restored (a
-// keeper forked, a copy of it forked, woken and answering), side by side in one run.
+// keeper forked, a copy of it forked, woken and answering), side by side in one run; and a
+// level's goals solved, in whole attempts.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,50 @@ void BM_RestoreAndRunALayer(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RestoreAndRunALayer)->Unit(benchmark::kMillisecond);
+
+// A level's goals solved as tamberlo-solve --all solves them (one search serving every goal it
+// meets), in seconds and in whole attempts of the same run, so the figure holds across machines.
+void BM_SolveLevelGoals(benchmark::State& state) {
+    registerGameComponents();
+    solver::Options options;
+    options.dataDir = kData;
+    options.level = "LA1";
+    options.jobs = 4;
+    const std::vector<std::string> goals = {"win", "stars3", "a1"};
+    std::uint64_t restores = 0;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        std::vector<solver::Result> results;
+        std::string error;
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!solver::solveGoals(options, goals, results, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        for (const solver::Result& r : results) {
+            if (!r.found) {
+                state.SkipWithError("a goal was not met");
+                return;
+            }
+            restores += r.restores;
+        }
+    }
+    // One whole attempt, timed in the same run.
+    const auto t0 = std::chrono::steady_clock::now();
+    solver::LevelRun run;
+    std::vector<solver::Tap> taps;
+    std::string error;
+    if (!loadReplay(run, taps, error)) return state.SkipWithError(error.c_str());
+    for (const solver::Tap& t : taps) run.addTap(t);
+    run.runUntil(100000, true);
+    const double attempt =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["restores"] = static_cast<double>(restores) / n;
+    state.counters["attempt_equivalents"] = seconds / n / attempt;
+}
+BENCHMARK(BM_SolveLevelGoals)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

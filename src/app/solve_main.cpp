@@ -1,7 +1,10 @@
-// tamberlo-solve: finds tap schedules that meet a level's goals and writes them as replays, or
-// reports how much room the stored three-star replays leave.
+// tamberlo-solve: finds tap schedules that meet a level's goals (or every goal of every level with
+// a stored replay) and writes them as replays, edits a replay toward a goal, or reports how much
+// room the stored three-star replays leave.
 // Exit status: 0 done, 1 a goal was not met within its budget (or the report's curve fails),
 // 2 bad command line, level or replay.
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -20,10 +23,6 @@
 #include "platform/Simulation.h"
 #include "platform/storage/Files.h"
 #include "toolkit/ScriptableSingleton.h"
-#ifdef TAMBERLO_HAVE_SDL
-#include "backend/sdl/ContactSheet.h"
-#include "backend/sdl/Screenshot.h"
-#endif
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -58,35 +57,30 @@ std::string achievementList(const std::array<bool, 3>& a) {
     return s.empty() ? "none" : s;
 }
 
-int solveOne(solver::Options options, const std::string& outDir, bool quiet) {
-    const auto t0 = Clock::now();
-    if (!quiet) options.progress = [](const std::string& line) { std::cerr << line << '\n'; };
-    solver::Result result;
+// Writes a schedule found for options.goal, once it holds when replayed from the start as the
+// replay test plays it. The exit status: 0 written, 1 it does not hold, 2 it cannot be written.
+int writeFound(const solver::Options& options, const solver::Result& result, double seconds,
+               const std::string& outDir) {
     std::string error;
-    if (!solver::solve(options, result, error)) {
-        std::cerr << "tamberlo-solve: " << error << '\n';
-        return 2;
-    }
-    const double seconds = secondsSince(t0);
-    if (!result.found) {
-        std::cerr << "tamberlo-solve: " << options.level << ": goal " << options.goal
-                  << " not met within its budget (" << fixed(seconds, 1) << " s, "
-                  << result.restores << " restores)\n";
-        return 1;
-    }
     solver::Features end;
     if (!verify(options, result.taps, end, error)) {
         std::cerr << "tamberlo-solve: " << error << '\n';
         return 2;
     }
-    if (!end.victory) {
+    const solver::Goal& goal = *solver::findGoal(options.goal);
+    solver::Needs judged;
+    judged.starsAtLeast = goal.stars;
+    if (goal.achievement >= 0)
+        judged.achievements[static_cast<std::size_t>(goal.achievement)] = true;
+    if (!solver::meets(end, judged)) {
         std::cerr << "tamberlo-solve: " << options.level << ": the schedule found for "
                   << options.goal << " does not hold when replayed from the start\n";
         return 1;
     }
     std::ostringstream comment;
     comment << options.level << ", goal " << options.goal;
-    if (solver::findGoal(options.goal)->most) comment << " (" << result.goalDone << ")";
+    if (solver::findGoal(options.goal)->most || result.goalDone.starts_with("edited"))
+        comment << " (" << result.goalDone << ")";
     comment << ": victory with " << end.victoryStars << " stars, achievements "
             << achievementList(end.achievements) << ", " << end.jumps << " jumps (" << end.s1
             << " stars to the front runner, " << end.s2 << " to the rear one).\n"
@@ -108,6 +102,172 @@ int solveOne(solver::Options options, const std::string& outDir, bool quiet) {
     return 0;
 }
 
+// Searches for the goal, or with `editFrom` edits that replay's schedule toward it.
+int solveOne(solver::Options options, const std::string& outDir, bool quiet,
+             const std::string& editFrom) {
+    const auto t0 = Clock::now();
+    if (!quiet) options.progress = [](const std::string& line) { std::cerr << line << '\n'; };
+    solver::Result result;
+    std::string error;
+    std::vector<solver::Tap> from;
+    if (!editFrom.empty() && !solver::loadTapSchedule(editFrom, from, error)) {
+        std::cerr << "tamberlo-solve: " << error << '\n';
+        return 2;
+    }
+    if (editFrom.empty() ? !solver::solve(options, result, error)
+                         : !solver::editSchedule(options, from, result, error)) {
+        std::cerr << "tamberlo-solve: " << error << '\n';
+        return 2;
+    }
+    const double seconds = secondsSince(t0);
+    if (!result.found) {
+        std::cerr << "tamberlo-solve: " << options.level << ": goal " << options.goal
+                  << " not met within its budget (" << fixed(seconds, 1) << " s, "
+                  << result.restores << " restores)\n";
+        return 1;
+    }
+    return writeFound(options, result, seconds, outDir);
+}
+
+// Every goal of one level, one search serving each goal it meets. The exit status: the worst.
+int solveLevel(solver::Options options, const std::vector<std::string>& goals,
+               const std::string& outDir) {
+    const auto t0 = Clock::now();
+    std::vector<solver::Result> results;
+    std::string error;
+    if (!solver::solveGoals(options, goals, results, error)) {
+        std::cerr << "tamberlo-solve: " << error << '\n';
+        return 2;
+    }
+    // A goal no search met: edit the schedules found for the others toward it.
+    for (std::size_t i = 0; i < goals.size(); ++i) {
+        for (std::size_t j = 0; j < goals.size() && !results[i].found; ++j) {
+            if (!results[j].found || j == i) continue;
+            solver::Options edit = options;
+            edit.goal = goals[i];
+            solver::Result edited;
+            if (!solver::editSchedule(edit, results[j].taps, edited, error)) {
+                std::cerr << "tamberlo-solve: " << error << '\n';
+                return 2;
+            }
+            if (edited.found) edited.goalDone = "edited from " + goals[j];
+            edited.restores += results[i].restores;
+            results[i] = edited;
+        }
+    }
+    // Still not met: one search of the goal alone, wider than the plan's widest.
+    for (std::size_t i = 0; i < goals.size(); ++i) {
+        if (results[i].found) continue;
+        solver::Options wide = options;
+        wide.beam = options.beam << (options.retries + 1);
+        wide.retries = 0;
+        std::vector<solver::Result> widened;
+        if (!solver::solveGoals(wide, {goals[i]}, widened, error)) {
+            std::cerr << "tamberlo-solve: " << error << '\n';
+            return 2;
+        }
+        widened[0].restores += results[i].restores;
+        results[i] = widened[0];
+    }
+    const double seconds = secondsSince(t0);
+    int status = 0;
+    for (std::size_t i = 0; i < goals.size(); ++i) {
+        options.goal = goals[i];
+        if (results[i].found) {
+            status = std::max(status, writeFound(options, results[i], seconds, outDir));
+            continue;
+        }
+        std::cerr << "tamberlo-solve: " << options.level << ": goal " << goals[i]
+                  << " not met within its budget\n";
+        status = std::max(status, 1);
+    }
+    return status;
+}
+
+// The goals of the stored replays of the folder, by level, each level's in the table's order.
+std::map<std::string, std::vector<std::string>> storedGoals(const std::string& replayDir) {
+    std::map<std::string, std::vector<std::string>> goals;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(replayDir, ec)) {
+        const std::string stem = e.path().stem().string();
+        const auto dash = stem.rfind('-');
+        if (e.path().extension() == ".taps" && dash != std::string::npos &&
+            solver::findGoal(stem.substr(dash + 1)))
+            goals[stem.substr(0, dash)].push_back(stem.substr(dash + 1));
+    }
+    for (auto& [level, names] : goals)
+        std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+            return solver::findGoal(a) < solver::findGoal(b);
+        });
+    return goals;
+}
+
+// One whole attempt, loaded and played to its end as the replay test plays it: the unit the
+// solve's time is quoted in, measured in the same run.
+double attemptSeconds(const solver::Options& options, const std::string& replayDir) {
+    solver::Options o = options;
+    o.level = "LA1";
+    std::vector<solver::Tap> taps;
+    std::string error;
+    solver::Features end;
+    const auto t0 = Clock::now();
+    const int runs = 5;
+    for (int i = 0; i < runs; ++i)
+        if (!solver::loadTapSchedule(replayDir + "/LA1-stars3.taps", taps, error) ||
+            !verify(o, taps, end, error))
+            return 0.0;
+    return secondsSince(t0) / runs;
+}
+
+// Every goal of every level with a stored replay, the levels in `jobs` processes at once (each
+// searching with two copies at a time), the heaviest first.
+int solveAll(solver::Options options, const std::string& replayDir, const std::string& outDir) {
+    const auto all = storedGoals(replayDir);
+    if (all.empty()) {
+        std::cerr << "tamberlo-solve: " << replayDir << ": no stored replays\n";
+        return 2;
+    }
+    const double attempt = attemptSeconds(options, replayDir);
+    const auto t0 = Clock::now();
+    std::vector<std::string> levels;
+    for (const auto& [level, goals] : all) levels.push_back(level);
+    std::sort(levels.begin(), levels.end(), std::greater<>());  // the forest's levels are dearer
+    const int workers = options.jobs;
+    // Two copies at a time: one runs while the other is forked and woken.
+    options.jobs = 2;
+    std::cout << std::flush;
+    int status = 0, running = 0;
+    auto reap = [&] {
+        int raw = 0;
+        if (::wait(&raw) < 0) return;
+        --running;
+        status = std::max(status, WIFEXITED(raw) ? WEXITSTATUS(raw) : 2);
+    };
+    for (const std::string& level : levels) {
+        if (running == workers) reap();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            options.level = level;
+            const int levelStatus = solveLevel(options, all.at(level), outDir);
+            std::cout.flush();
+            std::_Exit(levelStatus);
+        }
+        if (pid < 0) {
+            std::cerr << "tamberlo-solve: cannot start the search of " << level << '\n';
+            status = 2;
+            continue;
+        }
+        ++running;
+    }
+    while (running > 0) reap();
+    const double seconds = secondsSince(t0);
+    std::cout << "all: " << fixed(seconds, 1) << " s on " << workers << " jobs, "
+              << (attempt > 0 ? fixed(seconds / attempt, 0) : std::string("?"))
+              << " attempt-equivalents (one attempt " << fixed(attempt * 1000.0, 1) << " ms)"
+              << std::endl;
+    return status;
+}
+
 struct LevelFigures {
     std::string level;
     int taps = 0;
@@ -116,40 +276,37 @@ struct LevelFigures {
     std::string sheet;
 };
 
-// The pictures of the replay at its start, a third, two thirds and its end.
-bool contactSheet(const solver::Options& options, const std::vector<solver::Tap>& taps,
+// The program beside this one that draws contact sheets (empty: none there).
+std::string gSheetProgram;
+
+// The pictures of the replay at its start, a third, two thirds and its end, drawn by
+// tamberlo-sheet: this process forks for every branch and so carries no drawing libraries.
+bool contactSheet(const solver::Options& options, const std::string& tapsPath,
                   std::uint64_t endFrame, const std::string& path, std::string& error) {
-#ifdef TAMBERLO_HAVE_SDL
-    solver::LevelRun run;
-    if (!run.load(options.dataDir, options.level, error)) return false;
-    for (const solver::Tap& t : taps) run.addTap(t);
-    const std::uint64_t at[] = {30, endFrame / 3, 2 * endFrame / 3, endFrame};
-    std::vector<std::string> pictures;
-    // A fresh folder of our own: two reports at once must not take each other's pictures, and
-    // no one else may have prepared it.
-    std::string pattern =
-        (fs::temp_directory_path() / ("tamberlo-solve-sheet-" + options.level + "-XXXXXX"))
-            .string();
-    if (!::mkdtemp(pattern.data())) {
-        error = pattern + ": cannot be made (" + std::strerror(errno) + ")";
+    if (gSheetProgram.empty()) {
+        error = path + ": no tamberlo-sheet beside the program to draw contact sheets";
         return false;
     }
-    const fs::path scratch = pattern;
-    std::error_code ec;
-    bool ok = true;
-    for (std::size_t i = 0; i < std::size(at) && ok; ++i) {
-        run.runUntil(at[i] + 1, true);
-        pictures.push_back((scratch / (std::to_string(at[i]) + ".png")).string());
-        ok = backend::saveScreenshot(pictures.back(), 640, 360, error);
+    const std::string end = std::to_string(endFrame);
+    std::vector<std::string> args = {
+        gSheetProgram, "--data", options.dataDir, "--level", options.level, "--taps", tapsPath,
+        "--end",       end,      "--out",         path};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, gSheetProgram.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        error = gSheetProgram + ": cannot be started";
+        return false;
     }
-    ok = ok && backend::saveContactSheet(pictures, 2, path, error);
-    fs::remove_all(scratch, ec);
-    return ok;
-#else
-    (void)options, (void)taps, (void)endFrame;
-    error = path + ": this build has no drawing (SDL) for contact sheets";
-    return false;
-#endif
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        error = path + ": tamberlo-sheet failed";
+        return false;
+    }
+    return true;
 }
 
 // The three-star replays of the folder, by level.
@@ -197,7 +354,7 @@ int measureLevel(const solver::Options& options, const std::string& path, const 
         f.median = n % 2 ? widths[n / 2] : (widths[n / 2 - 1] + widths[n / 2]) / 2.0;
     }
     const std::string sheet = (fs::path(docDir) / "levels" / (f.level + ".png")).string();
-    if (contactSheet(options, taps, end.frame, sheet, error))
+    if (contactSheet(options, path, end.frame, sheet, error))
         f.sheet = "levels/" + f.level + ".png";
     else
         std::cerr << "tamberlo-solve: " << error << " (no contact sheet)\n";
@@ -346,7 +503,16 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 256));
     app.add_option("--beam", options.beam, "States kept per layer of the search at first (4)")
         ->check(CLI::Range(1, 4096));
-    app.add_option("--out", outDir, "Folder of the replays written (default: data/replays)");
+    app.add_option("--out,--out-dir", outDir,
+                   "Folder of the replays written (default: data/replays)");
+    std::string editFrom;
+    app.add_option("--edit", editFrom,
+                   "Edit this replay's schedule toward the goal (drop, move or add taps) instead "
+                   "of searching")
+        ->check(CLI::ExistingFile);
+    bool all = false;
+    app.add_flag("--all", all,
+                 "Every goal of every level that has a stored replay, --jobs levels at once");
     app.add_option("--data", options.dataDir,
                    "Data folder (default: beside the program, installed with it, else tamberlo/ in "
                    "the XDG data folders)")
@@ -362,7 +528,7 @@ int main(int argc, char** argv) {
         app.exit(e);
         return e.get_exit_code() == 0 ? 0 : 2;
     }
-    if (!doReport && level.empty()) {
+    if (!doReport && !all && level.empty()) {
         std::cerr << "tamberlo-solve: name a level to solve, or give --report\n";
         return 2;
     }
@@ -377,7 +543,9 @@ int main(int argc, char** argv) {
         docDir = (fs::path(options.dataDir) / ".." / "doc").lexically_normal().string();
     // Before a search of minutes, not after it.
     std::string error;
-    if (!doReport && !writableFileIn(outDir, level + "-" + options.goal + ".taps", error)) {
+    if (!doReport &&
+        !writableFileIn(
+            outDir, (all ? std::string("replay") : level + "-" + options.goal) + ".taps", error)) {
         std::cerr << "tamberlo-solve: --out: " << error << '\n';
         return 2;
     }
@@ -386,7 +554,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     registerGameComponents();
+    if (const fs::path sheet = fs::path(engine::programDir(argv[0])) / "tamberlo-sheet";
+        fs::exists(sheet))
+        gSheetProgram = sheet.string();
     if (doReport) return report(options, outDir, docDir);
+    if (all) {
+        options.progress = nullptr;
+        return solveAll(options, (fs::path(options.dataDir) / "replays").string(), outDir);
+    }
     options.level = level;
-    return solveOne(options, outDir, quiet);
+    return solveOne(options, outDir, quiet, editFrom);
 }

@@ -1,147 +1,20 @@
 #include "game/Solver.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "game/SaveState.h"
-#include "game/StateHash.h"
-#include "platform/core/Engine.h"
-#include "platform/media/Input.h"
-#include "platform/storage/Prefs.h"
-#include "progression/AttemptOutcome.h"
-#include "progression/Level.h"
-#include "progression/LevelAchievements.h"
 #include "progression/Scorekeeping.h"
-#include "runners/NinjaKembo.h"
-#include "sim/ZoneComponent.h"
 
 namespace solver {
-
-namespace fs = std::filesystem;
-
-// Tap files ---------------------------------------------------------------------------------------
-
-namespace {
-
-engine::Vec2 tapPoint(int runner) {
-    // The middle of each half of the screen.
-    return {runner == 0 ? kScreenWidth * 0.75f : kScreenWidth * 0.25f, kScreenHeight * 0.5f};
-}
-
-}  // namespace
-
-std::string tapsText(const std::vector<Tap>& taps, const std::string& comment) {
-    std::ostringstream out;
-    std::istringstream lines(comment);
-    for (std::string line; std::getline(lines, line);) out << "# " << line << '\n';
-    for (const Tap& t : taps) {
-        const engine::Vec2 p = tapPoint(t.runner);
-        out << t.frame << ' ' << t.runner << ' ' << p.x << ' ' << p.y << " began\n";
-        out << t.frame + 1 << ' ' << t.runner << ' ' << p.x << ' ' << p.y << " ended\n";
-    }
-    return out.str();
-}
-
-bool loadTapSchedule(const std::string& path, std::vector<Tap>& out, std::string& error) {
-    std::vector<engine::TapEvent> events;
-    if (!engine::loadTaps(path, events, error)) return false;
-    out.clear();
-    for (const engine::TapEvent& e : events) {
-        if (e.phase != engine::TouchPhase::Began) continue;
-        out.push_back({e.frame, e.position.x < kScreenWidth * 0.5f ? 1 : 0});
-    }
-    return true;
-}
-
-// Goals -------------------------------------------------------------------------------------------
-
-bool Needs::merge(const Needs& o, int levelStars) {
-    auto pick = [](int& a, int b) {
-        if (b < 0) return true;
-        if (a >= 0 && a != b) return false;
-        a = b;
-        return true;
-    };
-    if (!pick(stars, o.stars) || !pick(firstStars, o.firstStars) ||
-        !pick(secondStars, o.secondStars) || !pick(jumps, o.jumps))
-        return false;
-    starsAtLeast = std::max(starsAtLeast, o.starsAtLeast);
-    jumpsAbove = std::max(jumpsAbove, o.jumpsAbove);
-    noBox |= o.noBox;
-    noSprett |= o.noSprett;
-    noUnderground |= o.noUnderground;
-    noGhost |= o.noGhost;
-    noDoubleJump |= o.noDoubleJump;
-    for (int k = 0; k < 3; ++k) achievements[k] = achievements[k] || o.achievements[k];
-    // The stars the two runners must take, against what the level holds and the other demands.
-    const int perRunner = std::max(firstStars, 0) + std::max(secondStars, 0);
-    if (perRunner > levelStars) return false;
-    if (stars >= 0 && (stars < perRunner || stars < starsAtLeast)) return false;
-    if (stars == 0 && (firstStars > 0 || secondStars > 0)) return false;
-    if (starsAtLeast > levelStars) return false;
-    if (firstStars >= 0 && secondStars >= 0 && starsAtLeast > firstStars + secondStars)
-        return false;
-    if (jumps >= 0 && jumpsAbove >= 0 && jumps <= jumpsAbove) return false;
-    return true;
-}
-
-std::array<Needs, 3> levelRules(int world, int level) {
-    std::array<Needs, 3> out{};
-    if (const auto* rules = achievementRules(world, level))
-        for (std::size_t k = 0; k < 3; ++k) out[k] = Needs{(*rules)[k].demand};
-    return out;
-}
-
-const Goal* findGoal(const std::string& name) {
-    for (const Goal& g : kGoals)
-        if (name == g.name) return &g;
-    return nullptr;
-}
-
-Needs goalNeeds(const Goal& goal, int world, int level) {
-    Needs n;
-    if (goal.achievement >= 0) {
-        const auto k = static_cast<std::size_t>(goal.achievement);
-        n = levelRules(world, level)[k];
-        n.achievements[k] = true;
-    }
-    n.starsAtLeast = goal.stars;
-    return n;
-}
-
-namespace {
-
-int victoryStars(const AttemptOutcome& o) {
-    return o.victory ? (o.score - 100) / 100 : 0;
-}
-
-}  // namespace
-
-bool goalMet(const Goal& goal, const AttemptOutcome& o) {
-    return o.victory && (goal.stars < 0 || victoryStars(o) >= goal.stars) &&
-           (goal.achievement < 0 || o.achievements[static_cast<std::size_t>(goal.achievement)]);
-}
-
-bool meets(const Features& f, const Needs& n) {
-    if (!f.victory) return false;
-    if (n.starsAtLeast >= 0 && f.victoryStars < n.starsAtLeast) return false;
-    if (n.stars >= 0 && f.victoryStars != n.stars) return false;
-    for (int k = 0; k < 3; ++k)
-        if (n.achievements[k] && !f.achievements[k]) return false;
-    return true;
-}
-
-// One attempt -------------------------------------------------------------------------------------
 
 namespace {
 
@@ -149,129 +22,6 @@ namespace {
 constexpr std::uint64_t kFirstDecision = 4;
 
 }  // namespace
-
-bool LevelRun::load(const std::string& dataDir, const std::string& level, std::string& error) {
-    engine::SimOptions o;
-    o.scene = level;
-    o.dataDir = dataDir;
-    o.frames = INT_MAX;
-    o.screenWidth = kScreenWidth;
-    o.screenHeight = kScreenHeight;
-    // A store that is never there: the user's own is never opened; in memory from the start.
-    o.prefsPath = (fs::temp_directory_path() /
-                   ("tamberlo-solve-none-" + std::to_string(::getpid())) / "prefs.json")
-                      .string();
-    sim_ = std::make_unique<engine::Simulation>(o);
-    if (!sim_->load(error)) return false;
-    engine::prefs().openInMemory();
-    sim_->engine().inputHook = [this] {
-        engine::input().beginFrame();
-        const std::uint64_t now = sim_->engine().time().frameCount;
-        while (next_ < events_.size() && events_[next_].frame <= now) {
-            const engine::TapEvent& e = events_[next_++];
-            engine::input().touch(e.fingerId, e.position, e.phase);
-        }
-    };
-    levelStars_ = 0;
-    for (ZoneComponent* z : sim_->engine().findObjectsOfType<ZoneComponent>(true))
-        if (z->isKind("star")) ++levelStars_;
-    watcher_ = std::make_shared<AttemptWatcher>();
-    return true;
-}
-
-std::uint64_t LevelRun::frame() {
-    return sim_->engine().time().frameCount + 1;
-}
-
-void LevelRun::addTap(Tap tap) {
-    for (int phase = 0; phase < 2; ++phase) {
-        engine::TapEvent e;
-        e.frame = tap.frame + static_cast<std::uint64_t>(phase);
-        e.fingerId = tap.runner;
-        e.position = tapPoint(tap.runner);
-        e.phase = phase == 0 ? engine::TouchPhase::Began : engine::TouchPhase::Ended;
-        const auto at = std::upper_bound(
-            events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(), e.frame,
-            [](std::uint64_t f, const engine::TapEvent& x) { return f < x.frame; });
-        events_.insert(at, e);
-    }
-}
-
-void LevelRun::removeTap(Tap tap) {
-    const auto first = events_.begin() + static_cast<std::ptrdiff_t>(next_);
-    events_.erase(
-        std::remove_if(first, events_.end(),
-                       [tap](const engine::TapEvent& e) {
-                           return e.fingerId == tap.runner &&
-                                  e.frame ==
-                                      tap.frame + (e.phase == engine::TouchPhase::Began ? 0u : 1u);
-                       }),
-        events_.end());
-}
-
-void LevelRun::dropTapsFrom(std::uint64_t from) {
-    const auto first = events_.begin() + static_cast<std::ptrdiff_t>(next_);
-    events_.erase(std::remove_if(first, events_.end(),
-                                 [from](const engine::TapEvent& e) {
-                                     return e.phase == engine::TouchPhase::Began
-                                                ? e.frame >= from
-                                                : e.frame >= from + 1;
-                                 }),
-                  events_.end());
-}
-
-bool LevelRun::ended(bool toTransition) const {
-    const AttemptOutcome& o = watcher_->outcome();
-    return toTransition ? o.transitionAsked : o.ended();
-}
-
-void LevelRun::runUntil(std::uint64_t until, bool toTransition) {
-    while (frame() < until && !ended(toTransition)) {
-        sim_->engine().frame();
-        watcher_->afterFrame(sim_->engine());
-        if (!world_ && Scorekeeping::currentLevel) {
-            world_ = Scorekeeping::currentLevel->worldNumber;
-            level_ = Scorekeeping::currentLevel->levelNumber;
-        }
-    }
-}
-
-Features LevelRun::features() {
-    Features f;
-    f.frame = frame();
-    f.hash = stateHash(sim_->engine());
-    f.percent = Scorekeeping::percent;
-    f.stars = Scorekeeping::stars;
-    float minX = 1e30f;
-    for (NinjaKembo* k : sim_->engine().findObjectsOfType<NinjaKembo>(true)) {
-        const float x = k->transform().position().x;
-        (k->kemboNumber == 0 ? f.frontX : f.rearX) = x;
-        (k->kemboNumber == 0 ? f.frontY : f.rearY) = k->transform().position().y;
-        minX = std::min(minX, x);
-    }
-    if (const Level* level = Scorekeeping::currentLevel; level && level->levelAchievements) {
-        const LevelAchievements& a = *level->levelAchievements;
-        f.s1 = a.firstNinjaStars;
-        f.s2 = a.secondNinjaStars;
-        f.jumps = a.firstNinjaJumps + a.secondNinjaJumps;
-        f.doubles = a.firstNinjaDoubleJumps + a.secondNinjaDoubleJumps;
-        f.ghosts = a.firstNinjaGhosts + a.secondNinjaGhosts;
-        f.box = a.landedOnABox;
-        f.sprett = a.landedOnASprett;
-        f.underground = a.wasUnderground;
-    }
-    // A star still in its place that both runners have passed is lost to this attempt.
-    for (ZoneComponent* z : sim_->engine().findObjectsOfType<ZoneComponent>(true)) {
-        const engine::Vec3 p = z->transform().position();
-        if (z->isKind("star") && p.y > -5000.0f && p.x < minX - 100.0f) ++f.missed;
-    }
-    const AttemptOutcome& o = watcher_->outcome();
-    f.victory = o.victory;
-    f.gameover = o.gameover && !o.victory;
-    f.victoryStars = victoryStars(o);
-    f.achievements = o.achievements;
-    return f;
-}
 
 // The search --------------------------------------------------------------------------------------
 
@@ -398,41 +148,72 @@ struct Node {
 
 using Clock = std::chrono::steady_clock;
 
+// A schedule that met a listener's needs, and how its attempt ended.
+struct Found {
+    std::vector<Tap> taps;
+    Features features;
+};
+struct Listener {
+    Needs needs;
+    std::optional<Found> found;
+};
+
+// Whether two needs steer a search alike: all but the achievements judged at its end.
+bool sameSteering(const Needs& a, const Needs& b) {
+    return a.jumps == b.jumps && a.jumpsAbove == b.jumpsAbove && a.stars == b.stars &&
+           a.firstStars == b.firstStars && a.secondStars == b.secondStars && a.noBox == b.noBox &&
+           a.noSprett == b.noSprett && a.noUnderground == b.noUnderground &&
+           a.noGhost == b.noGhost && a.noDoubleJump == b.noDoubleJump &&
+           a.starsAtLeast == b.starsAtLeast;
+}
+
 class Search {
   public:
     Search(const Options& options, LevelRun& run, savestate::Hub& hub, std::uint64_t root)
         : options_(options), run_(run), hub_(hub), root_(root) {}
 
     // Runs the attempt on layer by layer, keeping the `beam` best states of each, until a choice
-    // wins as the needs ask or no state is left.
-    bool find(const Needs& needs, int beam, Result& result) {
+    // wins as the needs ask or no state is left. Every attempt that ends on the way is also held
+    // to the listeners' needs: each keeps the first that meets them (a win found while looking
+    // for three stars is a win). A listener whose needs steer the search as these do (they differ
+    // only in the achievements judged at the end) would repeat this search exactly: it goes on
+    // until those are met too.
+    bool find(Listener& own, int beam, Result& result, std::vector<Listener*> listeners) {
+        const Needs& needs = own.needs;
+        listeners.insert(listeners.begin(), &own);
         std::vector<Node> layer(1);
         layer[0].state = root_;
         layer[0].taps = {kIntroSkip};
         layer[0].features = run_.features();
         bool rootInLayer = true;
         int depth = 0;
-        while (!layer.empty()) {
-            std::optional<Node> winner;
-            std::vector<Node> next = expand(layer, needs, winner, result);
+        auto settled = [&] {
+            for (const Listener* l : listeners)
+                if (!l->found && sameSteering(l->needs, needs)) return false;
+            return true;
+        };
+        while (!layer.empty() && !settled()) {
+            std::vector<std::optional<Node>> winners(listeners.size());
+            std::vector<Node> next = expand(layer, needs, listeners, winners, result);
             // The root is kept for remaking states; every other state of the layer is done with.
             for (const Node& n : layer)
                 if (!(rootInLayer && n.state == root_)) hub_.drop(n.state);
             rootInLayer = false;
-            if (winner) {
-                for (const Node& n : next) hub_.drop(n.state);
-                std::stable_sort(winner->taps.begin(), winner->taps.end(),
+            for (std::size_t i = 0; i < listeners.size(); ++i) {
+                if (!winners[i] || listeners[i]->found) continue;
+                std::stable_sort(winners[i]->taps.begin(), winners[i]->taps.end(),
                                  [](const Tap& x, const Tap& y) { return x.frame < y.frame; });
-                result.found = true;
-                result.taps = winner->taps;
-                result.end = winner->features;
-                return true;
+                listeners[i]->found = Found{winners[i]->taps, winners[i]->features};
+            }
+            if (settled()) {
+                for (const Node& n : next) hub_.drop(n.state);
+                break;
             }
             layer = narrow(next, needs, beam);
             if (++depth % kReroot == 0) reroot(layer);
             tellProgress(layer, result);
         }
-        return false;
+        return own.found.has_value();
     }
 
   private:
@@ -464,11 +245,12 @@ class Search {
         return jobs;
     }
 
-    // Runs every choice of the layer in the copies. An attempt that ended and meets the needs
-    // is a winner (the first choice of those, so that ties go the same way each run); the states
-    // that can still meet them are returned, scored.
+    // Runs every choice of the layer in the copies. An attempt that ended and meets a listener's
+    // needs is its winner (the first choice of those, so that ties go the same way each run); the
+    // states that can still meet the needs are returned, scored.
     std::vector<Node> expand(const std::vector<Node>& layer, const Needs& needs,
-                             std::optional<Node>& winner, Result& result) {
+                             const std::vector<Listener*>& listeners,
+                             std::vector<std::optional<Node>>& winners, Result& result) {
         const std::vector<Job> jobs = choices(layer);
         std::vector<Node> next;
         std::map<std::uint64_t, std::size_t> parentOf;  // ticket -> job
@@ -490,8 +272,10 @@ class Search {
             for (int k = 0; k < j.request.count; ++k) child.taps.push_back(j.request.taps[k]);
             child.features = fromBytes<Features>(reply.data);
             if (!reply.kept) {
-                if (meets(child.features, needs) && (!winner || child.order < winner->order))
-                    winner = child;
+                for (std::size_t i = 0; i < listeners.size(); ++i)
+                    if (!listeners[i]->found && meets(child.features, listeners[i]->needs) &&
+                        (!winners[i] || child.order < winners[i]->order))
+                        winners[i] = child;
                 continue;
             }
             if (violates(child.features, needs, run_.levelStars())) {
@@ -653,12 +437,69 @@ bool failUnknownGoal(const std::string& name, std::string& error) {
     return false;
 }
 
+// One goal of a level's plan: its tries (one but for "best"), each a listener of every search.
+struct Want {
+    const Goal* goal;
+    std::vector<std::pair<Listener, std::string>> tries;
+    Result result;
+};
+
+// The plan's searches, each goal in turn searched only when no earlier search has met it; stops
+// once the goal numbered `until` is met (-1: all).
+void runPlan(const Options& options, Search& search, std::vector<Want>& wants, int until) {
+    auto listenersBut = [&](const Listener* own) {
+        std::vector<Listener*> out;
+        for (Want& w : wants)
+            for (auto& t : w.tries)
+                if (&t.first != own && !t.first.found) out.push_back(&t.first);
+        return out;
+    };
+    for (std::size_t g = 0; g < wants.size(); ++g) {
+        Want& want = wants[g];
+        for (auto& [listener, name] : want.tries) {
+            int beam = options.beam;
+            // Of "best" the sets of achievements are many: each gets one widening only.
+            const int retries =
+                want.tries.size() > 1 ? std::min(options.retries, 1) : options.retries;
+            for (int attempt = 0; attempt <= retries && !listener.found; ++attempt, beam *= 2) {
+                if (options.progress)
+                    options.progress(options.level + ": trying " + name + " with " +
+                                     std::to_string(beam) + " states a layer");
+                search.find(listener, beam, want.result, listenersBut(&listener));
+            }
+            if (!listener.found) continue;
+            want.result.found = true;
+            want.result.taps = listener.found->taps;
+            want.result.end = listener.found->features;
+            want.result.goalDone = name;
+            break;
+        }
+        if (until < 0) continue;
+        // Its own search has failed: the goal is met by the first of its tries another search
+        // meets.
+        Want& target = wants[static_cast<std::size_t>(until)];
+        for (auto& [listener, name] : target.tries) {
+            if (!listener.found) continue;
+            target.result.found = true;
+            target.result.taps = listener.found->taps;
+            target.result.end = listener.found->features;
+            target.result.goalDone = name;
+            return;
+        }
+    }
+}
+
 }  // namespace
 
-bool solve(const Options& options, Result& result, std::string& error) {
-    result = Result{};
-    const Goal* goal = findGoal(options.goal);
-    if (!goal) return failUnknownGoal(options.goal, error);
+bool solveGoals(const Options& options, const std::vector<std::string>& goals,
+                std::vector<Result>& results, std::string& error, int until) {
+    results.clear();
+    std::vector<Want> wants;
+    for (const std::string& name : goals) {
+        const Goal* goal = findGoal(name);
+        if (!goal) return failUnknownGoal(name, error);
+        wants.push_back({goal, {}, {}});
+    }
     LevelRun run;
     if (!run.load(options.dataDir, options.level, error)) return false;
     run.addTap(kIntroSkip);
@@ -667,30 +508,196 @@ bool solve(const Options& options, Result& result, std::string& error) {
         error = options.level + ": not a level (it has no scorekeeper of a catalogue level)";
         return false;
     }
+    for (Want& w : wants)
+        for (auto& [needs, name] : triesOf(*w.goal, run)) w.tries.push_back({{needs, {}}, name});
     savestate::Hub hub(true);
     std::uint64_t root = 0;
     if (auto request = hub.take(root)) serveCopy(run, *request, options.maxFrames);
     Search search(options, run, hub, root);
-
-    const std::vector<std::pair<Needs, std::string>> tries = triesOf(*goal, run);
-    for (const auto& [needs, name] : tries) {
-        int beam = options.beam;
-        // Of "best" the sets of achievements are many: each gets one widening only.
-        const int retries = tries.size() > 1 ? std::min(options.retries, 1) : options.retries;
-        for (int attempt = 0; attempt <= retries; ++attempt, beam *= 2) {
-            if (options.progress)
-                options.progress(options.level + ": trying " + name + " with " +
-                                 std::to_string(beam) + " states a layer");
-            if (search.find(needs, beam, result)) {
-                result.goalDone = name;
-                return true;
-            }
-        }
-    }
+    runPlan(options, search, wants, until);
+    for (Want& w : wants) results.push_back(std::move(w.result));
     return true;
 }
 
-// Windows -----------------------------------------------------------------------------------------
+bool solve(const Options& options, Result& result, std::string& error) {
+    result = Result{};
+    if (!findGoal(options.goal)) return failUnknownGoal(options.goal, error);
+    // The goal's own search first; should it fail, the other goals' searches, which may meet
+    // it on their way.
+    std::vector<std::string> goals = {options.goal};
+    for (const Goal& g : kGoals)
+        if (options.goal != g.name) goals.push_back(g.name);
+    std::vector<Result> results;
+    if (!solveGoals(options, goals, results, error, 0)) return false;
+    result = results[0];
+    for (std::size_t i = 1; i < results.size(); ++i) result.restores += results[i].restores;
+    return true;
+}
+
+// Editing a schedule ------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kEditShift = 12;   // frames a tap may move in one edit
+constexpr int kEditRounds = 16;  // edits made one upon another at most
+
+// How far an ended attempt is from the needs: 0 when it meets them.
+int distance(const Features& f, const Needs& n) {
+    int d = f.victory ? 0 : 1000;
+    if (n.jumps >= 0) d += 10 * std::abs(f.jumps - n.jumps);
+    if (n.jumpsAbove >= 0) d += 10 * std::max(0, n.jumpsAbove + 1 - f.jumps);
+    if (n.starsAtLeast >= 0) d += 10 * std::max(0, n.starsAtLeast - f.victoryStars);
+    if (n.stars >= 0) d += 10 * std::abs(f.stars - n.stars);
+    if (n.firstStars >= 0) d += 10 * std::abs(f.s1 - n.firstStars);
+    if (n.secondStars >= 0) d += 10 * std::abs(f.s2 - n.secondStars);
+    for (int k = 0; k < 3; ++k) d += n.achievements[k] && !f.achievements[k] ? 5 : 0;
+    return d == 0 && !meets(f, n) ? 1 : d;
+}
+
+// One edit of a schedule: a tap dropped, moved, or added. `at` is the first frame it changes.
+struct Edit {
+    std::uint64_t at = 0;
+    int kind = 0;  // 0 drop, 1 move, 2 add: the order they are preferred in
+    bool remove = false;
+    Tap removed;
+    bool add = false;
+    Tap added;
+    int cost = 0;  // among edits of a kind, the smaller first
+    std::size_t index = 0;
+};
+
+// Every single edit of the schedule of one kind, by the frame it acts from.
+std::vector<Edit> editsOf(const std::vector<Tap>& taps, std::uint64_t endFrame, int kind) {
+    std::vector<Edit> edits;
+    auto free = [&](std::uint64_t frame, int runner, const Tap* except) {
+        for (const Tap& t : taps)
+            if (&t != except && t.runner == runner &&
+                (t.frame > frame ? t.frame - frame : frame - t.frame) <= 1)
+                return false;
+        return frame >= kFirstDecision;
+    };
+    for (const Tap& t : taps) {
+        if (t == kIntroSkip) continue;
+        if (kind == 0) edits.push_back({t.frame, 0, true, t, false, {}, 0, 0});
+        for (int d = -kEditShift; d <= kEditShift && kind == 1; ++d) {
+            const auto to = static_cast<std::uint64_t>(static_cast<std::int64_t>(t.frame) + d);
+            if (d == 0 || !free(to, t.runner, &t)) continue;
+            edits.push_back(
+                {std::min(t.frame, to), 1, true, t, true, {to, t.runner}, std::abs(d), 0});
+        }
+    }
+    for (std::uint64_t f = kFirstDecision; f < endFrame && kind == 2; f += kSlot)
+        for (int runner = 0; runner < 2; ++runner)
+            if (free(f, runner, nullptr))
+                edits.push_back({f, 2, false, {}, true, {f, runner}, 0, 0});
+    std::stable_sort(edits.begin(), edits.end(),
+                     [](const Edit& a, const Edit& b) { return a.at < b.at; });
+    for (std::size_t i = 0; i < edits.size(); ++i) edits[i].index = i;
+    return edits;
+}
+
+// Plays every edit of the schedule to its end, from save states along its attempt; the ended
+// attempts' features, by edit.
+std::vector<std::optional<Features>> playEdits(const Options& options, const std::vector<Tap>& taps,
+                                               const std::vector<Edit>& edits, const Goal& goal,
+                                               Needs& needs, bool& loaded, std::string& error) {
+    std::vector<std::optional<Features>> out(edits.size());
+    LevelRun run;
+    loaded = run.load(options.dataDir, options.level, error);
+    if (!loaded) return out;
+    for (const Tap& t : taps) run.addTap(t);
+    run.runUntil(kFirstDecision, true);
+    needs = goalNeeds(goal, run.world(), run.level());
+    savestate::Hub hub(true);
+    std::map<std::uint64_t, std::size_t> of;
+    auto collect = [&](int leave) {
+        while (hub.inFlight() > leave) {
+            const savestate::Reply r = hub.wait();
+            if (!r.lost) out[of[r.ticket]] = fromBytes<Features>(r.data);
+        }
+    };
+    for (std::size_t i = 0; i < edits.size();) {
+        const std::uint64_t at = edits[i].at;
+        run.runUntil(at, true);
+        if (run.frame() < at) break;  // the attempt ended first: the later edits change nothing
+        std::uint64_t state = 0;
+        if (auto request = hub.take(state)) serveCopy(run, *request, options.maxFrames);
+        for (; i < edits.size() && edits[i].at == at; ++i) {
+            collect(options.jobs - 1);
+            Request r;
+            r.toEnd = true;
+            r.remove = edits[i].remove;
+            r.removed = edits[i].removed;
+            if (edits[i].add) r.taps[r.count++] = edits[i].added;
+            of[hub.restore(state, bytesOf(r))] = i;
+        }
+        collect(0);
+        hub.drop(state);
+    }
+    return out;
+}
+
+}  // namespace
+
+bool editSchedule(const Options& options, const std::vector<Tap>& from, Result& result,
+                  std::string& error) {
+    result = Result{};
+    const Goal* goal = findGoal(options.goal);
+    if (!goal) return failUnknownGoal(options.goal, error);
+    std::vector<Tap> taps = from;
+    std::stable_sort(taps.begin(), taps.end(),
+                     [](const Tap& x, const Tap& y) { return x.frame < y.frame; });
+    // The schedule as it is: how near it comes, and where its attempt ends.
+    LevelRun base;
+    if (!base.load(options.dataDir, options.level, error)) return false;
+    for (const Tap& t : taps) base.addTap(t);
+    base.runUntil(options.maxFrames, true);
+    Features end = base.features();
+    int best = distance(end, goalNeeds(*goal, base.world(), base.level()));
+    std::uint64_t endFrame = end.frame;
+    for (int round = 0; round < kEditRounds && best > 0; ++round) {
+        // Drops first, then moves, then additions: the first kind that comes nearer is taken,
+        // its edit that comes nearest.
+        std::vector<Edit> edits;
+        std::vector<std::optional<Features>> played;
+        const Edit* chosen = nullptr;
+        int chosenDistance = best;
+        for (int kind = 0; kind < 3 && !chosen; ++kind) {
+            edits = editsOf(taps, endFrame, kind);
+            Needs needs;
+            bool loaded = false;
+            played = playEdits(options, taps, edits, *goal, needs, loaded, error);
+            if (!loaded) return false;
+            result.restores += edits.size();
+            for (const Edit& e : edits) {
+                if (!played[e.index]) continue;
+                const int d = distance(*played[e.index], needs);
+                if (d < chosenDistance || (chosen && d == chosenDistance && e.cost < chosen->cost))
+                    chosen = &e, chosenDistance = d;
+            }
+        }
+        if (!chosen) return true;
+        if (chosen->remove) std::erase(taps, chosen->removed);
+        if (chosen->add) taps.push_back(chosen->added);
+        std::stable_sort(taps.begin(), taps.end(),
+                         [](const Tap& x, const Tap& y) { return x.frame < y.frame; });
+        best = chosenDistance;
+        endFrame = played[chosen->index]->frame;
+        if (options.progress)
+            options.progress(options.level + ": edit " + std::to_string(round + 1) + ", " +
+                             std::to_string(taps.size()) + " taps, " + std::to_string(best) +
+                             " from the goal");
+        end = *played[chosen->index];
+    }
+    result.found = best == 0;
+    result.taps = taps;
+    result.end = end;
+    result.goalDone = goal->name;
+    return true;
+}
+
+// Windows
+// -----------------------------------------------------------------------------------------
 
 bool measureWindows(const Options& options, const std::vector<Tap>& taps, int reach,
                     std::vector<Window>& out, std::string& error) {

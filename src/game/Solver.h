@@ -1,7 +1,7 @@
 #pragma once
 // The level solver: searches tap schedules for the two runners until a goal is met, branching
 // from save states of the whole process (game/SaveState.h) instead of replaying from the start,
-// and measures how much room each tap of a schedule leaves.
+// edits found schedules toward a goal, and measures how much room each tap of a schedule leaves.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -136,9 +136,24 @@ struct Result {
     std::uint64_t restores = 0;
 };
 
-// Searches for taps that meet the goal. False with a message when the level cannot be loaded;
+// Searches for taps that meet the goal; should its own search fail, the other goals' searches,
+// which may meet it on their way. False with a message when the level cannot be loaded;
 // result.found false when the goal was not met within the budget.
 bool solve(const Options& options, Result& result, std::string& error);
+
+// Searches one level for several goals, one search serving every goal it meets on the way: the
+// goals are searched in the order given, each only when no earlier search has met it (a win
+// found while looking for three stars is a win). One result per goal; stops once the goal
+// numbered `until` is met (-1: never). False with a message when the level cannot be loaded.
+bool solveGoals(const Options& options, const std::vector<std::string>& goals,
+                std::vector<Result>& results, std::string& error, int until = -1);
+
+// Edits a schedule toward options.goal: a tap dropped, moved or added, each edit played to the
+// end from save states along the schedule's attempt. The first that meets the goal wins (drops
+// before moves, the shortest moves, then additions); else the one that comes nearest is kept and
+// edited again, a few times at most. result.found false when none met it.
+bool editSchedule(const Options& options, const std::vector<Tap>& from, Result& result,
+                  std::string& error);
 
 // How much room the taps of a schedule leave: for each tap but the intro skip, the frames it may
 // move earlier and later, the others held, and the goal still met.

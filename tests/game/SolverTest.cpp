@@ -4,11 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "game/Game.h"
 #include "game/Solver.h"
 #include "progression/AttemptOutcome.h"
 
@@ -139,6 +141,7 @@ TEST(SolveProgram, BadInputExitsWithAMessageAndWritesNothing) {
         {"LA1 --goal win --out /dev/null/replays", "--out: /dev/null/replays: cannot be written"},
         {"LA1 --goal win --out '" + aFile.string() + "'", "--out: " + aFile.string()},
         {"--report --doc '" + aFile.string() + "'", "--doc: " + aFile.string()},
+        {"LA1 --edit /nonexistent/LA1.taps --out '" + out.string() + "'", "/nonexistent/LA1.taps"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -148,6 +151,40 @@ TEST(SolveProgram, BadInputExitsWithAMessageAndWritesNothing) {
     }
     EXPECT_FALSE(fs::exists(out));
     fs::remove(aFile);
+}
+
+// A schedule edited toward a goal it misses: a few taps dropped, moved or added, and the file
+// written plays to that goal from the start.
+TEST(SolveProgram, EditsAScheduleTowardAGoal) {
+    registerGameComponents();
+    const std::string data = TAMBERLO_SOURCE_DATA;
+    const std::string from = data + "/replays/LA6-a1.taps";
+    const fs::path out =
+        fs::temp_directory_path() / ("tamberlo_solve_edit_" + std::to_string(::getpid()));
+    auto play = [&](const std::string& path, std::vector<solver::Tap>& taps) {
+        std::string error;
+        solver::LevelRun run;
+        EXPECT_TRUE(solver::loadTapSchedule(path, taps, error)) << error;
+        EXPECT_TRUE(run.load(data, "LA6", error)) << error;
+        for (const solver::Tap& t : taps) run.addTap(t);
+        run.runUntil(9000, true);
+        return run.features();
+    };
+    std::vector<solver::Tap> before, after;
+    ASSERT_FALSE(play(from, before).achievements[2]) << "the fixture already meets a3";
+    std::string err;
+    ASSERT_EQ(runSolve("LA6 --goal a3 --jobs 2 --quiet --edit '" + from + "' --out '" +
+                           out.string() + "'",
+                       err),
+              0)
+        << err;
+    const solver::Features end = play((out / "LA6-a3.taps").string(), after);
+    EXPECT_TRUE(end.victory);
+    EXPECT_TRUE(end.achievements[2]);
+    std::size_t kept = 0;
+    for (const solver::Tap& t : after) kept += std::count(before.begin(), before.end(), t);
+    EXPECT_GE(kept + 4, before.size()) << "more than a few edits";
+    fs::remove_all(out);
 }
 
 }  // namespace
