@@ -15,6 +15,7 @@
 #include "ui/ingame/InGameComponents.h"
 #include "ui/legacy/LegacyComponents.h"
 #include "ui/menu/MenuComponents.h"
+#include "ui/splash/SplashComponents.h"
 
 void registerGameComponents() {
     static std::once_flag once;
@@ -31,6 +32,7 @@ void registerGameComponents() {
         registerInGameComponents(registry);
         registerLegacyComponents(registry);
         registerMenuComponents(registry);
+        registerSplashComponents(registry);
         registerLevelImporter();
     });
 }
