@@ -5,4 +5,5 @@ class Application {
   public:
     static void quit() { quitRequested = true; }
     static inline bool quitRequested = false;
+    static void resetStatics() { quitRequested = false; }
 };

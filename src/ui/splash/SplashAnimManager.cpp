@@ -1,18 +1,13 @@
 #include "ui/splash/SplashAnimManager.h"
 
+#include <filesystem>
+
 #include "platform/animation/Tween.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Reset.h"
 #include "platform/media/Input.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Operations.h"
-
-std::string SplashAnimManager::nextSceneOverride;
-
-namespace {
-engine::ResetHook splashReset([] { SplashAnimManager::resetStatics(); });
-}
 
 void SplashAnimManager::describe(engine::FieldVisitor& v) {
     Component::describe(v);
@@ -78,4 +73,17 @@ void SplashAnimManager::skip() {
     handedOver_ = true;
     loader->allowSceneActivation = true;
     engine::time().timeScale = 1.0f;
+}
+
+bool SplashAnimManager::chooseClassicMenu(const std::string& dataDir, std::string& error) {
+    const std::filesystem::path scene =
+        std::filesystem::path(dataDir) / "scenes" / (std::string(kClassicMenu) + ".json");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(scene, ec)) {
+        error =
+            "--classic: the classic menu is not in this data folder (no " + scene.string() + ")";
+        return false;
+    }
+    nextSceneOverride = kClassicMenu;
+    return true;
 }

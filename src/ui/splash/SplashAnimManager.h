@@ -26,8 +26,13 @@ class SplashAnimManager : public engine::Component {
     static constexpr float kHandOverSeconds = 9.8f;  // scaled
     static constexpr float kWaterSpeed = 20.0f;      // units per second of frame time
 
-    // Replaces the scene's loadLevelWithName when set (the desktop's --classic).
-    static std::string nextSceneOverride;
+    // Replaces the scene's loadLevelWithName when set: a launch setting (--classic), so it is
+    // kept across engine resets.
+    static inline std::string nextSceneOverride;
+    static constexpr const char* kClassicMenu = "GUI_MainMenuAnimated";
+    // Makes the classic menu the splash's next scene; false, with the reason, when the data
+    // folder has no such scene.
+    static bool chooseClassicMenu(const std::string& dataDir, std::string& error);
 
     void describe(engine::FieldVisitor& v) override;
     void start() override;
@@ -38,7 +43,6 @@ class SplashAnimManager : public engine::Component {
     void yUpdate(float y);
 
     static void registerOperations();
-    static void resetStatics() { nextSceneOverride.clear(); }
 
   private:
     engine::Task handOver();
