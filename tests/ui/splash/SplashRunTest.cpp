@@ -1,8 +1,11 @@
 // The shipped splash and track-built menu scenes, run as the simulator runs them.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -82,6 +85,25 @@ TEST_F(SplashRun, ALevelZoneOfTheTrackMenuStartsItsLevel) {
     ASSERT_GE(r.scenes.size(), 2u);
     EXPECT_EQ(r.scenes[0], "MainMenuTrack");
     EXPECT_EQ(r.scenes[1], "LA1");
+}
+
+// Until the classic menu's scene ships, --classic must say so and stop, not play into nothing.
+TEST_F(SplashRun, ClassicWithoutTheClassicMenuFailsClearly) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data / "scenes");
+    fs::copy_file(fs::path(TAMBERLO_SOURCE_DATA) / "scenes" / "Splash.json",
+                  data / "scenes" / "Splash.json");
+    const fs::path err = dir / "err.txt";
+    const std::string command = std::string("'") + TAMBERLO_SIM_EXE + "' --data '" + data.string() +
+                                "' --scene Splash --classic --frames 1 2>'" + err.string() +
+                                "' >/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::ifstream in(err);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("--classic"), std::string::npos) << text;
+    EXPECT_NE(text.find("GUI_MainMenuAnimated"), std::string::npos) << text;
 }
 
 }  // namespace
