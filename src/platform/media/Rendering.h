@@ -121,6 +121,10 @@ class Camera : public Component {
     float fixedAspect = 0.0f;  // width over height; 0 follows the screen
     Rgba backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
     float depth = 0.0f;  // cameras draw in increasing depth
+    // The bands above and below the world's view on a screen taller than it; transparent: the
+    // sky's own colours.
+    Rgba barTopColor{0.0f, 0.0f, 0.0f, 0.0f};
+    Rgba barBottomColor{0.0f, 0.0f, 0.0f, 0.0f};
 
     Camera();
     ~Camera() override;
