@@ -25,11 +25,12 @@ class MainMenuCamra : public engine::Component {
     void zoomInTriangle();
 
     bool idling() const { return idle_ != 0; }
+    // Ends the idle loop and the running camera tween: a zoom or a flight takes the camera over.
+    void stopMoves();
     static void registerOperations();
 
   private:
     engine::Task idleLoop();
     void moveTo(engine::Vec3 to, float seconds);
-    void stopMoves();
     engine::CoroutineId idle_ = 0;
 };

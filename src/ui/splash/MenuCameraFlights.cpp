@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/scene/Fields.h"
 #include "sim/FunGridComponent.h"
+#include "ui/splash/MainMenuCamra.h"
 
 using engine::Ease;
 using engine::Vec3;
@@ -32,7 +33,11 @@ void CameraFlightTrigger::update() {
         }
     }
     // Contact is the moment of entering; a body resting inside does not fire again.
-    if (inside && !occupied_ && mainCamera) onContact();
+    if (inside && !occupied_ && mainCamera) {
+        // Two moves on one camera would pull against each other.
+        if (auto* drift = mainCamera->getComponent<MainMenuCamra>()) drift->stopMoves();
+        onContact();
+    }
     occupied_ = inside;
 }
 

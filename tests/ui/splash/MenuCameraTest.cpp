@@ -103,6 +103,8 @@ TEST_F(MenuCameraTest, TheBackKeyQuitsAtOnce) {
 TEST(CameraFlight, ABodyEnteringTheVolumeFliesTheCameraOnce) {
     engine::Engine engine;
     engine::GameObject* camera = engine.createObject("Main Camera");
+    // The menu camera's own drift on the same camera gives way to the flight.
+    auto* drift = camera->addComponent<MainMenuCamra>();
     auto* right = engine.createObject("Right")->addComponent<MainMenuMoveCameraRight>();
     right->mainCamera = camera;
     right->transform().localPosition = {10.0f, 0.0f, 0.0f};
@@ -113,11 +115,12 @@ TEST(CameraFlight, ABodyEnteringTheVolumeFliesTheCameraOnce) {
     body->addComponent<FunGridComponent>();
 
     engine.runFrames(30);
-    expectNear(camera->transform().localPosition, {});
+    EXPECT_TRUE(drift->idling()) << "no body has come near a volume yet";
     body->transform().localPosition = {10.5f, 1.0f, 0.0f};
     engine.runFrames(framesFor(5.0f) + 2);
     expectNear(camera->transform().localPosition, {16.95f, 2.83f, -9.84f});
     EXPECT_NEAR(camera->transform().localRotation, 1.0f, 1e-3f);
+    EXPECT_FALSE(drift->idling());
 
     // The left flight: three legs, the last ending 1.3 + 3.2 + 3 s after contact.
     body->transform().localPosition = {40.0f, 0.0f, 0.0f};
