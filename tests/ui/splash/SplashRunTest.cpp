@@ -13,6 +13,8 @@
 #include "game/Game.h"
 #include "platform/Simulation.h"
 #include "platform/core/Engine.h"
+#include "platform/interface/EventSystem.h"
+#include "platform/media/Input.h"
 #include "progression/Scorekeeping.h"
 
 namespace {
@@ -77,6 +79,31 @@ TEST_F(SplashRun, ATapOnTheFirstFramesSkipsIt) {
     const Run r = run(options("Splash", 20, "2 0 640 360 began\n4 0 640 360 ended\n"));
     ASSERT_GE(r.scenes.size(), 2u);
     EXPECT_EQ(r.scenes[1], "StartupSettings");
+}
+
+// Escape presses the splash's cancel button: it skips, and is not left unanswered (which the
+// desktop would take as a request to quit).
+TEST_F(SplashRun, EscapeSkipsIt) {
+    engine::Simulation sim(options("Splash", 10, ""));
+    std::string error;
+    ASSERT_TRUE(sim.load(error)) << error;
+    auto feed = sim.engine().inputHook;
+    engine::CancelResult cancel = engine::CancelResult::NoPress;
+    sim.engine().inputHook = [&] {
+        feed();
+        if (sim.engine().time().frameCount == 3) engine::input().keyDown(engine::Key::Escape);
+        if (sim.engine().time().frameCount == 4) engine::input().keyUp(engine::Key::Escape);
+    };
+    sim.addFrameHook([&](engine::Engine&) {
+        if (engine::eventSystem().lastCancel() != engine::CancelResult::NoPress)
+            cancel = engine::eventSystem().lastCancel();
+    });
+    sim.run();
+    EXPECT_EQ(cancel, engine::CancelResult::Pressed);
+    const std::vector<std::string> scenes = sim.engine().scenesEntered();
+    ASSERT_GE(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1], "StartupSettings");
+    ASSERT_TRUE(sim.finish(error)) << error;
 }
 
 TEST_F(SplashRun, ALevelZoneOfTheTrackMenuStartsItsLevel) {
