@@ -10,11 +10,13 @@
 #include "platform/CommandLine.h"
 #include "platform/Simulation.h"
 #include "toolkit/ScriptableSingleton.h"
+#include "ui/splash/SplashAnimManager.h"
 
 namespace {
 
-// The start-up scene chooses the tutorial at the first launch and the main menu afterwards.
-constexpr const char* kStartScene = "StartupSettings";
+// The splash hands over to the start-up scene, which chooses the tutorial at the first launch and
+// the main menu afterwards.
+constexpr const char* kStartScene = "Splash";
 
 }  // namespace
 
@@ -40,6 +42,10 @@ int main(int argc, char** argv) {
            "Data folder (default: beside the program, installed with it, else tamberlo/ in the XDG "
            "data folders)")
         ->check(CLI::ExistingDirectory);
+    bool classic = false;
+    app.add_flag("--classic", classic,
+                 "Play the splash into the classic world and level select instead of the main "
+                 "menu");
     app.add_option("--prefs", options.prefsPath,
                    "Preference file (default: the user's store); a file that is not one is refused "
                    "and left as it is");
@@ -93,6 +99,11 @@ int main(int argc, char** argv) {
     if (options.dataDir.empty()) options.dataDir = engine::findDataDir(engine::programDir(argv[0]));
     if (options.dataDir.empty()) {
         std::cerr << "tamberlo: no data folder found beside the program; give one with --data\n";
+        return 2;
+    }
+    std::string classicError;
+    if (classic && !SplashAnimManager::chooseClassicMenu(options.dataDir, classicError)) {
+        std::cerr << "tamberlo: " << classicError << '\n';
         return 2;
     }
     return backend::DesktopApp::run(options);

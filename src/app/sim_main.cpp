@@ -21,6 +21,7 @@
 #include "toolkit/InputTuning.h"
 #include "toolkit/ScriptableSingleton.h"
 #include "ui/debug/DebugOverlay.h"
+#include "ui/splash/SplashAnimManager.h"
 #ifdef TAMBERLO_HAVE_SDL
 #include "backend/sdl/Screenshot.h"
 #endif
@@ -39,6 +40,7 @@ struct Arguments {
     std::optional<std::uint64_t> randomTaps;
     bool diagnostics = false;
     bool tiledTypes = false;
+    bool classic = false;
 };
 
 // Exit status: 0 all in form (or rewritten), 1 with check, some are not, 2 a file is unreadable
@@ -110,6 +112,8 @@ CLI::Option* addOptions(CLI::App& app, Arguments& a) {
                    "began, moved, stationary, ended or canceled). A touch that begins on "
                    "an interface button presses it, as on a phone, and never reaches the runners");
     app.add_flag("--log", a.options.echoLog, "Print the log lines to standard error");
+    app.add_flag("--classic", a.classic,
+                 "The splash hands over to the classic world and level select");
     app.add_flag("--debug-overlay", a.debugOverlay,
                  "Open the debug overlay in each level (taps press its buttons)");
     app.add_flag("--diagnostics", a.diagnostics,
@@ -185,6 +189,11 @@ int parseArguments(int argc, char** argv, Arguments& a) {
     if (a.options.dataDir.empty()) {
         std::cerr
             << "tamberlo-sim: no data folder found beside the program; give one with --data\n";
+        return 2;
+    }
+    std::string classicError;
+    if (a.classic && !SplashAnimManager::chooseClassicMenu(a.options.dataDir, classicError)) {
+        std::cerr << "tamberlo-sim: " << classicError << '\n';
         return 2;
     }
     return -1;

@@ -17,6 +17,7 @@
 #include "ui/ingame/InGameComponents.h"
 #include "ui/legacy/LegacyComponents.h"
 #include "ui/menu/MenuComponents.h"
+#include "ui/splash/SplashComponents.h"
 
 void registerGameComponents() {
     static std::once_flag once;
@@ -33,6 +34,7 @@ void registerGameComponents() {
         registerInGameComponents(registry);
         registerLegacyComponents(registry);
         registerMenuComponents(registry);
+        registerSplashComponents(registry);
         registerLevelImporter();
     });
 }

@@ -107,7 +107,7 @@ std::string readFile(const std::filesystem::path& p) {
 
 int runSim(const std::filesystem::path& prefs, const std::filesystem::path& logFile) {
     const std::string cmd = std::string("\"") + TAMBERLO_SIM_EXE +
-                            "\" --scene StartupSettings --frames 5 --log --prefs \"" +
+                            "\" --scene StartupSettings --frames 40 --log --prefs \"" +
                             prefs.string() + "\" >/dev/null 2>\"" + logFile.string() + "\"";
     return std::system(cmd.c_str());
 }

@@ -34,6 +34,7 @@
 #include "platform/storage/Prefs.h"
 #include "progression/Scorekeeping.h"
 #include "toolkit/InputTuning.h"
+#include "ui/splash/Application.h"
 
 namespace backend {
 
@@ -353,6 +354,7 @@ void Session::loop() {
         last = now;
         audio_->update();
         ++framesRun_;
+        if (Application::quitRequested) break;  // the game asked to end (a menu's back key)
         if (options_.frames > 0 && framesRun_ >= options_.frames) break;
 
         // With vertical sync the display paces the frames; the deadlines below then only catch

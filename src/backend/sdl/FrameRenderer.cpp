@@ -8,6 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/media/Input.h"
+#include "platform/media/Rendering.h"
 #include "progression/Level.h"
 #include "progression/Scorekeeping.h"
 
@@ -74,12 +75,18 @@ DrawStats FrameRenderer::drawWorld(int width, int height) {
         painter.flush();
         return s;
     }
-    // Bars in the sky's colours, the world in the band between them.
+    // Bars in the sky's colours (or the camera's own), the world in the band between them.
     const int top = height - static_cast<int>(view.yMax());
     const int bandH = static_cast<int>(view.height);
-    painter.rect({0, 0}, {static_cast<float>(width), static_cast<float>(top)}, shapes_.skyTop());
+    engine::Rgba barTop = shapes_.skyTop(), barBottom = shapes_.skyBottom();
+    if (const engine::Camera* camera =
+            engine::Engine::exists() ? engine::Camera::main() : nullptr) {
+        if (camera->barTopColor.a > 0.0f) barTop = camera->barTopColor;
+        if (camera->barBottomColor.a > 0.0f) barBottom = camera->barBottomColor;
+    }
+    painter.rect({0, 0}, {static_cast<float>(width), static_cast<float>(top)}, barTop);
     painter.rect({0, static_cast<float>(top + bandH)},
-                 {static_cast<float>(width), static_cast<float>(height)}, shapes_.skyBottom());
+                 {static_cast<float>(width), static_cast<float>(height)}, barBottom);
     painter.flush();
     const SDL_Rect band{0, top, width, bandH};
     SDL_RenderSetViewport(renderer_, &band);

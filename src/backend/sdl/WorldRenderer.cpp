@@ -119,9 +119,11 @@ void WorldRenderer::warnOnce(const std::string& key, const std::string& text) {
 
 DrawStats WorldRenderer::draw(Painter& painter, int width, int height) {
     DrawStats stats;
-    painter.verticalGradient(width, height, shapes_.skyTop(), shapes_.skyBottom());
-    if (!engine::Engine::exists()) return stats;
-    engine::Camera* camera = engine::Camera::main();
+    engine::Camera* camera = engine::Engine::exists() ? engine::Camera::main() : nullptr;
+    // A camera may bring its own sky (a full-screen gradient costs far less than a backdrop).
+    const bool ownSky = camera && camera->skyTopColor.a > 0.0f;
+    painter.verticalGradient(width, height, ownSky ? camera->skyTopColor : shapes_.skyTop(),
+                             ownSky ? camera->skyBottomColor : shapes_.skyBottom());
     if (!camera) return stats;
     stats.camera = true;
     view_ = View::of(*camera, width, height);

@@ -154,6 +154,10 @@ void Camera::describe(FieldVisitor& v) {
     v.field("farClipPlane", farClipPlane);
     v.field("fixedAspect", fixedAspect);
     v.field("backgroundColor", backgroundColor);
+    v.field("skyTopColor", skyTopColor);
+    v.field("skyBottomColor", skyBottomColor);
+    v.field("barTopColor", barTopColor);
+    v.field("barBottomColor", barBottomColor);
     v.field("depth", depth);
 }
 

@@ -121,6 +121,13 @@ class Camera : public Component {
     float fixedAspect = 0.0f;  // width over height; 0 follows the screen
     Rgba backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
     float depth = 0.0f;  // cameras draw in increasing depth
+    // The gradient behind the world; transparent: the game's own sky.
+    Rgba skyTopColor{0.0f, 0.0f, 0.0f, 0.0f};
+    Rgba skyBottomColor{0.0f, 0.0f, 0.0f, 0.0f};
+    // The bands above and below the world's view on a screen taller than it; transparent: the
+    // sky's own colours.
+    Rgba barTopColor{0.0f, 0.0f, 0.0f, 0.0f};
+    Rgba barBottomColor{0.0f, 0.0f, 0.0f, 0.0f};
 
     Camera();
     ~Camera() override;

@@ -90,13 +90,15 @@ TEST_F(StartupChain, FirstLaunchTeachesThenTheMenuChoosesALevel) {
     EXPECT_EQ(NewUIMenuController::menuState, State::LevelSelect);
     ASSERT_TRUE(sim.finish(error)) << error;
 
-    // The next launch on the same store goes straight to the menu.
-    engine::Simulation again(launch(5));
+    // The next launch on the same store goes to the menu, through the audio scene.
+    engine::Simulation again(launch(45));
     ASSERT_TRUE(again.load(error)) << error;
     again.run();
     EXPECT_NE(again.engine().find("NewUIMenu"), nullptr);
     EXPECT_EQ(again.engine().find("TutorialCanvas"), nullptr);
     EXPECT_EQ(NewUIMenuController::menuState, State::MainMenu);
+    const std::vector<std::string> scenes{"StartupSettings", "AudioScene", "MenuNewUI"};
+    EXPECT_EQ(again.engine().scenesEntered(), scenes);
 }
 
 TEST_F(StartupChain, TheGameMenusMenuButtonComesBackToTheLevelList) {

@@ -1,0 +1,7 @@
+#include "ui/splash/Application.h"
+
+#include "platform/core/Reset.h"
+
+namespace {
+engine::ResetHook applicationReset([] { Application::resetStatics(); });
+}
