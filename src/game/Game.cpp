@@ -12,6 +12,7 @@
 #include "runners/RunnerComponents.h"
 #include "sim/SimComponents.h"
 #include "toolkit/ToolkitComponents.h"
+#include "ui/classic/ClassicComponents.h"
 #include "ui/ingame/InGameComponents.h"
 #include "ui/legacy/LegacyComponents.h"
 #include "ui/menu/MenuComponents.h"
@@ -31,6 +32,7 @@ void registerGameComponents() {
         registerInGameComponents(registry);
         registerLegacyComponents(registry);
         registerMenuComponents(registry);
+        registerClassicComponents(registry);
         registerLevelImporter();
     });
 }
