@@ -159,7 +159,7 @@ void registerMenuPieces(engine::ComponentRegistry& registry) {
     registry.add<MainMenuPanel>("MainMenuPanel");
     registry.add<AnimatedBackground>("AnimatedBackground");
     registry.add<VersionNumber>("VersionNumber");
-    registry.add<Toggle>("Toggle");
+    registry.add<Toggle>("SettingsToggle");  // "Toggle" is the interface widget
     registry.add<SettingsController>("SettingsController");
     registry.add<PageDot>("PageDot");
     registry.add<PageControl>("PageControl");

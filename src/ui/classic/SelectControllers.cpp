@@ -122,7 +122,7 @@ void UILevelSelectController::BackPressed() {
 }
 
 void UILevelSelectWorldController::describe(engine::FieldVisitor& v) {
-    LevelSelectBase::describe(v);
+    UILevelSelectController::describe(v);
     v.field("worldViews", worldViews);
 }
 

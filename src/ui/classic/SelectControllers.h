@@ -74,7 +74,7 @@ class UILevelSelectController : public LevelSelectBase {
 };
 
 // Shows the view of the selected world and names it in the title.
-class UILevelSelectWorldController : public LevelSelectBase {
+class UILevelSelectWorldController : public UILevelSelectController {
   public:
     std::vector<engine::Ref<engine::GameObject>> worldViews;  // world n at index n - 1
     void describe(engine::FieldVisitor& v) override;

@@ -15,6 +15,7 @@
 #include "platform/media/Input.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/storage/Prefs.h"
+#include "progression/PrefsManager.h"
 #include "progression/Savings.h"
 #include "progression/Scorekeeping.h"
 #include "progression/WorldsManager.h"
@@ -48,6 +49,12 @@ class ClassicMenuTest : public ::testing::Test {
         eng.frame();
         menu = eng.findObjectOfType<UIMainMenuController>();
         ASSERT_NE(menu, nullptr);
+        for (GUIElement* e :
+             {static_cast<GUIElement*>(menu->cancelButton.get()),
+              static_cast<GUIElement*>(menu->settingsButton.get()),
+              static_cast<GUIElement*>(menu->startButton.get()), menu->makerLogo.get(),
+              menu->gameLogo.get(), static_cast<GUIElement*>(menu->mainMenuPanel.get())})
+            ASSERT_NE(e, nullptr);
     }
     template <class T>
     T* find(const char* path) {
@@ -82,6 +89,7 @@ TEST_F(ClassicMenuTest, TheStateStackPushesARepeatedStateOnceAndBackReappliesThe
     EXPECT_TRUE(menu->makerLogo->hidden);
 
     // The curtain's own close button ends the state: the root comes back as it was.
+    ASSERT_NE(UICurtainController::Instance(), nullptr);
     UICurtainController::Instance()->HideSettings();
     EXPECT_EQ(UIMainMenuController::stateStack, std::vector<State>{State::Root});
     EXPECT_TRUE(menu->cancelButton->hidden);
@@ -95,6 +103,7 @@ TEST_F(ClassicMenuTest, TheStateStackPushesARepeatedStateOnceAndBackReappliesThe
     menu->OpenSettingsPressed();  // ignored while the screen changes
     EXPECT_EQ(UIMainMenuController::stateStack.back(), State::LevelSelect);
     eng.runFrames(30);
+    ASSERT_NE(UIManager::GetWorldSelectRoot(), nullptr);
     EXPECT_TRUE(UIManager::GetWorldSelectRoot()->activeSelf());
     EXPECT_FALSE(UIManager::GetMainMenuRoot()->activeSelf());
 }
@@ -254,6 +263,21 @@ TEST_F(ClassicMenuTest, CurtainsTellTheirSubscribersOncePerHide) {
     UICurtainController::unsubscribeCurtainDismissed(id);
     curtains->HideAbout();
     EXPECT_EQ(told, 1);
+}
+
+TEST_F(ClassicMenuTest, SettingsSwitchesStartFromTheStoreAndStoreBlood) {
+    PrefsManager::setBoolPrefValue(PrefsManager::BLOOD_PREF_KEY, false);
+    UICurtainController* curtains = UICurtainController::Instance();
+    ASSERT_NE(curtains, nullptr);
+    curtains->ShowSettings();
+    eng.frame();
+    auto* settings = curtains->settings->getComponent<SettingsController>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->soundToggle->IsOn());  // missing: on
+    EXPECT_FALSE(settings->bloodToggle->IsOn());
+    settings->bloodToggle->Toggled();
+    settings->BloodToggled();
+    EXPECT_TRUE(PrefsManager::getBoolPrefValue(PrefsManager::BLOOD_PREF_KEY, false));
 }
 
 TEST_F(ClassicMenuTest, TheOlderInterfacesAchievementsButtonOpensTheCurtain) {
