@@ -1,5 +1,7 @@
 #include "ui/classic/LevelItems.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/interface/Graphics.h"
 #include "platform/interface/TextLabel.h"
@@ -19,7 +21,8 @@ LevelItemState LevelItemState::of(const Level& level) {
     s.type = s.record < 100 ? Type::Playing : Type::Victory;
     s.achievements = level.savedAchievements();
     s.stars = level.stars();
-    s.progress = std::to_string(s.record) + "%";
+    // A won level's record also counts its stars (100 + 100 per star); the read-out is progress.
+    s.progress = std::to_string(std::min(s.record, 100)) + "%";
     return s;
 }
 

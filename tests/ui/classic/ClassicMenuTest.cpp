@@ -121,7 +121,7 @@ TEST_F(ClassicMenuTest, LevelItemsReadTheirLevelsRecord) {
         {0, 0, Type::Playing, 0, "0%", 0.0f},
         {57, 1, Type::Playing, 0, "57%", 10.0f + 15.0f},
         {100, 0, Type::Victory, 0, "100%", 20.0f},
-        {300, 3, Type::Victory, 2, "300%", 20.0f + 30.0f + 45.0f},
+        {300, 3, Type::Victory, 2, "100%", 20.0f + 30.0f + 45.0f},
     };
     Level& level = *WorldsManager::Instance().GetLevelInWorld(2, 2);
     for (const Case& c : cases) {
