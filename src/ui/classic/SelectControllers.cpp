@@ -212,11 +212,18 @@ void UILevelSelectControllerDynamic::update() {
         if (leftEdge) leftEdge->track(*page);
         if (rightEdge) rightEdge->track(*page);
     }
-    if (dragging_ || !pages) return;
-    const float dt = engine::Engine::get().time().unscaledDeltaTime;
+    if (!pages) return;
     float& x = pages->anchoredPosition.x;
-    x += (targetX() - x) * std::min(1.0f, dt * kScrollRate);
-    if (std::fabs(targetX() - x) < 0.5f) x = targetX();
+    if (!dragging_) {
+        const float dt = engine::Engine::get().time().unscaledDeltaTime;
+        x += (targetX() - x) * std::min(1.0f, dt * kScrollRate);
+        if (std::fabs(targetX() - x) < 0.5f) x = targetX();
+    }
+    // Pages out of sight are not drawn; a drag or a scroll shows them all.
+    const bool moving = dragging_ || x != targetX();
+    for (std::size_t i = 0; i < worldPages.size(); ++i)
+        if (worldPages[i])
+            worldPages[i]->gameObject()->setActive(moving || static_cast<int>(i) == currentWorld);
 }
 
 void UILevelSelectControllerDynamic::onBeginDrag(const engine::PointerEvent&) {

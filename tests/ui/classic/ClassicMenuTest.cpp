@@ -1,6 +1,8 @@
 // The classic menus as GUI_MainMenuAnimated ships them, and their transitions and curtains.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "game/Game.h"
@@ -331,6 +333,41 @@ TEST(ClassicMenuRun, TapsReachWorldTwoOpenAndCloseACurtainAndStartLB2) {
     EXPECT_EQ(Scorekeeping::Instance()->worldNumber, 2);
     EXPECT_EQ(Scorekeeping::Instance()->levelNumber, 2);
     ASSERT_TRUE(sim.finish(error)) << error;
+}
+
+TEST(ClassicMenuRun, AFingerDraggedAcrossTheLevelSelectTurnsTheWorldPage) {
+    registerGameComponents();
+    const std::string taps =
+        (std::filesystem::temp_directory_path() / "tamberlo_classic_drag.taps").string();
+    {
+        // Play, world 1, then a swipe to the left across the swords.
+        std::ofstream f(taps);
+        f << "40 5 640 270 began\n41 5 640 270 ended\n100 5 420 350 began\n101 5 420 350 ended\n"
+          << "170 5 900 400 began\n172 5 800 400 moved\n174 5 650 400 moved\n"
+          << "176 5 500 400 moved\n178 5 500 400 ended\n";
+    }
+    engine::SimOptions o;
+    o.scene = "GUI_MainMenuAnimated";
+    o.dataDir = TAMBERLO_SOURCE_DATA;
+    o.frames = 240;
+    o.tapsPath = taps;
+    engine::Simulation sim(o);
+    std::string error;
+    ASSERT_TRUE(sim.load(error)) << error;
+    int worldBeforeDrag = -1;
+    sim.addFrameHook([&](engine::Engine& e) {
+        if (sim.framesRun() != 160) return;
+        if (auto* c = e.find("LevelSelectRoot/Viewport"))
+            worldBeforeDrag = c->getComponent<UILevelSelectControllerDynamic>()->currentWorld;
+    });
+    sim.run();
+    std::filesystem::remove(taps);
+    EXPECT_EQ(worldBeforeDrag, 0);
+    auto* select = sim.engine().find("LevelSelectRoot/Viewport");
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->getComponent<UILevelSelectControllerDynamic>()->currentWorld, 1);
+    EXPECT_EQ(WorldsManager::Instance().selectedWorld->worldNumber, 2);
+    EXPECT_TRUE(sim.engine().sceneRequests().empty());  // the swipe pressed no sword
 }
 
 }  // namespace
