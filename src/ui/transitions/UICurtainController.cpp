@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reset.h"
+#include "platform/interface/Canvas.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Operations.h"
 #include "platform/scene/SceneLoader.h"
@@ -70,7 +71,26 @@ void UICurtainController::ShowLevelAchievements(const std::array<std::string, 3>
     showCurtain(achievements.get());
 }
 
+void UICurtainController::holdKeyboard() {
+    if (holding_) return;
+    holding_ = true;
+    const engine::Canvas* own = getComponent<engine::Canvas>();
+    for (engine::Canvas* c : engine::Canvas::all()) {
+        if (c == own || !c->keyboardFocus) continue;
+        c->keyboardFocus = false;
+        heldCanvases_.emplace_back(c);
+    }
+}
+
+void UICurtainController::releaseKeyboard() {
+    for (auto& c : heldCanvases_)
+        if (c) c->keyboardFocus = true;
+    heldCanvases_.clear();
+    holding_ = false;
+}
+
 void UICurtainController::showCurtain(engine::GameObject* curtain) {
+    holdKeyboard();
     if (inputBlocker) {
         inputBlocker->gameObject()->setActive(true);
         inputBlocker->Show();
@@ -84,6 +104,7 @@ void UICurtainController::hideCurtain(engine::GameObject* curtain) {
     if (inputBlocker) inputBlocker->Hide();
     if (curtain)
         if (auto* e = curtain->getComponent<GUIElement>()) e->Hide();
+    releaseKeyboard();
     // A copy: a listener may unsubscribe while it is told.
     const auto listeners = dismissed_;
     for (const auto& [id, listener] : listeners) listener();

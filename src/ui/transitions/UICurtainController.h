@@ -10,8 +10,9 @@
 #include "platform/core/Object.h"
 
 namespace engine {
+class Canvas;
 class GameObject;
-}
+}  // namespace engine
 class GUIElement;
 class Level;
 
@@ -52,6 +53,12 @@ class UICurtainController : public engine::Component {
   private:
     void showCurtain(engine::GameObject* curtain);
     void hideCurtain(engine::GameObject* curtain);
+    // While a curtain is up only its buttons take the keyboard: the canvases below are set aside.
+    void holdKeyboard();
+    void releaseKeyboard();
+
+    std::vector<engine::Ref<engine::Canvas>> heldCanvases_;
+    bool holding_ = false;
 
     static std::vector<std::pair<int, Listener>> dismissed_;
     static int nextListener_;

@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/interface/Canvas.h"
+#include "platform/interface/EventSystem.h"
 #include "platform/interface/Graphics.h"
 #include "platform/interface/RectTransform.h"
 #include "platform/interface/TextLabel.h"
@@ -265,6 +266,29 @@ TEST_F(ClassicMenuTest, CurtainsTellTheirSubscribersOncePerHide) {
     UICurtainController::unsubscribeCurtainDismissed(id);
     curtains->HideAbout();
     EXPECT_EQ(told, 1);
+}
+
+TEST_F(ClassicMenuTest, WhileACurtainIsUpOnlyItsButtonsTakeTheKeyboard) {
+    open();
+    eng.runFrames(30);
+    auto focusable = [&] {
+        engine::layoutInterface();
+        return engine::eventSystem().focusable();
+    };
+    auto onCanvas = [](const std::vector<engine::Selectable*>& list, const char* root) {
+        for (engine::Selectable* s : list)
+            if (s->gameObject()->transform().root()->gameObject()->name == root) return true;
+        return false;
+    };
+    ASSERT_TRUE(onCanvas(focusable(), "MainMenuRoot"));
+    menu->OpenSettingsPressed();
+    eng.runFrames(30);
+    EXPECT_FALSE(onCanvas(focusable(), "MainMenuRoot"));
+    EXPECT_TRUE(onCanvas(focusable(), UICurtainController::kObjectName));
+    UICurtainController::Instance()->HideAll();
+    eng.runFrames(30);
+    EXPECT_TRUE(onCanvas(focusable(), "MainMenuRoot"));
+    EXPECT_FALSE(onCanvas(focusable(), UICurtainController::kObjectName));
 }
 
 TEST_F(ClassicMenuTest, SettingsSwitchesStartFromTheStoreAndStoreBlood) {
