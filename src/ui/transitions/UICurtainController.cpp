@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Reset.h"
 #include "platform/interface/Canvas.h"
+#include "platform/interface/Selectable.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Operations.h"
 #include "platform/scene/SceneLoader.h"
@@ -74,7 +75,9 @@ void UICurtainController::ShowLevelAchievements(const std::array<std::string, 3>
 void UICurtainController::holdKeyboard() {
     if (holding_) return;
     holding_ = true;
-    const engine::Canvas* own = getComponent<engine::Canvas>();
+    engine::Canvas* own = getComponent<engine::Canvas>();
+    // The cancel key closes the curtain; with none up, the pages below answer it.
+    if (own && inputBlocker) own->cancelButton = inputBlocker->getComponent<engine::Button>();
     for (engine::Canvas* c : engine::Canvas::all()) {
         if (c == own || !c->keyboardFocus) continue;
         c->keyboardFocus = false;
@@ -87,6 +90,7 @@ void UICurtainController::releaseKeyboard() {
         if (c) c->keyboardFocus = true;
     heldCanvases_.clear();
     holding_ = false;
+    if (auto* own = getComponent<engine::Canvas>()) own->cancelButton.reset();
 }
 
 void UICurtainController::showCurtain(engine::GameObject* curtain) {

@@ -53,7 +53,8 @@ class UICurtainController : public engine::Component {
   private:
     void showCurtain(engine::GameObject* curtain);
     void hideCurtain(engine::GameObject* curtain);
-    // While a curtain is up only its buttons take the keyboard: the canvases below are set aside.
+    // While a curtain is up only its buttons take the keyboard (the canvases below are set aside)
+    // and the cancel key closes it.
     void holdKeyboard();
     void releaseKeyboard();
 

@@ -285,10 +285,16 @@ TEST_F(ClassicMenuTest, WhileACurtainIsUpOnlyItsButtonsTakeTheKeyboard) {
     eng.runFrames(30);
     EXPECT_FALSE(onCanvas(focusable(), "MainMenuRoot"));
     EXPECT_TRUE(onCanvas(focusable(), UICurtainController::kObjectName));
+    // The cancel key closes the curtain; with it down, the main page names no cancel button, so
+    // the desktop's Escape quits there as on today's main page.
+    auto* curtainCanvas = UICurtainController::Instance()->getComponent<engine::Canvas>();
+    EXPECT_TRUE(curtainCanvas->cancelButton);
     UICurtainController::Instance()->HideAll();
     eng.runFrames(30);
     EXPECT_TRUE(onCanvas(focusable(), "MainMenuRoot"));
     EXPECT_FALSE(onCanvas(focusable(), UICurtainController::kObjectName));
+    EXPECT_FALSE(curtainCanvas->cancelButton);
+    EXPECT_FALSE(find<engine::Canvas>("MainMenuRoot")->cancelButton);
 }
 
 TEST_F(ClassicMenuTest, SettingsSwitchesStartFromTheStoreAndStoreBlood) {
