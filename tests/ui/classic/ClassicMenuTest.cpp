@@ -249,6 +249,22 @@ TEST_F(ClassicMenuTest, TheTransitionIsMadeOnceAndKeptAcrossASceneLoad) {
     EXPECT_TRUE(UIManager::GetLevelSelectRoot()->activeSelf());
 }
 
+TEST_F(ClassicMenuTest, AFullScreenFadeInWaitsATenthOfASecondThenUncovers) {
+    using T = UITransitionController::TransitionType;
+    UITransitionController::FadeIn(T::FullScreenFade);
+    UITransitionController* c = UITransitionController::Instance();
+    ASSERT_NE(c, nullptr);
+    engine::GameObject* overlay = c->fullScreenFade.get();
+    eng.runFrames(5);  // 0.083 s
+    EXPECT_FALSE(overlay->activeSelf());
+    eng.runFrames(3);  // past 0.1 s and a frame end
+    EXPECT_TRUE(overlay->activeSelf());
+    EXPECT_EQ(c->transitionDirection, UITransitionController::TransitionDirection::FadeIn);
+    eng.runFrames(20);  // the alpha tween's 0.25 s
+    EXPECT_FALSE(overlay->activeSelf());
+    EXPECT_FALSE(c->circularScreenFade->activeSelf());
+}
+
 TEST_F(ClassicMenuTest, CurtainsTellTheirSubscribersOncePerHide) {
     UICurtainController* curtains = UICurtainController::Instance();
     ASSERT_NE(curtains, nullptr);
