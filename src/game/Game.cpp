@@ -13,6 +13,7 @@
 #include "runners/RunnerComponents.h"
 #include "sim/SimComponents.h"
 #include "toolkit/ToolkitComponents.h"
+#include "ui/classic/ClassicComponents.h"
 #include "ui/debug/DebugOverlay.h"
 #include "ui/ingame/InGameComponents.h"
 #include "ui/legacy/LegacyComponents.h"
@@ -35,6 +36,7 @@ void registerGameComponents() {
         registerLegacyComponents(registry);
         registerMenuComponents(registry);
         registerSplashComponents(registry);
+        registerClassicComponents(registry);
         registerLevelImporter();
     });
 }

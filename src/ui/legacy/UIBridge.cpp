@@ -1,14 +1,9 @@
 #include "ui/legacy/UIBridge.h"
 
-#include "platform/core/Reset.h"
 #include "progression/Scorekeeping.h"
 
 std::function<void(const std::array<std::string, 3>&, const std::array<bool, 3>&)>
     UIBridge::showLevelAchievements;
-
-namespace {
-engine::ResetHook resetBridge([] { UIBridge::showLevelAchievements = nullptr; });
-}  // namespace
 
 void UIBridge::PauseGame() {
     Scorekeeping::pause();

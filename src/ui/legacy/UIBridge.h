@@ -24,7 +24,7 @@ struct UIBridge {
     static engine::Task ExitToMainMenuAfterDelay(float delay);
     static engine::Task LoadNextLevelAfterDelay(float delay);
 
-    // Shows a level's achievements on the curtains; set by the curtains when a scene has them.
+    // Shows a level's achievements on the curtains; set once where the curtains are registered.
     static std::function<void(const std::array<std::string, 3>&, const std::array<bool, 3>&)>
         showLevelAchievements;
 };
