@@ -11,13 +11,16 @@
 #include "game/Game.h"
 #include "platform/CommandLine.h"
 #include "platform/Simulation.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/interface/Selectable.h"
 #include "platform/scene/SceneFormat.h"
 #include "platform/storage/Files.h"
 #include "progression/AttemptOutcome.h"
-#include "ui/debug/DebugOverlay.h"
 #include "toolkit/DebugLog.h"
 #include "toolkit/InputTuning.h"
 #include "toolkit/ScriptableSingleton.h"
+#include "ui/debug/DebugOverlay.h"
 #ifdef TAMBERLO_HAVE_SDL
 #include "backend/sdl/Screenshot.h"
 #endif
@@ -35,6 +38,7 @@ struct Arguments {
     bool debugOverlay = false;
     std::optional<std::uint64_t> randomTaps;
     bool diagnostics = false;
+    std::vector<std::string> presses;  // "FRAME:PATH"
 };
 
 // Exit status: 0 all in form (or rewritten), 1 with check, some are not, 2 a file is unreadable
@@ -126,6 +130,17 @@ CLI::Option* addOptions(CLI::App& app, Arguments& a) {
                    "Save the frame the run ends on, canvases included, as a PNG (software drawing, "
                    "no display)");
 #endif
+    app.add_option("--press", a.presses,
+                   "FRAME:PATH presses the interface button at that object path (from a root "
+                   "object of the scene) in that frame, wherever it lies on screen (repeatable)")
+        ->check(CLI::Validator(
+            [](const std::string& s) {
+                const std::size_t colon = s.find(':');
+                const bool ok = colon > 0 && colon != s.npos && colon + 1 < s.size() &&
+                                s.find_first_not_of("0123456789") == colon;
+                return ok ? std::string() : "FRAME:PATH was expected";
+            },
+            "FRAME:PATH"));
     app.add_option("--size", a.size,
                    "Screen size in pixels, WxH: the canvases are laid out on it and the taps land "
                    "on it (default 1280x720)")
@@ -196,6 +211,22 @@ int simulate(Arguments& a) {
         Orvik::OrvikInputModule* taps =
             Orvik::OrvikInputModule::installRandomTaps(sim.engine(), *a.randomTaps);
         sim.addReporter([taps](nlohmann::ordered_json& r) { r["randomTaps"] = taps->taps(); });
+    }
+    for (const std::string& press : a.presses) {
+        const int frame = std::stoi(press.substr(0, press.find(':')));
+        const std::string path = press.substr(press.find(':') + 1);
+        sim.addFrameHook([frame, path, &sim](engine::Engine& e) {
+            if (sim.framesRun() + 1 != frame) return;
+            const std::size_t slash = path.find('/');
+            engine::GameObject* o = e.find(path.substr(0, slash));
+            if (o && slash != std::string::npos) {
+                engine::Transform* t = o->transform().find(path.substr(slash + 1));
+                o = t ? t->gameObject() : nullptr;
+            }
+            auto* button = o ? o->getComponent<engine::Button>() : nullptr;
+            if (!button || !button->press())
+                engine::log().warning("--press: no button to press at " + path);
+        });
     }
     watchAttempt(sim, a.untilEnd && !a.randomTaps);
     reportLegacyInterface(sim);

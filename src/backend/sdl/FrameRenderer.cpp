@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/core/Engine.h"
 #include "platform/media/Input.h"
@@ -74,19 +75,50 @@ DrawStats FrameRenderer::drawWorld(int width, int height) {
         painter.flush();
         return s;
     }
-    // Bars in the sky's colours, the world in the band between them.
+    // The world in its band, then bars in the colours of the band's own edges (the scene's sky
+    // above, its ground below), so a tall window shows more of the same sky and ground.
     const int top = height - static_cast<int>(view.yMax());
     const int bandH = static_cast<int>(view.height);
-    painter.rect({0, 0}, {static_cast<float>(width), static_cast<float>(top)}, shapes_.skyTop());
-    painter.rect({0, static_cast<float>(top + bandH)},
-                 {static_cast<float>(width), static_cast<float>(height)}, shapes_.skyBottom());
-    painter.flush();
     const SDL_Rect band{0, top, width, bandH};
     SDL_RenderSetViewport(renderer_, &band);
     const DrawStats s = world_.draw(painter, width, bandH);
     painter.flush();
     SDL_RenderSetViewport(renderer_, nullptr);
+    // Read back only now and then: a read stalls the renderer, and the edges change slowly.
+    if (barsSampled_ % 15 == 0 || barsWidth_ != width || barsHeight_ != height) {
+        barTop_ = rowColour(top, width, shapes_.skyTop());
+        barBottom_ = rowColour(top + bandH - 1, width, shapes_.skyBottom());
+        barsWidth_ = width;
+        barsHeight_ = height;
+    }
+    ++barsSampled_;
+    painter.rect({0, 0}, {static_cast<float>(width), static_cast<float>(top)}, barTop_);
+    painter.rect({0, static_cast<float>(top + bandH)},
+                 {static_cast<float>(width), static_cast<float>(height)}, barBottom_);
+    painter.flush();
     return s;
+}
+
+engine::Rgba FrameRenderer::rowColour(int y, int width, engine::Rgba fallback) {
+    rowPixels_.resize(static_cast<std::size_t>(std::max(width, 1)));
+    const SDL_Rect row{0, y, width, 1};
+    if (SDL_RenderReadPixels(renderer_, &row, SDL_PIXELFORMAT_ARGB8888, rowPixels_.data(),
+                             width * 4) != 0)
+        return fallback;
+    // The colour most of the row shows: a tree or a runner at the edge does not tint the bar.
+    std::uint32_t best = 0;
+    int bestCount = 0;
+    std::unordered_map<std::uint32_t, int> counts;
+    for (int x = 0; x < width; x += 4) {
+        const std::uint32_t c = rowPixels_[static_cast<std::size_t>(x)] & 0xffffffu;
+        if (const int n = ++counts[c]; n > bestCount) {
+            bestCount = n;
+            best = c;
+        }
+    }
+    if (bestCount == 0) return fallback;
+    auto channel = [&](int shift) { return static_cast<float>((best >> shift) & 0xffu) / 255.0f; };
+    return {channel(16), channel(8), channel(0), 1.0f};
 }
 
 InterfaceStats FrameRenderer::renderInterface(int width, int height) {

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/interface/EventSystem.h"
 #include "platform/interface/Graphics.h"
+#include "platform/interface/TextFit.h"
 #include "platform/interface/TextLabel.h"
 
 namespace backend {
@@ -133,8 +134,11 @@ void InterfaceRenderer::drawItem(const engine::InterfaceItem& item, Painter& pai
         o.dx = static_cast<int>(std::lround(d.x));
         o.dy = static_cast<int>(std::lround(d.y));
     }
-    text_.drawInRect(label.text, rt.rect(), rt.localToScreen(), static_cast<int>(height_),
-                     label.fontSize, label.alignment, label.bold, color, o);
+    const Rect& box = rt.rect();
+    const engine::FittedText& fitted =
+        engine::fitText(label.text, label.fontSize, label.bold, {box.width, box.height});
+    text_.drawInRect(fitted.text, box, rt.localToScreen(), static_cast<int>(height_),
+                     fitted.fontSize, label.alignment, label.bold, color, o);
 }
 
 // False when the image names a shape or sprite that is not in the table (said once).
