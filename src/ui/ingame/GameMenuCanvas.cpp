@@ -6,6 +6,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/interface/EventSystem.h"
 #include "platform/interface/Graphics.h"
 #include "platform/interface/Selectable.h"
 #include "platform/interface/TextLabel.h"
@@ -105,6 +106,12 @@ void GameMenuCanvas::start() {
     if (engine::TextLabel* text = newAchievementText.get()) text->color = tint;
     setShown(newAchievement.get(), false);
     if (!achievements) achievements = engine::findObjectOfType<AchievementsCanvas>(true);
+}
+
+void GameMenuCanvas::focusFirstButton() {
+    // After a loss another try is what a player reaches for; the focus shows at the first key.
+    if (SK::gameover && !SK::victory && replayButton)
+        engine::eventSystem().setSelected(replayButton.get(), false);
 }
 
 void GameMenuCanvas::update() {

@@ -55,6 +55,8 @@ class GameMenuCanvas : public CanvasController {
 
     void describe(engine::FieldVisitor& v) override;
     void start() override;
+    // The buttons answer from now: the focus goes where a player starts.
+    void focusFirstButton();
     void update() override;
 
     void playClick();
