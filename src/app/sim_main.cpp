@@ -23,6 +23,8 @@
 #include "ui/debug/DebugOverlay.h"
 #ifdef TAMBERLO_HAVE_SDL
 #include "backend/sdl/Screenshot.h"
+#include "backend/sdl/SdlAudioBackend.h"
+#include "platform/media/Audio.h"
 #endif
 
 namespace {
@@ -39,6 +41,7 @@ struct Arguments {
     std::optional<std::uint64_t> randomTaps;
     bool diagnostics = false;
     std::vector<std::string> presses;  // "FRAME:PATH"
+    std::string recordAudio;
 };
 
 // Exit status: 0 all in form (or rewritten), 1 with check, some are not, 2 a file is unreadable
@@ -129,6 +132,9 @@ CLI::Option* addOptions(CLI::App& app, Arguments& a) {
     app.add_option("--screenshot", a.screenshot,
                    "Save the frame the run ends on, canvases included, as a PNG (software drawing, "
                    "no display)");
+    app.add_option("--record-audio", a.recordAudio,
+                   "Write the run's sound (music and effects, mixed as the desktop plays them) "
+                   "to this file as a 16-bit mono WAV");
 #endif
     app.add_option("--press", a.presses,
                    "FRAME:PATH presses the interface button at that object path (from a root "
@@ -191,6 +197,30 @@ int parseArguments(int argc, char** argv, Arguments& a) {
     return -1;
 }
 
+#ifdef TAMBERLO_HAVE_SDL
+constexpr int kRecordRate = 44100;
+
+// The desktop's sound path, mixed at the run's clock: each frame adds its share of samples.
+bool recordAudio(engine::Simulation& sim, const Arguments& a, std::vector<std::int16_t>& out,
+                 std::string& error) {
+    const std::string dir = a.options.dataDir;
+    if (!engine::audio().loadItems(dir + "/audio.json", error)) return false;
+    backend::SoundRecipes recipes;
+    if (!recipes.load(dir + "/audio_recipes.json", error)) return false;
+    auto mix = std::make_unique<backend::SdlAudioBackend>();
+    mix->openOffline(engine::audio().items(), recipes);
+    backend::SdlAudioBackend* raw = mix.get();
+    engine::audio().setBackend(std::move(mix));
+    const int fps = a.options.frameRate;
+    sim.addFrameHook([raw, fps, &out, &sim](engine::Engine&) {
+        const auto total = static_cast<std::size_t>(static_cast<std::uint64_t>(sim.framesRun()) *
+                                                    kRecordRate / static_cast<unsigned>(fps));
+        raw->renderInto(out, static_cast<int>(total - out.size()));
+    });
+    return true;
+}
+#endif
+
 int simulate(Arguments& a) {
     registerGameComponents();
     std::string error;
@@ -228,12 +258,23 @@ int simulate(Arguments& a) {
                 engine::log().warning("--press: no button to press at " + path);
         });
     }
+#ifdef TAMBERLO_HAVE_SDL
+    std::vector<std::int16_t> sound;
+    if (!a.recordAudio.empty() && !recordAudio(sim, a, sound, error)) {
+        std::cerr << "tamberlo-sim: " << error << '\n';
+        return 2;
+    }
+#endif
     watchAttempt(sim, a.untilEnd && !a.randomTaps);
     reportLegacyInterface(sim);
     sim.run();
 #ifdef TAMBERLO_HAVE_SDL
     if (!a.screenshot.empty() && !backend::saveScreenshot(a.screenshot, a.options.screenWidth,
                                                           a.options.screenHeight, error)) {
+        std::cerr << "tamberlo-sim: " << error << '\n';
+        return 2;
+    }
+    if (!a.recordAudio.empty() && !backend::writeWav(a.recordAudio, sound, kRecordRate, error)) {
         std::cerr << "tamberlo-sim: " << error << '\n';
         return 2;
     }

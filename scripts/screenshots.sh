@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Pictures of every menu page and in-game canvas on four window shapes in both languages, into
+# doc/screenshots/ (menu-PAGE-LANG-WxH.png, ingame-STATE-LANG-WxH.png), through tamberlo-sim.
+# Usage: scripts/screenshots.sh [SIM] (default build/release/tamberlo-sim)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+sim=${1:-build/release/tamberlo-sim}
+out=${SCREENSHOT_DIR:-doc/screenshots}
+mkdir -p "$out"
+prefs=$(mktemp -d)
+trap 'rm -rf "$prefs"' EXIT
+# A tap on the left half skips a level's intro (the rear runner stands still).
+skip="$prefs/skip.taps"
+printf '20 0 200 100 began\n21 0 200 100 ended\n' >"$skip"
+
+shot() {  # NAME SCENE FRAMES SIZE LANG [sim arguments...]
+    local name=$1 scene=$2 frames=$3 size=$4 lang=$5
+    shift 5
+    rm -f "$prefs/p.json"
+    "$sim" --scene "$scene" --frames "$frames" --size "$size" --lang "$lang" \
+        --prefs "$prefs/p.json" --screenshot "$out/$name-$lang-$size.png" "$@" >/dev/null
+}
+
+for size in ${SIZES:-1280x720 720x1280 1920x1080 1024x768}; do
+    for lang in ${LANGS:-en nb}; do
+        shot menu-main MenuNewUI 200 $size $lang
+        shot menu-quit MenuNewUI 200 $size $lang --press 60:MainPage/QuitButton
+        shot menu-worlds MenuNewUI 200 $size $lang --press 60:MainPage/PlayButton
+        shot menu-levels-world1 MenuNewUI 300 $size $lang --press 60:MainPage/PlayButton \
+            --press 120:WorldSelect/World1
+        shot menu-levels-world2 MenuNewUI 300 $size $lang --press 60:MainPage/PlayButton \
+            --press 120:WorldSelect/World2
+        shot menu-achievements MenuNewUI 360 $size $lang --press 60:MainPage/PlayButton \
+            --press 120:WorldSelect/World1 --press 280:LevelSelect/List/Content/World1/Level1/Marks
+        shot menu-settings MenuNewUI 200 $size $lang --press 60:MainPage/SettingsButton
+        shot menu-about MenuNewUI 200 $size $lang --press 60:MainPage/AboutButton
+        shot ingame-intro LA1 60 $size $lang
+        shot ingame-running LA1 200 $size $lang --taps "$skip"
+        shot ingame-paused LA1 260 $size $lang --taps "$skip" --press 150:PauseCanvas/PauseButton
+        shot ingame-gameover LA1 600 $size $lang --taps "$skip"
+        shot ingame-victory LA1 2400 $size $lang --taps data/replays/LA1-a1.taps
+        shot ingame-tunnel LB5 700 $size $lang --taps "$skip"
+        shot endless-gameover Endless 1500 $size $lang
+    done
+done
