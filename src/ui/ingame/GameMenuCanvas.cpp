@@ -1,6 +1,7 @@
 #include "ui/ingame/GameMenuCanvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/animation/Animator.h"
@@ -195,7 +196,10 @@ void GameMenuCanvas::step(bool& showPlay) {
         if (SK::gameover) {
             if (gameover) return;
             if (SK::record) {
-                setTitle("NewRecord", false);
+                // The percent reached beside it: a record set by a death reads as progress.
+                setTitleText(LocalizationManager::GetString("NewRecord") + " " +
+                                 std::to_string(static_cast<int>(std::floor(SK::percent))) + "%",
+                             false);
             } else {
                 setTitleText(LocalizationManager::GetString(numbered("GameOver", gameovers % 3)),
                              true);
@@ -220,9 +224,11 @@ void GameMenuCanvas::showEndlessScore(bool shown) {
     shownBest_ = EndlessRun::best;
     // While paused the stored best may still be below this run's distance.
     const int best = std::max(EndlessRun::best, EndlessRun::distance);
+    std::string m(1, ' ');
+    m += LocalizationManager::GetString("MetresUnit");
     label->text = LocalizationManager::GetString("Distance") + ": " +
-                  std::to_string(EndlessRun::distance) + "     " +
-                  LocalizationManager::GetString("Best") + ": " + std::to_string(best);
+                  std::to_string(EndlessRun::distance) + m + "     " +
+                  LocalizationManager::GetString("Best") + ": " + std::to_string(best) + m;
 }
 
 void GameMenuCanvas::setTitle(const char* key, bool withShadow) {

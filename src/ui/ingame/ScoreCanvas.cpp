@@ -9,6 +9,7 @@
 #include "platform/scene/Fields.h"
 #include "progression/EndlessRun.h"
 #include "progression/Level.h"
+#include "progression/LocalizationManager.h"
 #include "progression/Scorekeeping.h"
 
 using SK = Scorekeeping;
@@ -43,7 +44,8 @@ void ScoreCanvas::showEndless() {
     if (!label) return;
     if (!label->gameObject()->activeSelf()) label->gameObject()->setActive(true);
     if (EndlessRun::distance != shownDistance_) {
-        label->text = std::to_string(EndlessRun::distance);
+        label->text = std::to_string(EndlessRun::distance) + " " +
+                      LocalizationManager::GetString("MetresUnit");
         shownDistance_ = EndlessRun::distance;
     }
 }

@@ -224,9 +224,10 @@ TEST_F(GameMenuFlowTest, ADeathShowsTheMenuTwoSecondsLaterAndReplayReloadsTheLev
     const std::uint64_t deathFrame = e().time().frameCount;
     until([&] { return menu()->showing; });
     EXPECT_NEAR(static_cast<double>(e().time().frameCount - deathFrame), 120.0, 2.0);
-    // The first attempt on a fresh store sets a record.
+    // The first attempt on a fresh store sets a record, shown with the percent it reached.
     ASSERT_TRUE(SK::record);
-    EXPECT_EQ(menu()->title->text, LocalizationManager::GetString("NewRecord"));
+    EXPECT_EQ(menu()->title->text, LocalizationManager::GetString("NewRecord") + " " +
+                                       std::to_string(static_cast<int>(SK::percent)) + "%");
 
     // Pressed before the showing animation is half done: nothing.
     frames(2);
