@@ -12,6 +12,7 @@
 #include "platform/media/Rendering.h"
 #include "presentation/Comfort.h"
 #include "presentation/Spawner.h"
+#include "runners/MenuKembo.h"
 #include "runners/NinjaKembo.h"
 #include "runners/SmoothNinjaMove.h"
 #include "sim/EdgeOutline.h"
@@ -445,8 +446,12 @@ void WorldRenderer::drawFigure(const Figure& figure, const Shape& look, engine::
     const float facing = scale.x < 0.0f ? -1.0f : 1.0f;
     const ScreenPoint h = s(Joint::Head);
     const float wave = std::sin(static_cast<float>(engine::Engine::get().gameClock()) * 14.0f);
-    const std::size_t who =
-        link.runner ? static_cast<std::size_t>(std::max(0, link.runner->kemboNumber)) : 0;
+    // A menu runner wears the band of the level runner on its side: the left one is the rear.
+    const MenuKembo* menuRunner =
+        link.runner ? nullptr : sr.gameObject()->getComponentInParent<MenuKembo>();
+    const std::size_t who = link.runner
+                                ? static_cast<std::size_t>(std::max(0, link.runner->kemboNumber))
+                                : (menuRunner && menuRunner->left ? 1 : 0);
     const std::vector<Rgba>& bands = look.bands.empty() ? figure.bands : look.bands;
     Rgba band = bands[who % bands.size()];
     band.a *= body.a;

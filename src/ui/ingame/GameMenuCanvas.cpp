@@ -196,9 +196,10 @@ void GameMenuCanvas::step(bool& showPlay) {
         if (SK::gameover) {
             if (gameover) return;
             if (SK::record) {
-                // The percent reached beside it: a record set by a death reads as progress.
+                // The percent reached (as the score shows it) beside it: a death's record reads as
+                // progress.
                 setTitleText(LocalizationManager::GetString("NewRecord") + " " +
-                                 std::to_string(static_cast<int>(std::floor(SK::percent))) + "%",
+                                 std::to_string(engine::roundHalfEvenToInt(SK::percent)) + "%",
                              false);
             } else {
                 setTitleText(LocalizationManager::GetString(numbered("GameOver", gameovers % 3)),

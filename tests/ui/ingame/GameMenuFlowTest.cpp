@@ -227,7 +227,8 @@ TEST_F(GameMenuFlowTest, ADeathShowsTheMenuTwoSecondsLaterAndReplayReloadsTheLev
     // The first attempt on a fresh store sets a record, shown with the percent it reached.
     ASSERT_TRUE(SK::record);
     EXPECT_EQ(menu()->title->text, LocalizationManager::GetString("NewRecord") + " " +
-                                       std::to_string(static_cast<int>(SK::percent)) + "%");
+                                       std::to_string(engine::roundHalfEvenToInt(SK::percent)) +
+                                       "%");
 
     // Pressed before the showing animation is half done: nothing.
     frames(2);
