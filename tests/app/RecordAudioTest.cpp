@@ -1,6 +1,6 @@
 // The headless program records the desktop's mix: a death in the first level with music on, as
-// a player hears it, must never reach full scale (the master bus limits it) and must not fall
-// silent on the game menu.
+// a player hears it, must never reach full scale (the master bus limits it), and the level's
+// music plays on, turned down, under the game menu.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,9 +30,9 @@ TEST(RecordAudio, ADeathInTheFirstLevelWithMusicNeverClips) {
     fs::create_directories(dir);
     std::ofstream(dir / "prefs.json") << R"({"pref_music_enabled": 1, "pref_sound_enabled": 1})";
     const std::string wav = (dir / "la1.wav").string();
-    const std::string cmd = std::string("'") + TAMBERLO_SIM_EXE +
-                            "' --scene LA1 --frames 900 --prefs '" + (dir / "prefs.json").string() +
-                            "' --record-audio '" + wav + "' >/dev/null 2>&1";
+    const std::string cmd =
+        std::string("'") + TAMBERLO_SIM_EXE + "' --scene LA1 --frames 1500 --prefs '" +
+        (dir / "prefs.json").string() + "' --record-audio '" + wav + "' >/dev/null 2>&1";
     const int raw = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
 
@@ -51,7 +51,7 @@ TEST(RecordAudio, ADeathInTheFirstLevelWithMusicNeverClips) {
     int full = 0;
     for (std::int16_t v : s) full += v >= 32767 || v <= -32767;
     EXPECT_EQ(full, 0) << "samples at full scale";
-    // The runners die at about nine seconds; the last seconds are the game menu's.
+    // The runners die at about nine seconds, the death's tune takes four, then the game menu.
     auto peak = [&](std::size_t from, std::size_t to) {
         int p = 0;
         for (std::size_t i = from * 44100; i < std::min(s.size(), to * 44100); ++i)
@@ -59,7 +59,10 @@ TEST(RecordAudio, ADeathInTheFirstLevelWithMusicNeverClips) {
         return p;
     };
     EXPECT_GT(peak(0, 9), 3000) << "the level's music and jumps are heard";
-    EXPECT_GT(peak(10, 15), 3000) << "the death and the menu are heard";
+    EXPECT_GT(peak(10, 14), 3000) << "the death is heard";
+    const int menu = peak(17, 25);
+    EXPECT_GT(menu, 2000) << "the level's music plays on under the game menu";
+    EXPECT_LT(menu, peak(2, 9) * 6 / 10) << "turned down";
 }
 
 }  // namespace

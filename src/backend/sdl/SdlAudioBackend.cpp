@@ -300,4 +300,9 @@ void SdlAudioBackend::setCategoryVolume(const std::string& category, float volum
     mixer_.setCategoryVolume(category, volume);
 }
 
+void SdlAudioBackend::setMusicGain(float gain) {
+    Lock lock(*this);
+    mixer_.setMusicGain(gain);
+}
+
 }  // namespace backend

@@ -57,6 +57,7 @@ class SdlAudioBackend : public engine::AudioBackend {
     void stop(const std::string& name, float fadeOutSeconds) override;
     void stopAll() override;
     void setCategoryVolume(const std::string& category, float volume) override;
+    void setMusicGain(float gain) override;
 
   private:
     struct Sound {

@@ -87,6 +87,10 @@ void SoundMixer::setCategoryVolume(const std::string& category, float volume) {
     categoryVolumes_[category] = std::clamp(volume, 0.0f, 1.0f);
 }
 
+void SoundMixer::setMusicGain(float gain) {
+    musicTarget_ = std::clamp(gain, 0.0f, 1.0f);
+}
+
 float SoundMixer::categoryVolume(const std::string& category) const {
     auto it = categoryVolumes_.find(category);
     return it == categoryVolumes_.end() ? 1.0f : it->second;
@@ -95,10 +99,17 @@ float SoundMixer::categoryVolume(const std::string& category) const {
 void SoundMixer::render(std::int16_t* out, int frames) {
     if (frames <= 0) return;
     bus_.assign(static_cast<std::size_t>(frames), 0.0f);
-    for (Channel& ch : channels_) {
+    // The music's gain moves by at most this much in one block (a fifth of a second's worth).
+    const float musicStart = musicGain_;
+    const float maxStep = static_cast<float>(frames) * 5.0f / static_cast<float>(sampleRate_);
+    musicGain_ += std::clamp(musicTarget_ - musicGain_, -maxStep, maxStep);
+    for (std::size_t c = 0; c < channels_.size(); ++c) {
+        Channel& ch = channels_[c];
         if (!ch.sound) continue;
         const std::vector<float>& s = *ch.sound;
-        const float gain = ch.gain * categoryVolume(ch.category);
+        const bool music = c < static_cast<std::size_t>(kMusicChannels);
+        const float gain = ch.gain * categoryVolume(ch.category) *
+                           (music ? (musicStart + musicGain_) * 0.5f : 1.0f);
         for (int i = 0; i < frames && ch.sound; ++i) {
             if (ch.position >= s.size()) {
                 if (!ch.loop) {

@@ -34,6 +34,8 @@ class SoundMixer {
     bool playing(int channel) const;
     const std::string& itemOn(int channel) const;
     void setCategoryVolume(const std::string& category, float volume);
+    // The music channels' gain (ducking); reached over a fifth of a second, so it never clicks.
+    void setMusicGain(float gain);
 
     // Mixes the next frames into out (mono, 16-bit), the limiter last.
     void render(std::int16_t* out, int frames);
@@ -59,6 +61,8 @@ class SoundMixer {
     std::map<std::string, float> categoryVolumes_;
     std::vector<float> bus_;
     float limiterGain_ = 1.0f;
+    float musicGain_ = 1.0f;
+    float musicTarget_ = 1.0f;
     float peak_ = 0.0f;
 };
 
