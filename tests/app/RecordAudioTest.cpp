@@ -44,7 +44,7 @@ TEST(RecordAudio, ADeathInTheFirstLevelWithMusicNeverClips) {
     ASSERT_EQ(std::string(b.data() + 8, 8), "WAVEfmt ");
     EXPECT_EQ(u32(b, 24), 44100u);             // sample rate
     EXPECT_EQ(u32(b, 32) & 0xffffu, 2u);       // block: one 16-bit sample
-    EXPECT_EQ(u32(b, 40), 44100u * 15u * 2u);  // 900 frames of 1/60 s
+    EXPECT_EQ(u32(b, 40), 44100u * 25u * 2u);  // 1500 frames of 1/60 s
     std::vector<std::int16_t> s((b.size() - 44) / 2);
     std::memcpy(s.data(), b.data() + 44, s.size() * 2);
 
