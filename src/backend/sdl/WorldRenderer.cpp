@@ -438,6 +438,18 @@ void WorldRenderer::drawFigure(const Figure& figure, const Shape& look, engine::
     const float limb = std::max(figure.limbWidth * size * pixels, 1.5f);
     const float head = figure.headRadius * size * pixels;
 
+    // A pale rim first, a little wider than the figure: a dark runner stays readable on a dark
+    // ground (a tunnel) and the rim vanishes against a bright sky.
+    if (!ghost) {
+        const Rgba rim{0.93f, 0.9f, 0.82f, 0.45f * body.a};
+        const float w = std::max(pixels * figure.limbWidth * size * 0.45f, 1.5f);
+        painter.stroke({s(Joint::Hip), s(Joint::KneeL), s(Joint::FootL)}, limb + w, rim);
+        painter.stroke({s(Joint::Hip), s(Joint::KneeR), s(Joint::FootR)}, limb + w, rim);
+        painter.stroke({s(Joint::Chest), s(Joint::ElbowL), s(Joint::HandL)}, limb * 0.85f + w, rim);
+        painter.stroke({s(Joint::Chest), s(Joint::ElbowR), s(Joint::HandR)}, limb * 0.85f + w, rim);
+        painter.stroke({s(Joint::Hip), s(Joint::Chest)}, limb * 1.5f + w, rim);
+        painter.circle(s(Joint::Head), head + w * 0.5f, rim);
+    }
     painter.stroke({s(Joint::Chest), s(Joint::ElbowL), s(Joint::HandL)}, limb * 0.85f, far);
     painter.stroke({s(Joint::Hip), s(Joint::KneeL), s(Joint::FootL)}, limb, far);
     painter.stroke({s(Joint::Hip), s(Joint::Chest)}, limb * 1.5f, body);
