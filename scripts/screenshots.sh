@@ -48,6 +48,8 @@ for size in ${SIZES:-1280x720 720x1280 1920x1080 1024x768}; do
         shot ingame-running LA1 200 $size $lang --taps "$skip"
         shot ingame-paused LA1 260 $size $lang --taps "$skip" --press 150:PauseCanvas/PauseButton
         shot ingame-gameover LA1 600 $size $lang --taps "$skip"
+        shot ingame-achievements LA1 760 $size $lang --taps "$skip" \
+            --press 640:GameMenuCanvas/Menu/Buttons/Achievements
         shot ingame-victory LA1 3000 $size $lang --taps "$(scaled data/replays/LA1-a1.taps $size)"
         shot ingame-tunnel LB5 700 $size $lang --taps "$skip"
         shot endless-gameover Endless 1500 $size $lang
