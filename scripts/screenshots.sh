@@ -51,6 +51,8 @@ for size in ${SIZES:-1280x720 720x1280 1920x1080 1024x768}; do
         shot ingame-achievements LA1 760 $size $lang --taps "$skip" \
             --press 640:GameMenuCanvas/Menu/Buttons/Achievements
         shot ingame-victory LA1 3000 $size $lang --taps "$(scaled data/replays/LA1-a1.taps $size)"
+        shot ingame-world-complete LA8 3215 $size $lang \
+            --taps "$(scaled data/replays/LA8-win.taps $size)"
         shot ingame-tunnel LB5 700 $size $lang --taps "$skip"
         shot endless-gameover Endless 1500 $size $lang
     done

@@ -19,6 +19,7 @@
 #include "progression/LocalizationManager.h"
 #include "progression/PrefsManager.h"
 #include "progression/Scorekeeping.h"
+#include "progression/World.h"
 #include "progression/WorldsManager.h"
 #include "ui/ingame/AchievementsCanvas.h"
 #include "ui/ingame/ScoreCanvas.h"
@@ -69,6 +70,7 @@ void GameMenuCanvas::describe(engine::FieldVisitor& v) {
     v.field("newAchievementText", newAchievementText);
     v.field("newAchievementImage", newAchievementImage);
     v.field("newAchievement", newAchievement);
+    v.field("worldComplete", worldComplete);
     v.field("worldColors", worldColors);
     v.field("achievements", achievements);
     v.field("endlessScore", endlessScore);
@@ -106,6 +108,7 @@ void GameMenuCanvas::start() {
     if (engine::Image* image = newAchievementImage.get()) image->color = tint;
     if (engine::TextLabel* text = newAchievementText.get()) text->color = tint;
     setShown(newAchievement.get(), false);
+    setShown(worldComplete.get(), false);
     if (!achievements) achievements = engine::findObjectOfType<AchievementsCanvas>(true);
 }
 
@@ -191,6 +194,13 @@ void GameMenuCanvas::step(bool& showPlay) {
                              true);
             }
             setShown(newAchievement.get(), SK::newAchievement);
+            // The last level of a world that is not the game's last: the world's own moment.
+            const World* w =
+                current ? WorldsManager::Instance().GetWorld(current->worldNumber) : nullptr;
+            const bool worldDone = w && !SK::gameCompleted && !endless &&
+                                   current->levelNumber == static_cast<int>(w->levels.size());
+            setShown(worldComplete.get(), worldDone);
+            if (worldDone) SoundManager::PlayGong();
             return;
         }
         if (SK::gameover) {

@@ -35,7 +35,8 @@ class GameMenuCanvas : public CanvasController {
     engine::Ref<engine::TextLabel> newAchievementText;
     engine::Ref<engine::Image> newAchievementImage;
     engine::Ref<engine::GameObject> newAchievement;
-    std::vector<engine::Rgba> worldColors;  // world n at n - 1
+    engine::Ref<engine::GameObject> worldComplete;  // the banner after a world's last level
+    std::vector<engine::Rgba> worldColors;          // world n at n - 1
     engine::Ref<AchievementsCanvas> achievements;
     // An endless run has no next level and no achievements: its menu shows the distance of the
     // run and the best instead, with a mark for a new best.
