@@ -82,6 +82,26 @@ CLI::Validator sizeValidator() {
         "WxH");
 }
 
+// Buttons pressed by path, and the run's sound recorded.
+void addPictureAndSoundOptions(CLI::App& app, Arguments& a) {
+    app.add_option("--press", a.presses,
+                   "FRAME:PATH presses the interface button at that object path (from a root "
+                   "object of the scene) in that frame, wherever it lies on screen (repeatable)")
+        ->check(CLI::Validator(
+            [](const std::string& s) {
+                const std::size_t colon = s.find(':');
+                const bool ok = colon > 0 && colon != s.npos && colon + 1 < s.size() &&
+                                s.find_first_not_of("0123456789") == colon;
+                return ok ? std::string() : "FRAME:PATH was expected";
+            },
+            "FRAME:PATH"));
+#ifdef TAMBERLO_HAVE_SDL
+    app.add_option("--record-audio", a.recordAudio,
+                   "Write the run's sound (music and effects, mixed as the desktop plays them) "
+                   "to this file as a 16-bit mono WAV");
+#endif
+}
+
 // The options of the command line; returns the one for --frames, whose absence --until-end
 // reads.
 CLI::Option* addOptions(CLI::App& app, Arguments& a) {
@@ -132,21 +152,8 @@ CLI::Option* addOptions(CLI::App& app, Arguments& a) {
     app.add_option("--screenshot", a.screenshot,
                    "Save the frame the run ends on, canvases included, as a PNG (software drawing, "
                    "no display)");
-    app.add_option("--record-audio", a.recordAudio,
-                   "Write the run's sound (music and effects, mixed as the desktop plays them) "
-                   "to this file as a 16-bit mono WAV");
 #endif
-    app.add_option("--press", a.presses,
-                   "FRAME:PATH presses the interface button at that object path (from a root "
-                   "object of the scene) in that frame, wherever it lies on screen (repeatable)")
-        ->check(CLI::Validator(
-            [](const std::string& s) {
-                const std::size_t colon = s.find(':');
-                const bool ok = colon > 0 && colon != s.npos && colon + 1 < s.size() &&
-                                s.find_first_not_of("0123456789") == colon;
-                return ok ? std::string() : "FRAME:PATH was expected";
-            },
-            "FRAME:PATH"));
+    addPictureAndSoundOptions(app, a);
     app.add_option("--size", a.size,
                    "Screen size in pixels, WxH: the canvases are laid out on it and the taps land "
                    "on it (default 1280x720)")

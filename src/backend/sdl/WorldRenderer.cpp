@@ -395,6 +395,22 @@ void WorldRenderer::drawSprite(engine::Component* component, Painter& painter, D
     ++stats.sprites;
 }
 
+namespace {
+// A pale rim a little wider than the figure, drawn first: a dark runner stays readable on a dark
+// ground (a tunnel) and the rim vanishes against a bright sky.
+void drawRim(const ScreenPoint* screen, float limb, float head, float w, float alpha,
+             Painter& painter) {
+    const auto s = [screen](Joint j) { return screen[static_cast<std::size_t>(j)]; };
+    const Rgba rim{0.93f, 0.9f, 0.82f, 0.45f * alpha};
+    painter.stroke({s(Joint::Hip), s(Joint::KneeL), s(Joint::FootL)}, limb + w, rim);
+    painter.stroke({s(Joint::Hip), s(Joint::KneeR), s(Joint::FootR)}, limb + w, rim);
+    painter.stroke({s(Joint::Chest), s(Joint::ElbowL), s(Joint::HandL)}, limb * 0.85f + w, rim);
+    painter.stroke({s(Joint::Chest), s(Joint::ElbowR), s(Joint::HandR)}, limb * 0.85f + w, rim);
+    painter.stroke({s(Joint::Hip), s(Joint::Chest)}, limb * 1.5f + w, rim);
+    painter.circle(s(Joint::Head), head + w * 0.5f, rim);
+}
+}  // namespace
+
 void WorldRenderer::drawFigure(const Figure& figure, const Shape& look, engine::Component* sprite,
                                Vec3 position, float rotation, Vec2 scale, Rgba tint,
                                Painter& painter) {
@@ -438,18 +454,9 @@ void WorldRenderer::drawFigure(const Figure& figure, const Shape& look, engine::
     const float limb = std::max(figure.limbWidth * size * pixels, 1.5f);
     const float head = figure.headRadius * size * pixels;
 
-    // A pale rim first, a little wider than the figure: a dark runner stays readable on a dark
-    // ground (a tunnel) and the rim vanishes against a bright sky.
-    if (!ghost) {
-        const Rgba rim{0.93f, 0.9f, 0.82f, 0.45f * body.a};
-        const float w = std::max(pixels * figure.limbWidth * size * 0.45f, 1.5f);
-        painter.stroke({s(Joint::Hip), s(Joint::KneeL), s(Joint::FootL)}, limb + w, rim);
-        painter.stroke({s(Joint::Hip), s(Joint::KneeR), s(Joint::FootR)}, limb + w, rim);
-        painter.stroke({s(Joint::Chest), s(Joint::ElbowL), s(Joint::HandL)}, limb * 0.85f + w, rim);
-        painter.stroke({s(Joint::Chest), s(Joint::ElbowR), s(Joint::HandR)}, limb * 0.85f + w, rim);
-        painter.stroke({s(Joint::Hip), s(Joint::Chest)}, limb * 1.5f + w, rim);
-        painter.circle(s(Joint::Head), head + w * 0.5f, rim);
-    }
+    if (!ghost)
+        drawRim(screen, limb, head, std::max(pixels * figure.limbWidth * size * 0.45f, 1.5f),
+                body.a, painter);
     painter.stroke({s(Joint::Chest), s(Joint::ElbowL), s(Joint::HandL)}, limb * 0.85f, far);
     painter.stroke({s(Joint::Hip), s(Joint::KneeL), s(Joint::FootL)}, limb, far);
     painter.stroke({s(Joint::Hip), s(Joint::Chest)}, limb * 1.5f, body);

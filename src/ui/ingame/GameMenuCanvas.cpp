@@ -181,42 +181,11 @@ void GameMenuCanvas::step(bool& showPlay) {
             return;
         }
         if (SK::victory) {
-            if (victory) return;
-            victory = true;
-            setShown(nextButton.get(), true);
-            if (SK::gameCompleted) {
-                setTitle("GameCompleted", false);
-                setShown(nextButton.get(), false);
-            } else if (SK::record) {
-                setTitle("NewRecord", false);
-            } else {
-                setTitleText(LocalizationManager::GetString(numbered("Victory", gameovers % 3)),
-                             true);
-            }
-            setShown(newAchievement.get(), SK::newAchievement);
-            // The last level of a world that is not the game's last: the world's own moment.
-            const World* w =
-                current ? WorldsManager::Instance().GetWorld(current->worldNumber) : nullptr;
-            const bool worldDone = w && !SK::gameCompleted && !endless &&
-                                   current->levelNumber == static_cast<int>(w->levels.size());
-            setShown(worldComplete.get(), worldDone);
-            if (worldDone) SoundManager::PlayGong();
+            if (!victory) showVictory(current);
             return;
         }
         if (SK::gameover) {
-            if (gameover) return;
-            if (SK::record) {
-                // The percent reached (as the score shows it) beside it: a death's record reads as
-                // progress.
-                setTitleText(LocalizationManager::GetString("NewRecord") + " " +
-                                 std::to_string(engine::roundHalfEvenToInt(SK::percent)) + "%",
-                             false);
-            } else {
-                setTitleText(LocalizationManager::GetString(numbered("GameOver", gameovers % 3)),
-                             true);
-            }
-            ++gameovers;
-            gameover = true;
+            if (!gameover) showGameOver();
             return;
         }
     }
@@ -240,6 +209,46 @@ void GameMenuCanvas::showEndlessScore(bool shown) {
     label->text = LocalizationManager::GetString("Distance") + ": " +
                   std::to_string(EndlessRun::distance) + m + "     " +
                   LocalizationManager::GetString("Best") + ": " + std::to_string(best) + m;
+}
+
+void GameMenuCanvas::showVictory(const Level* current) {
+    victory = true;
+    setShown(nextButton.get(), true);
+    if (SK::gameCompleted) {
+        setTitle("GameCompleted", false);
+        setShown(nextButton.get(), false);
+    } else if (SK::record) {
+        setTitle("NewRecord", false);
+    } else {
+        setTitleText(LocalizationManager::GetString(numbered("Victory", gameovers % 3)), true);
+    }
+    setShown(newAchievement.get(), SK::newAchievement);
+    showWorldComplete(current);
+}
+
+void GameMenuCanvas::showGameOver() {
+    if (SK::record) {
+        // The percent reached (as the score shows it) beside it: a death's record reads as
+        // progress.
+        setTitleText(LocalizationManager::GetString("NewRecord") + " " +
+                         std::to_string(engine::roundHalfEvenToInt(SK::percent)) + "%",
+                     false);
+    } else {
+        setTitleText(LocalizationManager::GetString(numbered("GameOver", gameovers % 3)), true);
+    }
+    ++gameovers;
+    gameover = true;
+}
+
+void GameMenuCanvas::showWorldComplete(const Level* current) {
+    // The last level of a world that is not the game's last: the world's own moment.
+    const World* w = current && !current->endless
+                         ? WorldsManager::Instance().GetWorld(current->worldNumber)
+                         : nullptr;
+    const bool done =
+        w && !SK::gameCompleted && current->levelNumber == static_cast<int>(w->levels.size());
+    setShown(worldComplete.get(), done);
+    if (done) SoundManager::PlayGong();
 }
 
 void GameMenuCanvas::setTitle(const char* key, bool withShadow) {

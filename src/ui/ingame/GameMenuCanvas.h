@@ -17,6 +17,7 @@ class Image;
 class TextLabel;
 }  // namespace engine
 class AchievementsCanvas;
+class Level;
 
 class GameMenuCanvas : public CanvasController {
   public:
@@ -76,6 +77,10 @@ class GameMenuCanvas : public CanvasController {
     void refreshAchievementMarks();
     void clearAchievementMarks();
     void removeScoreAndRecord();
+    // The title and banners of the menu, once per victory or game over.
+    void showVictory(const Level* current);
+    void showGameOver();
+    void showWorldComplete(const Level* current);
     void setTitle(const char* key, bool withShadow);
     void setTitleText(const std::string& text, bool withShadow);
     void showEndlessScore(bool shown);
