@@ -9,6 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/media/Input.h"
+#include "platform/storage/Localization.h"
 #include "progression/Level.h"
 #include "progression/Scorekeeping.h"
 
@@ -73,6 +74,7 @@ DrawStats FrameRenderer::drawWorld(int width, int height) {
     if (!banded) {
         const DrawStats s = world_.draw(painter, width, height);
         painter.flush();
+        drawWorldLabels(0.0f);
         return s;
     }
     // The world in its band, then bars in the colours of the band's own edges (the scene's sky
@@ -96,7 +98,27 @@ DrawStats FrameRenderer::drawWorld(int width, int height) {
     painter.rect({0, static_cast<float>(top + bandH)},
                  {static_cast<float>(width), static_cast<float>(height)}, barBottom_);
     painter.flush();
+    drawWorldLabels(static_cast<float>(top));
     return s;
+}
+
+void FrameRenderer::drawWorldLabels(float top) {
+    if (world_.labels().empty()) return;
+    const std::string& word = recordWord();
+    for (const WorldLabel& l : world_.labels())
+        text_.draw(word, l.at.x, top + l.at.y - l.pixelSize * 0.5f,
+                   static_cast<int>(std::lround(l.pixelSize)), l.color, TextRenderer::Align::Left,
+                   true);
+}
+
+const std::string& FrameRenderer::recordWord() {
+    // Looked up again when the language changes.
+    const std::string language = engine::localization().language();
+    if (language != recordLanguage_) {
+        recordLanguage_ = language;
+        recordWord_ = engine::localization().get("Record");
+    }
+    return recordWord_;
 }
 
 engine::Rgba FrameRenderer::rowColour(int y, int width, engine::Rgba fallback) {

@@ -57,6 +57,9 @@ class FrameRenderer {
     void drawNotice(int width, int height);
     DrawStats drawWorld(int width, int height);
     engine::Rgba rowColour(int y, int width, engine::Rgba fallback);
+    // The world's labels over its picture; top: where the world's band starts (pixels).
+    void drawWorldLabels(float top);
+    const std::string& recordWord();
 
     SDL_Renderer* renderer_;
     const ShapeTable& shapes_;
@@ -73,6 +76,7 @@ class FrameRenderer {
     std::uint64_t barsSampled_ = 0;
     int barsWidth_ = 0, barsHeight_ = 0;
     std::vector<std::uint32_t> rowPixels_;
+    std::string recordLanguage_, recordWord_;
 };
 
 }  // namespace backend

@@ -12,6 +12,7 @@
 #include "platform/media/Rendering.h"
 #include "presentation/Comfort.h"
 #include "presentation/Spawner.h"
+#include "progression/RecordIndicator.h"
 #include "runners/MenuKembo.h"
 #include "runners/NinjaKembo.h"
 #include "runners/SmoothNinjaMove.h"
@@ -120,12 +121,25 @@ void WorldRenderer::warnOnce(const std::string& key, const std::string& text) {
 
 DrawStats WorldRenderer::draw(Painter& painter, int width, int height) {
     DrawStats stats;
+    labels_.clear();
     painter.verticalGradient(width, height, shapes_.skyTop(), shapes_.skyBottom());
     if (!engine::Engine::exists()) return stats;
     engine::Camera* camera = engine::Camera::main();
     if (!camera) return stats;
     stats.camera = true;
     view_ = View::of(*camera, width, height);
+    // The record marker's label stands at its Text child, in the marker's fading colour, a
+    // little stronger than the pole so that it reads.
+    for (RecordIndicator* r : engine::findObjectsOfType<RecordIndicator>()) {
+        const engine::SpriteRenderer* text = r->sr3.get();
+        if (!text || text->color.a <= 0.01f) continue;
+        const engine::Vec3 p = text->transform().position();
+        WorldLabel label;
+        if (!view_.project(p, label.at)) continue;
+        label.pixelSize = 28.0f * view_.scaleAt(p.z);
+        label.color = {0.1f, 0.12f, 0.16f, std::min(1.0f, text->color.a * 2.0f)};
+        if (label.pixelSize >= 8.0f) labels_.push_back(label);
+    }
     std::vector<Item> items;
     collect(items);
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
