@@ -12,6 +12,9 @@
 #include "game/Game.h"
 #include "platform/CommandLine.h"
 #include "platform/Simulation.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/interface/Selectable.h"
 #include "platform/scene/SceneFormat.h"
 #include "platform/scene/TiledMap.h"
 #include "platform/storage/Files.h"
@@ -24,6 +27,8 @@
 #include "ui/splash/SplashAnimManager.h"
 #ifdef TAMBERLO_HAVE_SDL
 #include "backend/sdl/Screenshot.h"
+#include "backend/sdl/SdlAudioBackend.h"
+#include "platform/media/Audio.h"
 #endif
 
 namespace {
@@ -41,6 +46,8 @@ struct Arguments {
     bool diagnostics = false;
     bool tiledTypes = false;
     bool classic = false;
+    std::vector<std::string> presses;  // "FRAME:PATH"
+    std::string recordAudio;
 };
 
 // Exit status: 0 all in form (or rewritten), 1 with check, some are not, 2 a file is unreadable
@@ -82,6 +89,26 @@ CLI::Validator sizeValidator() {
             return engine::parseSize(s, w, h, error) ? std::string() : error;
         },
         "WxH");
+}
+
+// Buttons pressed by path, and the run's sound recorded.
+void addPictureAndSoundOptions(CLI::App& app, Arguments& a) {
+    app.add_option("--press", a.presses,
+                   "FRAME:PATH presses the interface button at that object path (from a root "
+                   "object of the scene) in that frame, wherever it lies on screen (repeatable)")
+        ->check(CLI::Validator(
+            [](const std::string& s) {
+                const std::size_t colon = s.find(':');
+                const bool ok = colon > 0 && colon != s.npos && colon + 1 < s.size() &&
+                                s.find_first_not_of("0123456789") == colon;
+                return ok ? std::string() : "FRAME:PATH was expected";
+            },
+            "FRAME:PATH"));
+#ifdef TAMBERLO_HAVE_SDL
+    app.add_option("--record-audio", a.recordAudio,
+                   "Write the run's sound (music and effects, mixed as the desktop plays them) "
+                   "to this file as a 16-bit mono WAV");
+#endif
 }
 
 // The options of the command line; returns the one for --frames, whose absence --until-end
@@ -137,6 +164,7 @@ CLI::Option* addOptions(CLI::App& app, Arguments& a) {
                    "no display)")
         ->check(app::fileToWrite());
 #endif
+    addPictureAndSoundOptions(app, a);
     app.add_option("--size", a.size,
                    "Screen size in pixels, WxH: the canvases are laid out on it and the taps land "
                    "on it (default 1280x720)")
@@ -199,6 +227,30 @@ int parseArguments(int argc, char** argv, Arguments& a) {
     return -1;
 }
 
+#ifdef TAMBERLO_HAVE_SDL
+constexpr int kRecordRate = 44100;
+
+// The desktop's sound path, mixed at the run's clock: each frame adds its share of samples.
+bool recordAudio(engine::Simulation& sim, const Arguments& a, std::vector<std::int16_t>& out,
+                 std::string& error) {
+    const std::string dir = a.options.dataDir;
+    if (!engine::audio().loadItems(dir + "/audio.json", error)) return false;
+    backend::SoundRecipes recipes;
+    if (!recipes.load(dir + "/audio_recipes.json", error)) return false;
+    auto mix = std::make_unique<backend::SdlAudioBackend>();
+    mix->openOffline(engine::audio().items(), recipes);
+    backend::SdlAudioBackend* raw = mix.get();
+    engine::audio().setBackend(std::move(mix));
+    const int fps = a.options.frameRate;
+    sim.addFrameHook([raw, fps, &out, &sim](engine::Engine&) {
+        const auto total = static_cast<std::size_t>(static_cast<std::uint64_t>(sim.framesRun()) *
+                                                    kRecordRate / static_cast<unsigned>(fps));
+        raw->renderInto(out, static_cast<int>(total - out.size()));
+    });
+    return true;
+}
+#endif
+
 int simulate(Arguments& a) {
     registerGameComponents();
     std::string error;
@@ -221,10 +273,39 @@ int simulate(Arguments& a) {
         sim.addReporter([taps](nlohmann::ordered_json& r) { r["randomTaps"] = taps->taps(); });
     }
     reportOutcome(sim, a.untilEnd && !a.randomTaps);
+    for (const std::string& press : a.presses) {
+        const int frame = std::stoi(press.substr(0, press.find(':')));
+        const std::string path = press.substr(press.find(':') + 1);
+        sim.addFrameHook([frame, path, &sim](engine::Engine& e) {
+            if (sim.framesRun() + 1 != frame) return;
+            const std::size_t slash = path.find('/');
+            engine::GameObject* o = e.find(path.substr(0, slash));
+            if (o && slash != std::string::npos) {
+                engine::Transform* t = o->transform().find(path.substr(slash + 1));
+                o = t ? t->gameObject() : nullptr;
+            }
+            auto* button = o ? o->getComponent<engine::Button>() : nullptr;
+            if (!button || !button->press())
+                engine::log().warning("--press: no button to press at " + path);
+        });
+    }
+#ifdef TAMBERLO_HAVE_SDL
+    std::vector<std::int16_t> sound;
+    if (!a.recordAudio.empty() && !recordAudio(sim, a, sound, error)) {
+        std::cerr << "tamberlo-sim: " << error << '\n';
+        return 2;
+    }
+#endif
+    watchAttempt(sim, a.untilEnd && !a.randomTaps);
+    reportLegacyInterface(sim);
     sim.run();
 #ifdef TAMBERLO_HAVE_SDL
     if (!a.screenshot.empty() && !backend::saveScreenshot(a.screenshot, a.options.screenWidth,
                                                           a.options.screenHeight, error)) {
+        std::cerr << "tamberlo-sim: " << error << '\n';
+        return 2;
+    }
+    if (!a.recordAudio.empty() && !backend::writeWav(a.recordAudio, sound, kRecordRate, error)) {
         std::cerr << "tamberlo-sim: " << error << '\n';
         return 2;
     }

@@ -177,6 +177,7 @@ const engine::AudioItem* SoundManager::PlaySplat() {
 const engine::AudioItem* SoundManager::playMusicUnlessPlaying(const std::string& name, float volume,
                                                               float delay, float startTime) {
     auto& audio = engine::audio();
+    if (audio.musicGain() < 1.0f) audio.duckMusic(1.0f);  // the same piece plays on: back up
     if (audio.isPlaying(name)) return nullptr;
     audio.playMusic(name, controller()->musicCrossFadeTime, volume, delay, startTime);
     return audio.item(name);
@@ -213,8 +214,9 @@ const engine::AudioItem* SoundManager::PlayDieMusic(int world) {
     const std::string name = "World" + std::to_string(world) + "Die";
     auto& audio = engine::audio();
     if (audio.isPlaying(name)) return nullptr;
-    // Off the music channel, so the die tune cuts in instead of cross-fading.
-    if (!audio.currentMusic().empty()) audio.stopMusic();
+    // Off the music channel, so the die tune cuts in over the level's music, which plays on,
+    // turned down, under the game menu until the next attempt or piece brings it back up.
+    if (!audio.currentMusic().empty()) audio.duckMusic(kDuckedMusic);
     return playOnce(name);
 }
 

@@ -65,6 +65,8 @@ class SoundManager : public engine::Component {
     static void Stop(const engine::AudioItem* ao);
     static void StopAll();
     static void StopMusic();
+    // How loud the music plays on under the game menu after a death.
+    static constexpr float kDuckedMusic = 0.3f;
     // Gated by the stored sound setting rather than SOUNDS_ARE_ON.
     static const engine::AudioItem* PlayGong();
     static const engine::AudioItem* PlaySplat();

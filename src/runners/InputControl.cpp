@@ -110,7 +110,8 @@ void InputControl::desktopUpdate() {
     const float h = screenHeight();
     if (in.getKeyDown(engine::Key::LeftArrow)) touching({w * 0.4f, 10.0f});
     if (in.getKeyDown(engine::Key::RightArrow)) touching({w * 0.6f, 10.0f});
-    if (in.getKeyUp(engine::Key::Space)) {
+    // R restarts the attempt; Space, which players press to jump, never does.
+    if (in.getKeyUp(engine::Key::R)) {
         if (Scorekeeping* keeper = Scorekeeping::Instance()) keeper->reload(0.0f);
     }
     if (connected) {

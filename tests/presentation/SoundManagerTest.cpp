@@ -160,15 +160,23 @@ TEST_F(SoundManagerTest, MusicPlaysOnceAndCrossFades) {
     EXPECT_EQ(take(), (Ops{"play gong", "playMusic World2Victory"}));
 }
 
-TEST_F(SoundManagerTest, DieMusicCutsInOnceWithoutTheChannel) {
+TEST_F(SoundManagerTest, DieMusicCutsInOverTheLevelsMusicTurnedDown) {
     SoundManager::PlayLevelMusic(1, 5);
     calls().clear();
     ASSERT_NE(SoundManager::PlayDieMusic(1), nullptr);
-    EXPECT_EQ(take(), (Ops{"stop World1LevelMusic5", "play World1Die"}));
-    // Already playing: the music is not stopped again.
+    EXPECT_EQ(take(), (Ops{"setMusicGain music", "play World1Die"}));
+    EXPECT_FLOAT_EQ(engine::audio().musicGain(), SoundManager::kDuckedMusic);
+    EXPECT_EQ(engine::audio().currentMusic(), "World1LevelMusic5") << "it plays on";
+    // Already playing: nothing again.
     EXPECT_EQ(SoundManager::PlayDieMusic(1), nullptr);
     EXPECT_TRUE(take().empty());
-    // Nothing on the channel: nothing to stop.
+    // The next attempt's music is the same piece: it comes back up without restarting.
+    SoundManager::PlayLevelMusic(1, 5);
+    EXPECT_EQ(take(), Ops{"setMusicGain music"});
+    EXPECT_FLOAT_EQ(engine::audio().musicGain(), 1.0f);
+    // Nothing on the channel: nothing to turn down.
+    engine::audio().stopMusic();
+    calls().clear();
     EXPECT_NE(SoundManager::PlayDieMusic(2), nullptr);
     EXPECT_EQ(take(), Ops{"play World2Die"});
 }

@@ -153,7 +153,7 @@ TEST(EndlessRun, ADeathStoresOnlyTheBestAndTheMenuOffersReplayAndMenu) {
     EXPECT_FALSE(shown("GameMenuCanvas/Menu/Buttons/Achievements"));
     EXPECT_FALSE(shown("GameMenuCanvas/Menu/Buttons/Play"));
     ASSERT_TRUE(shown("GameMenuCanvas/Menu/Top/EndlessScore"));
-    const std::string d = std::to_string(EndlessRun::distance);
+    const std::string d = std::to_string(EndlessRun::distance) + " m";
     EXPECT_EQ(menu()->endlessScoreText->text,
               LocalizationManager::GetString("Distance") + ": " + d + "     " +
                   LocalizationManager::GetString("Best") + ": " + d);

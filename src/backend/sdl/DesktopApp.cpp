@@ -321,6 +321,7 @@ void Session::draw() {
     if (engine::eventSystem().lastCancel() == engine::CancelResult::NoneNamed &&
         !Scorekeeping::Instance())
         quit_ = true;
+    if (engine::quitRequested()) quit_ = true;
     showSaveFailure();
     int w = 0, h = 0;
     drawableSize(run_.window, run_.renderer, w, h);

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/core/Engine.h"
 #include "platform/media/Input.h"
 #include "platform/media/Rendering.h"
+#include "platform/storage/Localization.h"
 #include "progression/Level.h"
 #include "progression/Scorekeeping.h"
 
@@ -73,12 +75,28 @@ DrawStats FrameRenderer::drawWorld(int width, int height) {
     if (!banded) {
         const DrawStats s = world_.draw(painter, width, height);
         painter.flush();
+        drawWorldLabels(0.0f);
         return s;
     }
-    // Bars in the sky's colours (or the camera's own), the world in the band between them.
+    // The world in its band, then bars in the colours of the band's own edges (the scene's sky
+    // above, its ground below), so a tall window shows more of the same sky and ground.
     const int top = height - static_cast<int>(view.yMax());
     const int bandH = static_cast<int>(view.height);
-    engine::Rgba barTop = shapes_.skyTop(), barBottom = shapes_.skyBottom();
+    const SDL_Rect band{0, top, width, bandH};
+    SDL_RenderSetViewport(renderer_, &band);
+    const DrawStats s = world_.draw(painter, width, bandH);
+    painter.flush();
+    SDL_RenderSetViewport(renderer_, nullptr);
+    // Read back only now and then: a read stalls the renderer, and the edges change slowly.
+    if (barsSampled_ % 15 == 0 || barsWidth_ != width || barsHeight_ != height) {
+        barTop_ = rowColour(top, width, shapes_.skyTop());
+        barBottom_ = rowColour(top + bandH - 1, width, shapes_.skyBottom());
+        barsWidth_ = width;
+        barsHeight_ = height;
+    }
+    ++barsSampled_;
+    // A camera may name its own bar colours (the splash's night sky and water).
+    engine::Rgba barTop = barTop_, barBottom = barBottom_;
     if (const engine::Camera* camera =
             engine::Engine::exists() ? engine::Camera::main() : nullptr) {
         if (camera->barTopColor.a > 0.0f) barTop = camera->barTopColor;
@@ -88,12 +106,49 @@ DrawStats FrameRenderer::drawWorld(int width, int height) {
     painter.rect({0, static_cast<float>(top + bandH)},
                  {static_cast<float>(width), static_cast<float>(height)}, barBottom);
     painter.flush();
-    const SDL_Rect band{0, top, width, bandH};
-    SDL_RenderSetViewport(renderer_, &band);
-    const DrawStats s = world_.draw(painter, width, bandH);
-    painter.flush();
-    SDL_RenderSetViewport(renderer_, nullptr);
+    drawWorldLabels(static_cast<float>(top));
     return s;
+}
+
+void FrameRenderer::drawWorldLabels(float top) {
+    if (world_.labels().empty()) return;
+    const std::string& word = recordWord();
+    for (const WorldLabel& l : world_.labels())
+        text_.draw(word, l.at.x, top + l.at.y - l.pixelSize * 0.5f,
+                   static_cast<int>(std::lround(l.pixelSize)), l.color, TextRenderer::Align::Left,
+                   true);
+}
+
+const std::string& FrameRenderer::recordWord() {
+    // Looked up again when the language changes.
+    const std::string language = engine::localization().language();
+    if (language != recordLanguage_) {
+        recordLanguage_ = language;
+        recordWord_ = engine::localization().get("Record");
+    }
+    return recordWord_;
+}
+
+engine::Rgba FrameRenderer::rowColour(int y, int width, engine::Rgba fallback) {
+    rowPixels_.resize(static_cast<std::size_t>(std::max(width, 1)));
+    const SDL_Rect row{0, y, width, 1};
+    if (SDL_RenderReadPixels(renderer_, &row, SDL_PIXELFORMAT_ARGB8888, rowPixels_.data(),
+                             width * 4) != 0)
+        return fallback;
+    // The colour most of the row shows: a tree or a runner at the edge does not tint the bar.
+    std::uint32_t best = 0;
+    int bestCount = 0;
+    std::unordered_map<std::uint32_t, int> counts;
+    for (int x = 0; x < width; x += 4) {
+        const std::uint32_t c = rowPixels_[static_cast<std::size_t>(x)] & 0xffffffu;
+        if (const int n = ++counts[c]; n > bestCount) {
+            bestCount = n;
+            best = c;
+        }
+    }
+    if (bestCount == 0) return fallback;
+    auto channel = [&](int shift) { return static_cast<float>((best >> shift) & 0xffu) / 255.0f; };
+    return {channel(16), channel(8), channel(0), 1.0f};
 }
 
 InterfaceStats FrameRenderer::renderInterface(int width, int height) {

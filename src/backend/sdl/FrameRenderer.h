@@ -1,8 +1,10 @@
 #pragma once
 // One picture of the running game on an SDL renderer: the world through the camera (in a band of
 // the narrowest aspect the levels are made for when the target is taller, bars in the sky's
-// colours), then the interface canvases over the whole target, then a passing notice.
+// colours of its edges), then the interface canvases over the whole target, then a passing notice.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "backend/sdl/BloomEffect.h"
 #include "backend/sdl/InterfaceRenderer.h"
@@ -54,6 +56,10 @@ class FrameRenderer {
   private:
     void drawNotice(int width, int height);
     DrawStats drawWorld(int width, int height);
+    engine::Rgba rowColour(int y, int width, engine::Rgba fallback);
+    // The world's labels over its picture; top: where the world's band starts (pixels).
+    void drawWorldLabels(float top);
+    const std::string& recordWord();
 
     SDL_Renderer* renderer_;
     const ShapeTable& shapes_;
@@ -65,6 +71,12 @@ class FrameRenderer {
     InterfaceStats interfaceStats_;
     std::string notice_;
     double noticeUntil_ = 0.0;
+    // The bars beside the world's band and when they were last sampled.
+    engine::Rgba barTop_{}, barBottom_{};
+    std::uint64_t barsSampled_ = 0;
+    int barsWidth_ = 0, barsHeight_ = 0;
+    std::vector<std::uint32_t> rowPixels_;
+    std::string recordLanguage_, recordWord_;
 };
 
 }  // namespace backend

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/interface/EventSystem.h"
 #include "platform/interface/Graphics.h"
+#include "platform/interface/TextFit.h"
 #include "platform/interface/TextLabel.h"
 
 namespace backend {
@@ -84,11 +85,14 @@ InterfaceStats InterfaceRenderer::draw(Painter& painter, int width, int height) 
             drawItem(f.items[i], painter, stats);
         }
         setClip(nullptr, painter);
-        if (focus) {
-            for (const engine::InterfaceSelectable& s : f.selectables)
-                if (s.selectable == focus && s.canvas == c.canvas)
-                    if (auto* rt = focus->getComponent<engine::RectTransform>())
-                        drawFocus(*rt, painter);
+        for (const engine::InterfaceSelectable& s : f.selectables) {
+            if (s.canvas != c.canvas || s.alpha <= 0.01f) continue;
+            const bool focused = s.selectable == focus;
+            const bool hovered =
+                !focused && s.selectable->currentState() == engine::Selectable::State::Highlighted;
+            if (!focused && !hovered) continue;
+            if (auto* rt = s.selectable->getComponent<engine::RectTransform>())
+                drawFocus(*s.selectable, *rt, hovered, painter);
         }
     }
     painter.flush();
@@ -131,8 +135,11 @@ void InterfaceRenderer::drawItem(const engine::InterfaceItem& item, Painter& pai
         o.dx = static_cast<int>(std::lround(d.x));
         o.dy = static_cast<int>(std::lround(d.y));
     }
-    text_.drawInRect(label.text, rt.rect(), rt.localToScreen(), static_cast<int>(height_),
-                     label.fontSize, label.alignment, label.bold, color, o);
+    const Rect& box = rt.rect();
+    const engine::FittedText& fitted =
+        engine::fitText(label.text, label.fontSize, label.bold, {box.width, box.height});
+    text_.drawInRect(fitted.text, box, rt.localToScreen(), static_cast<int>(height_),
+                     fitted.fontSize, label.alignment, label.bold, color, o);
 }
 
 // False when the image names a shape or sprite that is not in the table (said once).
@@ -322,18 +329,42 @@ void InterfaceRenderer::drawShape(const Shape& shape, const Rect& box, bool keep
     }
 }
 
-void InterfaceRenderer::drawFocus(const engine::RectTransform& rt, Painter& painter) {
-    // A ring a little outside the button: light over a dark edge, visible on any sky.
+void InterfaceRenderer::drawFocus(const engine::Selectable& sel, const engine::RectTransform& rt,
+                                  bool hover, Painter& painter) {
+    // A ring a little outside the button, round where the button is round (pills, circles):
+    // light over a dark edge, visible on any sky.
     const Affine2& m = rt.localToScreen();
     const float s = m.scale();
     const float pad = s > 0.0f ? 6.0f / s : 0.0f;
     const Rect r = rt.rect();
     const Rect o{r.x - pad, r.y - pad, r.width + 2 * pad, r.height + 2 * pad};
-    points_ = {screen(m, {o.x, o.y}), screen(m, {o.x, o.yMax()}), screen(m, {o.xMax(), o.yMax()}),
-               screen(m, {o.xMax(), o.y})};
-    const float w = std::max(2.0f, 4.0f * s);
-    painter.stroke(points_, w + 3.0f, {0.05f, 0.05f, 0.1f, 0.85f}, true);
-    painter.stroke(points_, w, {1.0f, 0.93f, 0.35f, 1.0f}, true);
+    float radius = 0.0f;
+    const engine::Graphic* target = sel.targetGraphic.get();
+    if (!target) target = sel.getComponent<engine::Image>();
+    if (const auto* image = dynamic_cast<const engine::Image*>(target)) {
+        const std::string& shape = image->shape;
+        if (shape == "uiPill" || shape == "uiCircle" || shape == "uiMedal")
+            radius = std::min(o.width, o.height) * 0.5f;
+        else if (shape == "uiPanel")
+            radius = std::min(o.width, o.height) * 0.12f;
+    }
+    points_.clear();
+    const Vec2 centres[4] = {{o.xMax() - radius, o.y + radius},
+                             {o.xMax() - radius, o.yMax() - radius},
+                             {o.x + radius, o.yMax() - radius},
+                             {o.x + radius, o.y + radius}};
+    constexpr int kSteps = 8;  // per quarter turn
+    for (int corner = 0; corner < 4; ++corner)
+        for (int i = 0; i <= kSteps; ++i) {
+            const float a = (static_cast<float>(corner) - 1.0f + static_cast<float>(i) / kSteps) *
+                            kTwoPi * 0.25f;
+            points_.push_back(screen(m, {centres[corner].x + radius * std::cos(a),
+                                         centres[corner].y + radius * std::sin(a)}));
+        }
+    const float w = std::max(2.0f, (hover ? 2.5f : 4.0f) * s);
+    painter.stroke(points_, w + 3.0f, {0.05f, 0.05f, 0.1f, hover ? 0.5f : 0.85f}, true);
+    painter.stroke(points_, w,
+                   hover ? Rgba{1.0f, 1.0f, 1.0f, 0.9f} : Rgba{1.0f, 0.93f, 0.35f, 1.0f}, true);
 }
 
 }  // namespace backend

@@ -46,7 +46,9 @@ class InterfaceRenderer {
     void drawShape(const Shape& shape, const engine::Rect& box, bool keepAspect,
                    const engine::Affine2& toScreen, engine::Rgba color, bool flat,
                    Painter& painter);
-    void drawFocus(const engine::RectTransform& rt, Painter& painter);
+    // The keyboard focus, or (hover) a lighter ring, in the outline of the button's own shape.
+    void drawFocus(const engine::Selectable& s, const engine::RectTransform& rt, bool hover,
+                   Painter& painter);
     void setClip(const engine::InterfaceItem* item, Painter& painter);
     ScreenPoint screen(const engine::Affine2& toScreen, engine::Vec2 local) const;
     void warnOnce(const std::string& key, const std::string& text);

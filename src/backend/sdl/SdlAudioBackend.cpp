@@ -1,7 +1,6 @@
 #include "backend/sdl/SdlAudioBackend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,33 +13,35 @@
 namespace backend {
 
 namespace {
-constexpr int kChannels = 32;
-constexpr int kMusicChannels = 2;  // 0 and 1, reserved for the music channel's cross-fade
-constexpr int kEffectGroup = 1;
+constexpr int kChannels = SoundMixer::kChannels;
 constexpr double kForever = std::numeric_limits<double>::infinity();
-
-int toMs(float seconds) {
-    return static_cast<int>(std::lround(std::max(0.0f, seconds) * 1000.0f));
-}
 }  // namespace
 
-SdlAudioBackend::SdlAudioBackend() : channels_(kChannels) {}
+SdlAudioBackend::Lock::Lock(const SdlAudioBackend& b) : device_(b.device_) {
+    if (device_) SDL_LockAudioDevice(device_);
+}
+
+SdlAudioBackend::Lock::~Lock() {
+    if (device_) SDL_UnlockAudioDevice(device_);
+}
+
+SdlAudioBackend::SdlAudioBackend() = default;
 
 SdlAudioBackend::~SdlAudioBackend() {
     stop_ = true;
     if (worker_.joinable()) worker_.join();
-    if (device_) {
-        Mix_HaltChannel(-1);
-        for (int c = 0; c < kChannels; ++c) releaseChannel(c);
-        for (auto& [name, sound] : sounds_)
-            if (sound.chunk) Mix_FreeChunk(sound.chunk);
-        Mix_CloseAudio();
-    }
-    if (mixerInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (device_) SDL_CloseAudioDevice(device_);
+    if (audioInit_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 double SdlAudioBackend::now() const {
+    if (offline_) return static_cast<double>(rendered_) / static_cast<double>(sampleRate_);
     return static_cast<double>(SDL_GetTicks64()) / 1000.0;
+}
+
+void SdlAudioBackend::mixCallback(void* self, std::uint8_t* stream, int bytes) {
+    auto* b = static_cast<SdlAudioBackend*>(self);
+    b->mixer_.render(reinterpret_cast<std::int16_t*>(stream), bytes / 2);
 }
 
 bool SdlAudioBackend::open(const std::map<std::string, engine::AudioItem>& items,
@@ -61,50 +62,67 @@ bool SdlAudioBackend::open(const std::map<std::string, engine::AudioItem>& items
                               "); the game runs silent");
         return false;
     }
-    mixerInit_ = true;
-    // Mono 16-bit: the sounds are synthesised in it directly, and SDL converts for the hardware.
-    if (Mix_OpenAudioDevice(sampleRate_, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
-        engine::log().warning(std::string("Audio: no audio device (") + Mix_GetError() +
+    audioInit_ = true;
+    // Mono 16-bit: the mixer writes it directly, and SDL converts for the hardware.
+    SDL_AudioSpec want{};
+    want.freq = sampleRate_;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    want.callback = &SdlAudioBackend::mixCallback;
+    want.userdata = this;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (device_ == 0) {
+        engine::log().warning(std::string("Audio: no audio device (") + SDL_GetError() +
                               "); the game runs silent");
         return false;
     }
-    device_ = true;
-    bytesPerFrame_ = 2;
-    Mix_AllocateChannels(kChannels);
-    Mix_ReserveChannels(kMusicChannels);
-    Mix_GroupChannels(kMusicChannels, kChannels - 1, kEffectGroup);
+    mixing_ = true;
+    synthesizeItems(items, recipes);
+    if (!jobs_.empty()) worker_ = std::thread([this] { work(); });
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
 
+void SdlAudioBackend::openOffline(const std::map<std::string, engine::AudioItem>& items,
+                                  const SoundRecipes& recipes) {
+    mixing_ = true;
+    offline_ = true;
+    synthesizeItems(items, recipes);
+    work();  // the tunes too, on this thread: the run waits for nothing
+    update();
+}
+
+void SdlAudioBackend::renderInto(std::vector<std::int16_t>& out, int frames) {
+    update();
+    const std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(std::max(frames, 0)));
+    mixer_.render(out.data() + at, frames);
+    rendered_ += static_cast<std::uint64_t>(std::max(frames, 0));
+}
+
+void SdlAudioBackend::synthesizeItems(const std::map<std::string, engine::AudioItem>& items,
+                                      const SoundRecipes& recipes) {
     const Uint64 begin = SDL_GetPerformanceCounter();
     for (const auto& [name, item] : items) {
         if (const TuneRecipe* tune = recipes.tune(name)) {
             jobs_.push_back({name, *tune, item.loop});
             sounds_[name];  // known, not ready yet
         } else if (const SoundRecipe* sound = recipes.sound(name)) {
-            install({name, toPcm(synthesize(*sound, sampleRate_))});
+            install({name, synthesize(*sound, sampleRate_)});
         }
     }
     synthesisSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - begin) /
                         static_cast<double>(SDL_GetPerformanceFrequency());
     tunesLeft_ = jobs_.size();
-    if (!jobs_.empty()) worker_ = std::thread([this] { work(); });
-    return true;
-}
-
-std::vector<unsigned char> SdlAudioBackend::toPcm(const std::vector<float>& samples) const {
-    std::vector<unsigned char> pcm(samples.size() * 2);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const auto v =
-            static_cast<Sint16>(std::lround(engine::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
-        std::memcpy(&pcm[i * 2], &v, 2);
-    }
-    return pcm;
 }
 
 void SdlAudioBackend::install(Finished finished) {
     Sound& s = sounds_[finished.name];
-    s.pcm = std::move(finished.pcm);
-    s.seconds = static_cast<float>(s.pcm.size() / 2) / static_cast<float>(sampleRate_);
-    s.chunk = Mix_QuickLoad_RAW(s.pcm.data(), static_cast<Uint32>(s.pcm.size()));
+    s.seconds = static_cast<float>(finished.samples.size()) / static_cast<float>(sampleRate_);
+    s.ready = true;
+    Lock lock(*this);
+    mixer_.addSound(finished.name, std::move(finished.samples));
 }
 
 void SdlAudioBackend::work() {
@@ -121,7 +139,7 @@ void SdlAudioBackend::work() {
             jobs_.erase(it);
         }
         const Uint64 begin = SDL_GetPerformanceCounter();
-        Finished done{job.name, toPcm(synthesize(job.recipe, sampleRate_, job.loop))};
+        Finished done{job.name, synthesize(job.recipe, sampleRate_, job.loop)};
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - begin) /
                              static_cast<double>(SDL_GetPerformanceFrequency());
         std::lock_guard<std::mutex> lock(mutex_);
@@ -139,7 +157,7 @@ double SdlAudioBackend::waitForTunes() {
 
 bool SdlAudioBackend::ready(const std::string& name) const {
     auto it = sounds_.find(name);
-    return it == sounds_.end() || it->second.chunk != nullptr;  // unknown items never will be
+    return it == sounds_.end() || it->second.ready;  // unknown items never will be
 }
 
 void SdlAudioBackend::want(const std::string& name) {
@@ -148,80 +166,31 @@ void SdlAudioBackend::want(const std::string& name) {
     wanted_ = name;
 }
 
-float SdlAudioBackend::categoryVolume(const std::string& category) const {
-    auto it = categoryVolumes_.find(category);
-    return it == categoryVolumes_.end() ? 1.0f : it->second;
-}
-
-void SdlAudioBackend::applyVolume(int channel) {
-    const Channel& c = channels_[static_cast<std::size_t>(channel)];
-    const float v = engine::clamp01(c.volume * categoryVolume(c.category));
-    Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
-}
-
-void SdlAudioBackend::releaseChannel(int channel) {
-    Channel& c = channels_[static_cast<std::size_t>(channel)];
-    if (c.ownChunk) Mix_FreeChunk(c.ownChunk);
-    c = Channel{};
-}
-
 void SdlAudioBackend::start(const engine::AudioItem& item, float volume, float startTime,
-                            int channel, int fadeInMs) {
-    auto it = sounds_.find(item.name);
-    if (it == sounds_.end() || !it->second.chunk) return;
-    const Sound& sound = it->second;
-    Mix_Chunk* chunk = sound.chunk;
-    Mix_Chunk* own = nullptr;
-    if (startTime > 0.0f) {
-        const auto frames = static_cast<std::size_t>(startTime * static_cast<float>(sampleRate_));
-        const std::size_t offset = frames * static_cast<std::size_t>(bytesPerFrame_);
-        if (offset >= sound.pcm.size()) return;  // starts past its end: nothing to hear
-        own = Mix_QuickLoad_RAW(const_cast<Uint8*>(sound.pcm.data() + offset),
-                                static_cast<Uint32>(sound.pcm.size() - offset));
-        chunk = own;
-    }
-    const int loops = item.loop ? -1 : 0;
-    if (channel >= 0) Mix_HaltChannel(channel);
-    // The volume is set on the channel before it starts, so a fade-in rises to it.
-    const int target = channel >= 0 ? channel : Mix_GroupAvailable(kEffectGroup);
-    int used = -1;
-    if (target >= 0) {
-        releaseChannel(target);
-        Channel& c = channels_[static_cast<std::size_t>(target)];
-        c.item = item.name;
-        c.category = item.category;
-        c.volume = item.volume * volume;
-        applyVolume(target);
-        used = fadeInMs > 0 ? Mix_FadeInChannel(target, chunk, loops, fadeInMs)
-                            : Mix_PlayChannel(target, chunk, loops);
-    }
-    if (used < 0) {
-        // Every channel busy: the sound is dropped, as a mixer does.
-        if (own) Mix_FreeChunk(own);
-        if (target >= 0) channels_[static_cast<std::size_t>(target)] = Channel{};
-        return;
-    }
-    channels_[static_cast<std::size_t>(used)].ownChunk = own;
+                            int channel, float fadeIn) {
+    Lock lock(*this);
+    if (channel >= 0) mixer_.halt(channel);
+    mixer_.start(item.name, item.category, item.volume * volume, startTime, item.loop, channel,
+                 fadeIn);
 }
 
 void SdlAudioBackend::startMusic(const engine::AudioItem& item, float volume, float startTime,
                                  float crossFade) {
     const int old = musicChannel_;
     const int next = 1 - old;
-    const bool replacing = Mix_Playing(old) != 0;
-    if (replacing) {
-        if (crossFade > 0.0f)
-            Mix_FadeOutChannel(old, toMs(crossFade));
-        else
-            Mix_HaltChannel(old);
+    bool replacing = false;
+    {
+        Lock lock(*this);
+        replacing = mixer_.playing(old);
+        if (replacing) mixer_.fadeOut(old, crossFade);
     }
-    start(item, volume, startTime, next, replacing ? toMs(crossFade) : 0);
+    start(item, volume, startTime, next, replacing ? crossFade : 0.0f);
     musicChannel_ = next;
     music_ = item.name;
 }
 
 void SdlAudioBackend::update() {
-    if (!device_) return;
+    if (!mixing_) return;
     if (tunesLeft_ > 0) {
         std::vector<Finished> finished;
         {
@@ -245,21 +214,13 @@ void SdlAudioBackend::update() {
         if (p.music)
             startMusic(p.item, p.volume, p.startTime, p.crossFade);
         else
-            start(p.item, p.volume, p.startTime, -1, 0);
-    }
-    // A fade sets the channel volume itself; a category change made meanwhile is applied after.
-    for (int c = 0; c < kChannels; ++c) {
-        const Channel& ch = channels_[static_cast<std::size_t>(c)];
-        if (ch.item.empty() || !Mix_Playing(c) || Mix_FadingChannel(c) != MIX_NO_FADING) continue;
-        const float v = engine::clamp01(ch.volume * categoryVolume(ch.category));
-        const int want = static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
-        if (Mix_Volume(c, -1) != want) Mix_Volume(c, want);
+            start(p.item, p.volume, p.startTime, -1, 0.0f);
     }
 }
 
 void SdlAudioBackend::play(const engine::AudioItem& item, float volume, float delay,
                            float startTime) {
-    if (!device_) {
+    if (!mixing_) {
         const double remaining = std::max(0.0f, item.length - std::max(0.0f, startTime));
         const double until = item.loop ? kForever : now() + std::max(0.0f, delay) + remaining;
         double& slot = silentUntil_[item.name];
@@ -271,14 +232,14 @@ void SdlAudioBackend::play(const engine::AudioItem& item, float volume, float de
         pending_.push_back({item, volume, startTime, now() + delay, false, 0.0f});
         return;
     }
-    start(item, volume, startTime, -1, 0);
+    start(item, volume, startTime, -1, 0.0f);
 }
 
 void SdlAudioBackend::playMusic(const engine::AudioItem& item, float crossFadeSeconds, float volume,
                                 float delay, float startTime) {
     // A newer request replaces one still waiting for its delay.
     std::erase_if(pending_, [](const Pending& p) { return p.music; });
-    if (!device_) {
+    if (!mixing_) {
         if (!music_.empty() && music_ != item.name) {
             auto old = silentUntil_.find(music_);
             if (old != silentUntil_.end())
@@ -297,21 +258,22 @@ void SdlAudioBackend::playMusic(const engine::AudioItem& item, float crossFadeSe
 }
 
 bool SdlAudioBackend::isPlaying(const std::string& name) const {
-    if (!device_) {
+    if (!mixing_) {
         auto it = silentUntil_.find(name);
         return it != silentUntil_.end() && now() < it->second;
     }
     for (const Pending& p : pending_)
         if (p.item.name == name) return true;
+    Lock lock(*this);
     for (int c = 0; c < kChannels; ++c)
-        if (channels_[static_cast<std::size_t>(c)].item == name && Mix_Playing(c)) return true;
+        if (mixer_.itemOn(c) == name) return true;
     return false;
 }
 
 void SdlAudioBackend::stop(const std::string& name, float fadeOutSeconds) {
     std::erase_if(pending_, [&name](const Pending& p) { return p.item.name == name; });
     if (name == music_) music_.clear();
-    if (!device_) {
+    if (!mixing_) {
         auto it = silentUntil_.find(name);
         if (it == silentUntil_.end()) return;
         if (fadeOutSeconds > 0.0f)
@@ -320,29 +282,27 @@ void SdlAudioBackend::stop(const std::string& name, float fadeOutSeconds) {
             silentUntil_.erase(it);
         return;
     }
-    for (int c = 0; c < kChannels; ++c) {
-        if (channels_[static_cast<std::size_t>(c)].item != name || !Mix_Playing(c)) continue;
-        if (fadeOutSeconds > 0.0f)
-            Mix_FadeOutChannel(c, toMs(fadeOutSeconds));
-        else
-            Mix_HaltChannel(c);
-    }
+    Lock lock(*this);
+    for (int c = 0; c < kChannels; ++c)
+        if (mixer_.itemOn(c) == name) mixer_.fadeOut(c, fadeOutSeconds);
 }
 
 void SdlAudioBackend::stopAll() {
     pending_.clear();
     silentUntil_.clear();
     music_.clear();
-    if (device_) Mix_HaltChannel(-1);
+    Lock lock(*this);
+    mixer_.haltAll();
 }
 
 void SdlAudioBackend::setCategoryVolume(const std::string& category, float volume) {
-    categoryVolumes_[category] = engine::clamp01(volume);
-    if (!device_) return;
-    for (int c = 0; c < kChannels; ++c)
-        if (channels_[static_cast<std::size_t>(c)].category == category && Mix_Playing(c) &&
-            Mix_FadingChannel(c) == MIX_NO_FADING)
-            applyVolume(c);
+    Lock lock(*this);
+    mixer_.setCategoryVolume(category, volume);
+}
+
+void SdlAudioBackend::setMusicGain(float gain) {
+    Lock lock(*this);
+    mixer_.setMusicGain(gain);
 }
 
 }  // namespace backend

@@ -1,11 +1,13 @@
 #pragma once
-// The audio package's backend on SDL_mixer. Every item of the table is synthesised from its recipe
-// when the backend opens; the music channel is two mixer channels that trade places on each
-// change, so the old piece fades out while the new one fades in.
+// The audio package's backend: every item of the table is synthesised from its recipe when the
+// backend opens and played through the game's own mixer (SoundMixer), on the SDL audio device or,
+// headless, into samples at the simulation's clock. The music channel is two mixer channels that
+// trade places on each change, so the old piece fades out while the new one fades in.
 //
 // Without an audio device (a server, a broken driver) the backend stays silent: it logs one
 // warning and answers isPlaying from the item lengths, so the game behaves as with sound.
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,10 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "backend/sdl/SoundMixer.h"
 #include "backend/sdl/SoundSynth.h"
 #include "platform/media/Audio.h"
-
-struct Mix_Chunk;
 
 namespace backend {
 
@@ -33,7 +34,14 @@ class SdlAudioBackend : public engine::AudioBackend {
     // the log and play nothing. False only when the device failed to open; the backend is then
     // silent and still usable.
     bool open(const std::map<std::string, engine::AudioItem>& items, const SoundRecipes& recipes);
-    bool hasDevice() const { return device_; }
+    // The same without a device: every tune is synthesised before it returns, the clock is the
+    // samples rendered, and renderInto() takes the mix.
+    void openOffline(const std::map<std::string, engine::AudioItem>& items,
+                     const SoundRecipes& recipes);
+    // Offline: starts what is due, then mixes the next frames onto out.
+    void renderInto(std::vector<std::int16_t>& out, int frames);
+    int sampleRate() const { return sampleRate_; }
+    bool hasDevice() const { return device_ != 0; }
     double synthesisSeconds() const { return synthesisSeconds_; }
     // Blocks until every tune is synthesised; seconds the worker spent on them.
     double waitForTunes();
@@ -49,18 +57,23 @@ class SdlAudioBackend : public engine::AudioBackend {
     void stop(const std::string& name, float fadeOutSeconds) override;
     void stopAll() override;
     void setCategoryVolume(const std::string& category, float volume) override;
+    void setMusicGain(float gain) override;
 
   private:
     struct Sound {
-        std::vector<unsigned char> pcm;  // the device's format
-        Mix_Chunk* chunk = nullptr;
+        bool ready = false;
         float seconds = 0.0f;
     };
-    struct Channel {
-        std::string item;
-        std::string category;
-        float volume = 1.0f;            // item volume times the caller's, before the category's
-        Mix_Chunk* ownChunk = nullptr;  // a chunk that starts part-way into the sound
+    // Holds the device's lock, so the mixer is not read while it changes.
+    class Lock {
+      public:
+        explicit Lock(const SdlAudioBackend& b);
+        ~Lock();
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+      private:
+        std::uint32_t device_;
     };
     struct Pending {
         engine::AudioItem item;
@@ -78,7 +91,7 @@ class SdlAudioBackend : public engine::AudioBackend {
     };
     struct Finished {
         std::string name;
-        std::vector<unsigned char> pcm;
+        std::vector<float> samples;
     };
 
     double now() const;
@@ -86,25 +99,25 @@ class SdlAudioBackend : public engine::AudioBackend {
     void want(const std::string& name);
     void work();
     void install(Finished finished);
-    std::vector<unsigned char> toPcm(const std::vector<float>& samples) const;
+    void synthesizeItems(const std::map<std::string, engine::AudioItem>& items,
+                         const SoundRecipes& recipes);
     void start(const engine::AudioItem& item, float volume, float startTime, int channel,
-               int fadeInMs);
+               float fadeIn);
     void startMusic(const engine::AudioItem& item, float volume, float startTime, float crossFade);
-    void releaseChannel(int channel);
-    void applyVolume(int channel);
-    float categoryVolume(const std::string& category) const;
+    static void mixCallback(void* self, std::uint8_t* stream, int bytes);
 
-    bool device_ = false;
-    bool mixerInit_ = false;
+    std::uint32_t device_ = 0;  // SDL's audio device id, 0 without one
+    bool mixing_ = false;       // on a device or offline
+    bool offline_ = false;
+    std::uint64_t rendered_ = 0;  // offline: samples mixed, the clock
+    bool audioInit_ = false;
     int sampleRate_ = 44100;
-    int bytesPerFrame_ = 4;
     double synthesisSeconds_ = 0.0;
     std::map<std::string, Sound> sounds_;
-    std::vector<Channel> channels_;
+    SoundMixer mixer_;
     int musicChannel_ = 0;  // 0 or 1, the two reserved channels
     std::string music_;
     std::vector<Pending> pending_;
-    std::map<std::string, float> categoryVolumes_;
     // Silent mode: when each item stops counting as playing.
     std::map<std::string, double> silentUntil_;
 

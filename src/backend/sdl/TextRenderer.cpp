@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/interface/TextFit.h"
 #include "platform/storage/Files.h"
 
 namespace backend {
@@ -92,6 +93,7 @@ std::string TextRenderer::boldFont() {
 }
 
 TextRenderer::~TextRenderer() {
+    if (ready()) engine::setTextMeasure(nullptr);
     for (auto& [key, l] : labels_) SDL_DestroyTexture(l.texture);
     for (auto& [key, f] : faces_) {
         if (f->font) TTF_CloseFont(f->font);
@@ -125,7 +127,16 @@ bool TextRenderer::open(const std::string& fontPath, const std::string& boldPath
             boldPath_ = boldPath;
         }
     }
+    // Labels are fitted to their boxes with this font's widths.
+    engine::setTextMeasure([this](std::string_view line, int px, bool bold) {
+        return static_cast<float>(measure(line, px, bold));
+    });
     return true;
+}
+
+int TextRenderer::measure(std::string_view line, int pixelSize, bool bold) {
+    Face* f = face(pixelSize, bold);
+    return f && f->font ? lineWidth(*f, std::string(line)) : 0;
 }
 
 TextRenderer::Face* TextRenderer::face(int pixelSize, bool bold) {

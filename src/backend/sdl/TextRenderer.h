@@ -55,6 +55,9 @@ class TextRenderer {
                     engine::TextAlignment alignment, bool bold, engine::Rgba color,
                     const TextOutline& outline = {});
 
+    // The width in pixels of one line at a line height of pixelSize (0 without a font).
+    int measure(std::string_view line, int pixelSize, bool bold);
+
     enum class Align { Left, Centre, Right };
     // One line with its top at (x, y) in target pixels, y down. Returns its width.
     int draw(std::string_view text, float x, float y, int pixelSize, engine::Rgba color,

@@ -12,6 +12,8 @@
 #include "platform/media/Rendering.h"
 #include "presentation/Comfort.h"
 #include "presentation/Spawner.h"
+#include "progression/RecordIndicator.h"
+#include "runners/MenuKembo.h"
 #include "runners/NinjaKembo.h"
 #include "runners/SmoothNinjaMove.h"
 #include "sim/EdgeOutline.h"
@@ -119,6 +121,7 @@ void WorldRenderer::warnOnce(const std::string& key, const std::string& text) {
 
 DrawStats WorldRenderer::draw(Painter& painter, int width, int height) {
     DrawStats stats;
+    labels_.clear();
     engine::Camera* camera = engine::Engine::exists() ? engine::Camera::main() : nullptr;
     // A camera may bring its own sky (a full-screen gradient costs far less than a backdrop).
     const bool ownSky = camera && camera->skyTopColor.a > 0.0f;
@@ -127,6 +130,18 @@ DrawStats WorldRenderer::draw(Painter& painter, int width, int height) {
     if (!camera) return stats;
     stats.camera = true;
     view_ = View::of(*camera, width, height);
+    // The record marker's label stands at its Text child, in the marker's fading colour, a
+    // little stronger than the pole so that it reads.
+    for (RecordIndicator* r : engine::findObjectsOfType<RecordIndicator>()) {
+        const engine::SpriteRenderer* text = r->sr3.get();
+        if (!text || text->color.a <= 0.01f) continue;
+        const engine::Vec3 p = text->transform().position();
+        WorldLabel label;
+        if (!view_.project(p, label.at)) continue;
+        label.pixelSize = 28.0f * view_.scaleAt(p.z);
+        label.color = {0.1f, 0.12f, 0.16f, std::min(1.0f, text->color.a * 2.0f)};
+        if (label.pixelSize >= 8.0f) labels_.push_back(label);
+    }
     std::vector<Item> items;
     collect(items);
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
@@ -396,6 +411,22 @@ void WorldRenderer::drawSprite(engine::Component* component, Painter& painter, D
     ++stats.sprites;
 }
 
+namespace {
+// A pale rim a little wider than the figure, drawn first: a dark runner stays readable on a dark
+// ground (a tunnel) and the rim vanishes against a bright sky.
+void drawRim(const ScreenPoint* screen, float limb, float head, float w, float alpha,
+             Painter& painter) {
+    const auto s = [screen](Joint j) { return screen[static_cast<std::size_t>(j)]; };
+    const Rgba rim{0.93f, 0.9f, 0.82f, 0.45f * alpha};
+    painter.stroke({s(Joint::Hip), s(Joint::KneeL), s(Joint::FootL)}, limb + w, rim);
+    painter.stroke({s(Joint::Hip), s(Joint::KneeR), s(Joint::FootR)}, limb + w, rim);
+    painter.stroke({s(Joint::Chest), s(Joint::ElbowL), s(Joint::HandL)}, limb * 0.85f + w, rim);
+    painter.stroke({s(Joint::Chest), s(Joint::ElbowR), s(Joint::HandR)}, limb * 0.85f + w, rim);
+    painter.stroke({s(Joint::Hip), s(Joint::Chest)}, limb * 1.5f + w, rim);
+    painter.circle(s(Joint::Head), head + w * 0.5f, rim);
+}
+}  // namespace
+
 void WorldRenderer::drawFigure(const Figure& figure, const Shape& look, engine::Component* sprite,
                                Vec3 position, float rotation, Vec2 scale, Rgba tint,
                                Painter& painter) {
@@ -439,6 +470,9 @@ void WorldRenderer::drawFigure(const Figure& figure, const Shape& look, engine::
     const float limb = std::max(figure.limbWidth * size * pixels, 1.5f);
     const float head = figure.headRadius * size * pixels;
 
+    if (!ghost)
+        drawRim(screen, limb, head, std::max(pixels * figure.limbWidth * size * 0.45f, 1.5f),
+                body.a, painter);
     painter.stroke({s(Joint::Chest), s(Joint::ElbowL), s(Joint::HandL)}, limb * 0.85f, far);
     painter.stroke({s(Joint::Hip), s(Joint::KneeL), s(Joint::FootL)}, limb, far);
     painter.stroke({s(Joint::Hip), s(Joint::Chest)}, limb * 1.5f, body);
@@ -447,8 +481,12 @@ void WorldRenderer::drawFigure(const Figure& figure, const Shape& look, engine::
     const float facing = scale.x < 0.0f ? -1.0f : 1.0f;
     const ScreenPoint h = s(Joint::Head);
     const float wave = std::sin(static_cast<float>(engine::Engine::get().gameClock()) * 14.0f);
-    const std::size_t who =
-        link.runner ? static_cast<std::size_t>(std::max(0, link.runner->kemboNumber)) : 0;
+    // A menu runner wears the band of the level runner on its side: the left one is the rear.
+    const MenuKembo* menuRunner =
+        link.runner ? nullptr : sr.gameObject()->getComponentInParent<MenuKembo>();
+    const std::size_t who = link.runner
+                                ? static_cast<std::size_t>(std::max(0, link.runner->kemboNumber))
+                                : (menuRunner && menuRunner->left ? 1 : 0);
     const std::vector<Rgba>& bands = look.bands.empty() ? figure.bands : look.bands;
     Rgba band = bands[who % bands.size()];
     band.a *= body.a;

@@ -48,12 +48,21 @@ struct DrawStats {
     bool camera = false;
 };
 
+// A word the world wants written at a point of the last picture (the record marker's label).
+struct WorldLabel {
+    ScreenPoint at;          // the point its text starts from, pixels, y down
+    float pixelSize = 0.0f;  // its line height
+    engine::Rgba color{};
+};
+
 class WorldRenderer {
   public:
     explicit WorldRenderer(const ShapeTable& shapes) : shapes_(shapes) {}
 
     // Draws the scene's state onto the renderer's whole target of w x h pixels.
     DrawStats draw(Painter& painter, int width, int height);
+    // The labels of the last draw, for whoever draws text.
+    const std::vector<WorldLabel>& labels() const { return labels_; }
 
   private:
     struct Item {
@@ -80,6 +89,7 @@ class WorldRenderer {
 
     const ShapeTable& shapes_;
     View view_;
+    std::vector<WorldLabel> labels_;
     ShapeBounds bounds_;
 };
 

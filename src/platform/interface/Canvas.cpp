@@ -63,6 +63,9 @@ float Canvas::scaleFor(Vec2 screen) const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize)
         return scaleFactor > 0.0f ? scaleFactor : 1.0f;
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
+    if (scaleMode == CanvasScaleMode::Expand)
+        return std::min(std::max(screen.x, 1.0f) / referenceResolution.x,
+                        std::max(screen.y, 1.0f) / referenceResolution.y);
     const float logW = std::log2(std::max(screen.x, 1.0f) / referenceResolution.x);
     const float logH = std::log2(std::max(screen.y, 1.0f) / referenceResolution.y);
     return std::exp2(lerpUnclamped(logW, logH, clamp01(matchWidthOrHeight)));

@@ -14,7 +14,9 @@ class Graphic;
 class Outline;
 class Selectable;
 
-enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+// Expand: the reference resolution is scaled to fit inside the screen whatever its shape, so a
+// layout made for it is never cut; the screen's extra width or height is added to the canvas.
+enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize, Expand };
 
 class Canvas : public Component {
   public:

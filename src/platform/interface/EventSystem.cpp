@@ -252,6 +252,11 @@ bool EventSystem::move(MoveDirection direction) {
         setSelected(focusable_.front());
         return true;
     }
+    // A focus set by the game but not yet shown: the first arrow shows it where it is.
+    if (!focusVisible_) {
+        focusVisible_ = true;
+        return true;
+    }
     Selectable* to = from->findSelectable(direction);
     if (!to || std::find(focusable_.begin(), focusable_.end(), to) == focusable_.end()) {
         focusVisible_ = true;

@@ -122,12 +122,12 @@ Selectable* Selectable::findSelectable(MoveDirection direction) const {
                      : direction == MoveDirection::Right ? Vec2{1, 0}
                      : direction == MoveDirection::Up    ? Vec2{0, 1}
                                                          : Vec2{0, -1};
-    // From the edge of this rectangle in the direction of travel, the candidate whose centre lies
-    // most nearly ahead and closest: the score is cos(angle) / distance.
+    // From the edge of this rectangle in the direction of travel, the nearest candidate ahead,
+    // a step sideways counting twice a step ahead: the control a player sees next that way.
     const Rect b = own->screenBounds();
     const Vec2 from = b.center() + Vec2{dir.x * b.width * 0.5f, dir.y * b.height * 0.5f};
     Selectable* best = nullptr;
-    float bestScore = 0.0f;
+    float bestCost = 0.0f;
     for (Selectable* s : eventSystem().focusable()) {
         if (s == this) continue;
         const RectTransform* rt = s->getComponent<RectTransform>();
@@ -135,9 +135,10 @@ Selectable* Selectable::findSelectable(MoveDirection direction) const {
         const Vec2 to = rt->screenBounds().center() - from;
         const float ahead = Vec2::dot(dir, to);
         if (ahead <= 0.0f) continue;
-        const float score = ahead / to.sqrMagnitude();
-        if (score > bestScore) {
-            bestScore = score;
+        const float aside = std::fabs(dir.x * to.y - dir.y * to.x);
+        const float cost = ahead + 2.0f * aside;
+        if (!best || cost < bestCost) {
+            bestCost = cost;
             best = s;
         }
     }

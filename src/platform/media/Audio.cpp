@@ -101,6 +101,10 @@ void RecordingAudioBackend::setCategoryVolume(const std::string& category, float
     calls.push_back({"setCategoryVolume", category, volume, 0.0f, 0.0f, 0.0f});
 }
 
+void RecordingAudioBackend::setMusicGain(float gain) {
+    calls.push_back({"setMusicGain", "music", gain, 0.0f, 0.0f, 0.0f});
+}
+
 // Package --------------------------------------------------------------------------------------
 
 namespace {
@@ -180,6 +184,7 @@ void Audio::playMusic(const std::string& name, float crossFadeSeconds, float vol
                       float startTime) {
     const AudioItem* item = known(*this, name);
     if (!item) return;
+    if (musicGain_ < 1.0f) duckMusic(1.0f);
     backend_->playMusic(*item, std::max(0.0f, crossFadeSeconds), volume, delay, startTime);
     music_ = name;
 }
@@ -196,6 +201,12 @@ void Audio::stopMusic(float fadeOutSeconds) {
     if (music_.empty()) return;
     backend_->stop(music_, std::max(0.0f, fadeOutSeconds));
     music_.clear();
+    if (musicGain_ < 1.0f) duckMusic(1.0f);
+}
+
+void Audio::duckMusic(float gain) {
+    musicGain_ = clamp01(gain);
+    backend_->setMusicGain(musicGain_);
 }
 
 void Audio::stop(const std::string& name, float fadeOutSeconds) {
@@ -234,6 +245,7 @@ void Audio::reset() {
     loaded_ = false;
     categoryVolumes_.clear();
     music_.clear();
+    musicGain_ = 1.0f;
     backend_ = std::make_unique<RecordingAudioBackend>();
     warnedNames().clear();
 }

@@ -28,6 +28,9 @@ class AudioBackend {
     virtual void stop(const std::string& name, float fadeOutSeconds) = 0;
     virtual void stopAll() = 0;
     virtual void setCategoryVolume(const std::string& category, float volume) = 0;
+    // Turns the music channel down (ducking, 0..1) or back up (1) while it keeps playing; a
+    // backend that cannot only ignores it.
+    virtual void setMusicGain(float gain) { (void)gain; }
 };
 
 // Records every request; answers isPlaying from the item lengths and the engine's real clock
@@ -51,6 +54,7 @@ class RecordingAudioBackend : public AudioBackend {
     void stop(const std::string& name, float fadeOutSeconds) override;
     void stopAll() override;
     void setCategoryVolume(const std::string& category, float volume) override;
+    void setMusicGain(float gain) override;
 
     std::vector<Call> calls;
     std::string music;  // the item on the music channel, "" for none
@@ -90,6 +94,9 @@ class Audio {
     void stopAll();
     void setCategoryVolume(const std::string& category, float volume);
     float categoryVolume(const std::string& category) const;
+    // The music keeps playing this much quieter (1: not ducked); a new piece starts at 1.
+    void duckMusic(float gain);
+    float musicGain() const { return musicGain_; }
 
     void setBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend& backend() { return *backend_; }
@@ -105,6 +112,7 @@ class Audio {
     mutable bool loaded_ = false;  // a table is in place (loaded, or the default was tried)
     std::string music_;
     std::map<std::string, float> categoryVolumes_;
+    float musicGain_ = 1.0f;
     std::unique_ptr<AudioBackend> backend_ = std::make_unique<RecordingAudioBackend>();
 };
 

@@ -203,6 +203,21 @@ void setUrlOpener(std::function<bool(const std::string&)> opener) {
     urlOpener() = std::move(opener);
 }
 
+bool& quitFlag() {
+    static bool quit = false;
+    return quit;
+}
+ResetHook quitReset([] { quitFlag() = false; });
+
+void requestQuit() {
+    log().message("Quit requested");
+    quitFlag() = true;
+}
+
+bool quitRequested() {
+    return quitFlag();
+}
+
 void openURL(const std::string& url) {
     log().message("Open URL " + url);
     if (urlOpener() && !urlOpener()(url)) log().warning("Could not open " + url);

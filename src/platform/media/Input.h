@@ -167,4 +167,8 @@ Input& input();
 void setUrlOpener(std::function<bool(const std::string&)> opener);
 void openURL(const std::string& url);
 
+// Asks the front end to close the game after this frame (a player's confirmed Quit).
+void requestQuit();
+bool quitRequested();
+
 }  // namespace engine

@@ -1,11 +1,13 @@
 #include "ui/ingame/GameMenuCanvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/interface/EventSystem.h"
 #include "platform/interface/Graphics.h"
 #include "platform/interface/Selectable.h"
 #include "platform/interface/TextLabel.h"
@@ -17,6 +19,7 @@
 #include "progression/LocalizationManager.h"
 #include "progression/PrefsManager.h"
 #include "progression/Scorekeeping.h"
+#include "progression/World.h"
 #include "progression/WorldsManager.h"
 #include "ui/ingame/AchievementsCanvas.h"
 #include "ui/ingame/ScoreCanvas.h"
@@ -67,6 +70,7 @@ void GameMenuCanvas::describe(engine::FieldVisitor& v) {
     v.field("newAchievementText", newAchievementText);
     v.field("newAchievementImage", newAchievementImage);
     v.field("newAchievement", newAchievement);
+    v.field("worldComplete", worldComplete);
     v.field("worldColors", worldColors);
     v.field("achievements", achievements);
     v.field("endlessScore", endlessScore);
@@ -104,7 +108,14 @@ void GameMenuCanvas::start() {
     if (engine::Image* image = newAchievementImage.get()) image->color = tint;
     if (engine::TextLabel* text = newAchievementText.get()) text->color = tint;
     setShown(newAchievement.get(), false);
+    setShown(worldComplete.get(), false);
     if (!achievements) achievements = engine::findObjectOfType<AchievementsCanvas>(true);
+}
+
+void GameMenuCanvas::focusFirstButton() {
+    // After a loss another try is what a player reaches for; the focus shows at the first key.
+    if (SK::gameover && !SK::victory && replayButton)
+        engine::eventSystem().setSelected(replayButton.get(), false);
 }
 
 void GameMenuCanvas::update() {
@@ -170,31 +181,11 @@ void GameMenuCanvas::step(bool& showPlay) {
             return;
         }
         if (SK::victory) {
-            if (victory) return;
-            victory = true;
-            setShown(nextButton.get(), true);
-            if (SK::gameCompleted) {
-                setTitle("GameCompleted", false);
-                setShown(nextButton.get(), false);
-            } else if (SK::record) {
-                setTitle("NewRecord", false);
-            } else {
-                setTitleText(LocalizationManager::GetString(numbered("Victory", gameovers % 3)),
-                             true);
-            }
-            setShown(newAchievement.get(), SK::newAchievement);
+            if (!victory) showVictory(current);
             return;
         }
         if (SK::gameover) {
-            if (gameover) return;
-            if (SK::record) {
-                setTitle("NewRecord", false);
-            } else {
-                setTitleText(LocalizationManager::GetString(numbered("GameOver", gameovers % 3)),
-                             true);
-            }
-            ++gameovers;
-            gameover = true;
+            if (!gameover) showGameOver();
             return;
         }
     }
@@ -213,9 +204,51 @@ void GameMenuCanvas::showEndlessScore(bool shown) {
     shownBest_ = EndlessRun::best;
     // While paused the stored best may still be below this run's distance.
     const int best = std::max(EndlessRun::best, EndlessRun::distance);
+    std::string m(1, ' ');
+    m += LocalizationManager::GetString("MetresUnit");
     label->text = LocalizationManager::GetString("Distance") + ": " +
-                  std::to_string(EndlessRun::distance) + "     " +
-                  LocalizationManager::GetString("Best") + ": " + std::to_string(best);
+                  std::to_string(EndlessRun::distance) + m + "     " +
+                  LocalizationManager::GetString("Best") + ": " + std::to_string(best) + m;
+}
+
+void GameMenuCanvas::showVictory(const Level* current) {
+    victory = true;
+    setShown(nextButton.get(), true);
+    if (SK::gameCompleted) {
+        setTitle("GameCompleted", false);
+        setShown(nextButton.get(), false);
+    } else if (SK::record) {
+        setTitle("NewRecord", false);
+    } else {
+        setTitleText(LocalizationManager::GetString(numbered("Victory", gameovers % 3)), true);
+    }
+    setShown(newAchievement.get(), SK::newAchievement);
+    showWorldComplete(current);
+}
+
+void GameMenuCanvas::showGameOver() {
+    if (SK::record) {
+        // The percent reached (as the score shows it) beside it: a death's record reads as
+        // progress.
+        setTitleText(LocalizationManager::GetString("NewRecord") + " " +
+                         std::to_string(engine::roundHalfEvenToInt(SK::percent)) + "%",
+                     false);
+    } else {
+        setTitleText(LocalizationManager::GetString(numbered("GameOver", gameovers % 3)), true);
+    }
+    ++gameovers;
+    gameover = true;
+}
+
+void GameMenuCanvas::showWorldComplete(const Level* current) {
+    // The last level of a world that is not the game's last: the world's own moment.
+    const World* w = current && !current->endless
+                         ? WorldsManager::Instance().GetWorld(current->worldNumber)
+                         : nullptr;
+    const bool done =
+        w && !SK::gameCompleted && current->levelNumber == static_cast<int>(w->levels.size());
+    setShown(worldComplete.get(), done);
+    if (done) SoundManager::PlayGong();
 }
 
 void GameMenuCanvas::setTitle(const char* key, bool withShadow) {

@@ -17,6 +17,7 @@ class Image;
 class TextLabel;
 }  // namespace engine
 class AchievementsCanvas;
+class Level;
 
 class GameMenuCanvas : public CanvasController {
   public:
@@ -35,7 +36,8 @@ class GameMenuCanvas : public CanvasController {
     engine::Ref<engine::TextLabel> newAchievementText;
     engine::Ref<engine::Image> newAchievementImage;
     engine::Ref<engine::GameObject> newAchievement;
-    std::vector<engine::Rgba> worldColors;  // world n at n - 1
+    engine::Ref<engine::GameObject> worldComplete;  // the banner after a world's last level
+    std::vector<engine::Rgba> worldColors;          // world n at n - 1
     engine::Ref<AchievementsCanvas> achievements;
     // An endless run has no next level and no achievements: its menu shows the distance of the
     // run and the best instead, with a mark for a new best.
@@ -55,6 +57,8 @@ class GameMenuCanvas : public CanvasController {
 
     void describe(engine::FieldVisitor& v) override;
     void start() override;
+    // The buttons answer from now: the focus goes where a player starts.
+    void focusFirstButton();
     void update() override;
 
     void playClick();
@@ -73,6 +77,10 @@ class GameMenuCanvas : public CanvasController {
     void refreshAchievementMarks();
     void clearAchievementMarks();
     void removeScoreAndRecord();
+    // The title and banners of the menu, once per victory or game over.
+    void showVictory(const Level* current);
+    void showGameOver();
+    void showWorldComplete(const Level* current);
     void setTitle(const char* key, bool withShadow);
     void setTitleText(const std::string& text, bool withShadow);
     void showEndlessScore(bool shown);

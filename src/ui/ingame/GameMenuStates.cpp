@@ -19,6 +19,7 @@ void GameMenuOn::onStateUpdate(engine::Animator& animator, const engine::Animato
     if (!menu || menu->clickready) return;
     if (Scorekeeping::newAchievement) SoundManager::PlaySound(SoundManager::SoundType::Star3);
     menu->clickready = true;
+    menu->focusFirstButton();
 }
 
 void ReloadScene::onStateEnter(engine::Animator&, const engine::AnimatorStateInfo&, int) {

@@ -7,8 +7,11 @@
 #include "platform/core/Math.h"
 #include "platform/interface/TextLabel.h"
 #include "platform/scene/Fields.h"
+#include "progression/AchievementRules.h"
 #include "progression/EndlessRun.h"
 #include "progression/Level.h"
+#include "progression/LevelAchievements.h"
+#include "progression/LocalizationManager.h"
 #include "progression/Scorekeeping.h"
 
 using SK = Scorekeeping;
@@ -25,6 +28,8 @@ void ScoreCanvas::describe(engine::FieldVisitor& v) {
     v.field("star2", star2);
     v.field("star3", star3);
     v.field("distanceText", distanceText);
+    v.field("jumps", jumps);
+    v.field("jumpsText", jumpsText);
 }
 
 void ScoreCanvas::onShowingCanvas() {
@@ -43,13 +48,34 @@ void ScoreCanvas::showEndless() {
     if (!label) return;
     if (!label->gameObject()->activeSelf()) label->gameObject()->setActive(true);
     if (EndlessRun::distance != shownDistance_) {
-        label->text = std::to_string(EndlessRun::distance);
+        label->text = std::to_string(EndlessRun::distance) + " " +
+                      LocalizationManager::GetString("MetresUnit");
         shownDistance_ = EndlessRun::distance;
     }
 }
 
+void ScoreCanvas::showJumps() {
+    const Level* level = SK::currentLevel;
+    int target = -1;
+    if (level && !level->endless)
+        if (const auto* rules = achievementRules(level->worldNumber, level->levelNumber))
+            for (const AchievementRule& r : *rules)
+                if (r.demand.jumps >= 0) target = r.demand.jumps;
+    engine::GameObject* panel = jumps.get();
+    const bool shown = target >= 0 && level->levelAchievements;
+    if (panel && panel->activeSelf() != shown) panel->setActive(shown);
+    if (!shown || !jumpsText) return;
+    const LevelAchievements& a = *level->levelAchievements;
+    const int made = a.firstNinjaJumps + a.secondNinjaJumps;
+    if (made == shownJumps_) return;
+    shownJumps_ = made;
+    jumpsText->text = LocalizationManager::GetString("Jumps") + ": " + std::to_string(made) + "/" +
+                      std::to_string(target);
+}
+
 void ScoreCanvas::update() {
     if (SK::currentLevel && SK::currentLevel->endless && distanceText) showEndless();
+    showJumps();
     if (!debugDontUseScorekeepingValues) {
         scoreValue = engine::roundHalfEvenToInt(SK::percent);
         starValue = SK::stars;

@@ -40,6 +40,15 @@ void showOneOf(engine::Button* on, engine::Button* off, bool value) {
 }
 }  // namespace
 
+#ifndef TAMBERLO_WEBSITE_URL
+#define TAMBERLO_WEBSITE_URL ""
+#endif
+#ifndef TAMBERLO_RATE_URL
+#define TAMBERLO_RATE_URL ""
+#endif
+std::string NewUIMenuController::websiteAddress = TAMBERLO_WEBSITE_URL;
+std::string NewUIMenuController::rateAddress = TAMBERLO_RATE_URL;
+
 void NewUIMenuController::resetStatics() {
     menuState = MenuState::MainMenu;
 }
@@ -61,6 +70,8 @@ void NewUIMenuController::describe(engine::FieldVisitor& v) {
     v.field("reducedMotionOn", reducedMotionOn);
     v.field("reducedMotionOff", reducedMotionOff);
     v.field("levelScrollView", levelScrollView);
+    v.field("website", website);
+    v.field("rate", rate);
 }
 
 void NewUIMenuController::registerOperations() {
@@ -78,6 +89,8 @@ void NewUIMenuController::registerOperations() {
     engine::registerOperation<C>("closeSound", &C::closeSound);
     engine::registerOperation<C>("toURL", &C::toURL);
     engine::registerOperation<C>("toAppStore", &C::toAppStore);
+    engine::registerOperation<C>("openWebsite", &C::openWebsite);
+    engine::registerOperation<C>("quitGame", &C::quitGame);
     engine::registerOperation<C>("rateTheGame", &C::rateTheGame);
     engine::registerOperation<C>("updateMoreText", &C::updateMoreText);
     engine::registerOperation<C>("onBloodOff", &C::onBloodOff);
@@ -102,6 +115,9 @@ void NewUIMenuController::start() {
     world2 = catalogue.GetWorld(2);
     changeState(menuState);
     updateSettings();
+    // A button that would open nothing is not shown.
+    if (website) website->gameObject()->setActive(!websiteAddress.empty());
+    if (rate) rate->gameObject()->setActive(!rateAddress.empty());
 }
 
 void NewUIMenuController::changeState(MenuState s) {
@@ -216,12 +232,24 @@ void NewUIMenuController::toAppStore() {
     SoundManager::PlaySound(Sound::Jump);
 }
 
+void NewUIMenuController::openWebsite() {
+    if (websiteAddress.empty()) return;
+    SoundManager::PlaySound(Sound::Open);
+    engine::openURL(websiteAddress);
+}
+
+void NewUIMenuController::quitGame() {
+    engine::requestQuit();
+}
+
 void NewUIMenuController::rateTheGame() {
-    SoundManager::PlaySound(Sound::Jump);
+    if (rateAddress.empty()) return;
+    SoundManager::PlaySound(Sound::Open);
+    engine::openURL(rateAddress);
 }
 
 void NewUIMenuController::updateMoreText() {
-    if (moreThanks) moreThanks->text = "Thank you for playing Tamberlo!";
+    if (moreThanks) moreThanks->text = engine::localization().get("ThanksForPlaying");
 }
 
 void NewUIMenuController::updateSettings() {

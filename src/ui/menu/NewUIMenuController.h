@@ -48,6 +48,13 @@ class NewUIMenuController : public engine::Component {
     engine::Ref<engine::Button> reducedMotionOn;
     engine::Ref<engine::Button> reducedMotionOff;
     engine::Ref<engine::ScrollView> levelScrollView;
+    engine::Ref<engine::Button> website;  // hidden when the build names no address for it
+    engine::Ref<engine::Button> rate;
+
+    // The addresses the About page's buttons open, as the build was configured (CMake's
+    // TAMBERLO_WEBSITE_URL and TAMBERLO_RATE_URL); empty: none.
+    static std::string websiteAddress;
+    static std::string rateAddress;
 
     void describe(engine::FieldVisitor& v) override;
     void start() override;
@@ -70,6 +77,9 @@ class NewUIMenuController : public engine::Component {
     void closeSound();
     void toURL(const std::string& url);
     void toAppStore();
+    void openWebsite();
+    // The quit question's Quit: the game closes.
+    void quitGame();
     void rateTheGame();
     void updateMoreText();
     void onBloodOff();

@@ -89,6 +89,9 @@ class GameMenuFlowTest : public ::testing::Test {
             }
             for (const auto& t : pending) engine::input().touch(0, t.first, t.second);
             pending.clear();
+            for (const auto& [k, down] : pendingKeys)
+                down ? engine::input().keyDown(k) : engine::input().keyUp(k);
+            pendingKeys.clear();
         };
     }
 
@@ -157,6 +160,13 @@ class GameMenuFlowTest : public ::testing::Test {
     std::vector<engine::TapEvent> scripted;
     std::size_t nextScripted = 0;
     std::vector<std::pair<engine::Vec2, engine::TouchPhase>> pending;
+    std::vector<std::pair<engine::Key, bool>> pendingKeys;
+    void press(engine::Key k) {
+        pendingKeys.push_back({k, true});
+        e().frame();
+        pendingKeys.push_back({k, false});
+        e().frame();
+    }
 };
 
 TEST_F(GameMenuFlowTest, PauseStopsAtOnceAndPlayResumesAfterTheCountdown) {
@@ -214,9 +224,11 @@ TEST_F(GameMenuFlowTest, ADeathShowsTheMenuTwoSecondsLaterAndReplayReloadsTheLev
     const std::uint64_t deathFrame = e().time().frameCount;
     until([&] { return menu()->showing; });
     EXPECT_NEAR(static_cast<double>(e().time().frameCount - deathFrame), 120.0, 2.0);
-    // The first attempt on a fresh store sets a record.
+    // The first attempt on a fresh store sets a record, shown with the percent it reached.
     ASSERT_TRUE(SK::record);
-    EXPECT_EQ(menu()->title->text, LocalizationManager::GetString("NewRecord"));
+    EXPECT_EQ(menu()->title->text, LocalizationManager::GetString("NewRecord") + " " +
+                                       std::to_string(engine::roundHalfEvenToInt(SK::percent)) +
+                                       "%");
 
     // Pressed before the showing animation is half done: nothing.
     frames(2);
@@ -224,12 +236,30 @@ TEST_F(GameMenuFlowTest, ADeathShowsTheMenuTwoSecondsLaterAndReplayReloadsTheLev
     tap(centreOf("GameMenuCanvas/Menu/Buttons/Replay"));
     EXPECT_FALSE(SK::readyToRestart);
     until([&] { return menu()->clickready; });
+    // Another try is where the keyboard starts after a loss, shown at the first arrow.
+    EXPECT_EQ(engine::eventSystem().selected(), menu()->replayButton.get());
+    EXPECT_FALSE(engine::eventSystem().focusVisible());
     Scorekeeping* before = SK::Instance();
     tap(centreOf("GameMenuCanvas/Menu/Buttons/Replay"));
     EXPECT_TRUE(SK::readyToRestart);
     until([&] { return SK::Instance() != before && SK::Instance() && SK::Instance()->started(); });
     EXPECT_EQ(sceneName(), "LA1");
     EXPECT_FALSE(SK::gameover);
+}
+
+TEST_F(GameMenuFlowTest, RRestartsARunningLevelAndSpaceDoesNot) {
+    skipIntro();
+    frames(30);
+    Scorekeeping* first = SK::Instance();
+    press(engine::Key::Space);
+    frames(60);
+    EXPECT_EQ(SK::Instance(), first) << "Space is pressed to jump, never to restart";
+    EXPECT_FALSE(SK::gameover);
+    press(engine::Key::R);
+    until([&] { return SK::Instance() != first && SK::Instance() && SK::Instance()->started(); },
+          600);
+    EXPECT_NE(SK::Instance(), first);
+    EXPECT_EQ(sceneName(), "LA1");
 }
 
 // A pause shows the menu at once; the wait after a later death must not keep that.

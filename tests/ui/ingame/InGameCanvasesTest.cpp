@@ -197,6 +197,7 @@ MenuParts makeMenu() {
     m->newAchievementImage = child<engine::Image>(m, "Medal");
     parts.achievementHolder = m->newAchievementImage->gameObject();
     m->newAchievement = parts.achievementHolder;
+    m->worldComplete = child<engine::Image>(m, "WorldComplete")->gameObject();
     m->worldColors = {{1, 0, 0, 1}, {0, 1, 0, 1}};
     m->showCanvas(false);
     parts.menu = m;
@@ -213,13 +214,14 @@ TEST_F(InGameCanvasesTest, VictoryTitleAndNextButtonByLevelAndRecord) {
         const char* title;
         bool shadowed;  // the shadow copy holds the title too
         bool next;
+        bool worldBanner;  // "World complete" under the title
     };
     const Case cases[] = {
-        {"a new record", 1, 3, 0, "NewRecord", false, true},
-        {"no new record", 1, 3, 400, "Victory0", true, true},
-        {"the last level of world 1", 1, 8, 0, "NewRecord", false, true},
-        {"the last level of the game, a new record", 2, 8, 0, "GameCompleted", false, false},
-        {"the last level of the game, no record", 2, 8, 400, "GameCompleted", false, false},
+        {"a new record", 1, 3, 0, "NewRecord", false, true, false},
+        {"no new record", 1, 3, 400, "Victory0", true, true, false},
+        {"the last level of world 1", 1, 8, 0, "NewRecord", false, true, true},
+        {"the last level of the game, a new record", 2, 8, 0, "GameCompleted", false, false, false},
+        {"the last level of the game, no record", 2, 8, 400, "GameCompleted", false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -235,6 +237,7 @@ TEST_F(InGameCanvasesTest, VictoryTitleAndNextButtonByLevelAndRecord) {
         EXPECT_EQ(m->title->text, LocalizationManager::GetString(c.title));
         EXPECT_EQ(m->titleShadow->text, c.shadowed ? m->title->text : "");
         EXPECT_EQ(m->nextButton->gameObject()->activeSelf(), c.next);
+        EXPECT_EQ(m->worldComplete->activeSelf(), c.worldBanner);
         EXPECT_FALSE(m->playButton->gameObject()->activeSelf());
         // The menu comes 1.5 s after the victory.
         int frames = 0;

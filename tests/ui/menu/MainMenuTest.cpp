@@ -458,12 +458,27 @@ TEST_F(MainMenu, AchievementsPanelPopsInAgainAfterItWasClosed) {
 }
 
 TEST_F(MainMenu, KeyboardMovesThroughThePagesAndEscapeGoesBack) {
+    // The build names a website and no page to rate the game on.
+    const std::string website = NewUIMenuController::websiteAddress;
+    const std::string rate = NewUIMenuController::rateAddress;
+    NewUIMenuController::websiteAddress = "https://tamberlo.test/";
+    NewUIMenuController::rateAddress.clear();
     open();
     ASSERT_TRUE(canvasOn("MainPage"));
-    // Escape on the main page has no page to go back to: the desktop quits on it.
-    frameWith([](engine::Input& in) { in.keyDown(engine::Key::Escape); });
-    EXPECT_EQ(engine::eventSystem().lastCancel(), engine::CancelResult::NoneNamed);
-    frameWith([](engine::Input& in) { in.keyUp(engine::Key::Escape); });
+    // Escape on the main page asks before the game closes; Escape again keeps playing.
+    key(engine::Key::Escape);
+    frames(1);
+    EXPECT_TRUE(canvasOn("QuitConfirm"));
+    key(engine::Key::Escape);
+    frames(1);
+    EXPECT_FALSE(canvasOn("QuitConfirm"));
+    EXPECT_FALSE(engine::quitRequested());
+    tap("MainPage/QuitButton");
+    tap("QuitConfirm/Panel/Quit");
+    EXPECT_TRUE(engine::quitRequested());
+    key(engine::Key::Escape);
+    frames(1);
+    ASSERT_FALSE(canvasOn("QuitConfirm"));
     // An arrow shows the focus on the first button, Enter presses it.
     key(engine::Key::DownArrow);
     ASSERT_NE(engine::eventSystem().selected(), nullptr);
@@ -485,11 +500,24 @@ TEST_F(MainMenu, KeyboardMovesThroughThePagesAndEscapeGoesBack) {
 
     tap("MainPage/AboutButton");
     EXPECT_EQ(text("About/Panel/Thanks"), "Thank you for playing Tamberlo!");
+    EXPECT_FALSE(object("About/Panel/Rate")->activeInHierarchy());
     tap("About/Panel/Website");
-    EXPECT_TRUE(engine::log().contains("Open URL https://tamberlo.example/"));
+    EXPECT_TRUE(engine::log().contains("Open URL https://tamberlo.test/"));
     key(engine::Key::Escape);
     frames(1);
     EXPECT_TRUE(canvasOn("MainPage"));
+    NewUIMenuController::websiteAddress = website;
+    NewUIMenuController::rateAddress = rate;
+}
+
+TEST_F(MainMenu, ArrowsGoToTheNearestControlThatWay) {
+    open();
+    toLevelList(1);
+    auto* back = object("LevelSelect/Back")->getComponent<engine::Button>();
+    engine::eventSystem().setSelected(back, true);
+    key(engine::Key::RightArrow);
+    ASSERT_NE(engine::eventSystem().selected(), nullptr);
+    EXPECT_EQ(engine::eventSystem().selected()->transform().parent()->gameObject()->name, "Level1");
 }
 
 TEST_F(MainMenu, ALevelLeftForTheMenuReopensItsWorldsList) {
