@@ -175,7 +175,7 @@ async function menuToLevel(run, width, height) {
   const { page, touch, untilScene, shot, errors } = run;
   // Play, then the first world's tile, then its first sword: where they lie at this size.
   const at = (fx, fy) => ({ x: width * fx, y: height * fy });
-  for (const [fx, fy, wait] of [[0.5, 0.45, 1500], [0.3, 0.53, 2500], [0.2, 0.7, 0]]) {
+  for (const [fx, fy, wait] of [[0.5, 0.41, 1500], [0.34, 0.53, 2500], [0.081, 0.68, 0]]) {
     const p = at(fx, fy);
     await touch(0, p.x, p.y);
     await page.waitForTimeout(wait);
