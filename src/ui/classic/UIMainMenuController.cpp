@@ -52,7 +52,7 @@ const char* UIMainMenuController::stateName(State s) {
 }
 
 void UIMainMenuController::onEnable() {
-    SetMenuState(State::Root);
+    SetMenuState(holdForIntro_ ? State::Intro : State::Root);
     // A curtain closed by its own button, the blocker or the cancel key ends its menu state too.
     dismissedListener_ = UICurtainController::subscribeCurtainDismissed([this] {
         if (stateStack.empty()) return;
@@ -79,6 +79,13 @@ void UIMainMenuController::SetMenuState(State s) {
     if (!stateStack.empty() && stateStack.back() == s) return;
     apply(s);
     stateStack.push_back(s);
+}
+
+void UIMainMenuController::ShowRootMenu() {
+    holdForIntro_ = false;
+    // The root takes the intro's place, so going back never returns to it.
+    if (!stateStack.empty() && stateStack.back() == State::Intro) stateStack.pop_back();
+    SetMenuState(State::Root);
 }
 
 void UIMainMenuController::Back() {
@@ -165,6 +172,7 @@ engine::Task UIMainMenuController::openWorldSelect() {
 void UIMainMenuController::registerOperations() {
     using C = UIMainMenuController;
     engine::registerOperation<C>("ShowRootMenu", &C::ShowRootMenu);
+    engine::registerOperation<C>("HoldForIntro", &C::HoldForIntro);
     engine::registerOperation<C>("OpenSettingsPressed", &C::OpenSettingsPressed);
     engine::registerOperation<C>("CloseSettingsPressed", &C::CloseSettingsPressed);
     engine::registerOperation<C>("OpenAboutPressed", &C::OpenAboutPressed);

@@ -43,7 +43,10 @@ class UIMainMenuController : public engine::Component {
     void SetMenuState(MenuState s);
     // Pops the state on top and re-applies the one below; the root stays.
     void Back();
-    void ShowRootMenu() { SetMenuState(MenuState::Root); }
+    // Called by an intro gate before the menu is enabled: the menu then waits in Intro, without
+    // interaction, until ShowRootMenu.
+    void HoldForIntro() { holdForIntro_ = true; }
+    void ShowRootMenu();
     void OpenSettingsPressed();
     void CloseSettingsPressed();
     void OpenAboutPressed();
@@ -60,4 +63,5 @@ class UIMainMenuController : public engine::Component {
     void apply(MenuState s);
     engine::Task openWorldSelect();
     int dismissedListener_ = 0;
+    bool holdForIntro_ = false;
 };

@@ -4,13 +4,17 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reset.h"
 #include "platform/core/Time.h"
-#include "platform/scene/Fields.h"
+#include "platform/interface/WidgetTween.h"
 #include "platform/scene/Operations.h"
-#include "ui/legacy/GUIElement.h"
 
 namespace {
 engine::ResetHook introReset([] { IntroController::resetStatics(); });
+
+void invoke(engine::Component* target, const char* name) {
+    if (const engine::Operation* op = engine::operationRegistry().find(*target, name))
+        op->invoke(*target, {});
 }
+}  // namespace
 
 void IntroController::describe(engine::FieldVisitor& v) {
     Component::describe(v);
@@ -21,6 +25,11 @@ void IntroController::describe(engine::FieldVisitor& v) {
 void IntroController::registerOperations() {
     engine::registerOperation<IntroController>("OnIntroComplete",
                                                &IntroController::OnIntroComplete);
+}
+
+void IntroController::awake() {
+    // The menu must not enter its root under the intro: it is told before it is enabled.
+    if (!introShown && menuController) invoke(menuController.get(), "HoldForIntro");
 }
 
 void IntroController::start() {
@@ -48,4 +57,36 @@ void IntroController::OnIntroComplete() {
         op->invoke(*menu, {});
     else
         engine::log().warning("IntroController: the menu controller has no ShowRootMenu");
+}
+
+void IntroCard::describe(engine::FieldVisitor& v) {
+    GUIElement::describe(v);
+    v.field("holdSeconds", holdSeconds);
+    v.field("onIntroEnd", onIntroEnd);
+}
+
+void IntroCard::Show() {
+    if (playing_) return;
+    playing_ = true;
+    hidden = false;
+    // The card covers the menu from the first frame, so it does not animate in.
+    if (auto* t = GetTweenAlpha()) t->setFactor(1.0f);
+    if (auto* t = GetTweenScale()) t->setFactor(1.0f);
+    if (auto* t = GetTweenPosition()) t->setFactor(1.0f);
+    startCoroutine(playOut());
+}
+
+engine::Task IntroCard::playOut() {
+    co_await engine::waitRealSeconds(holdSeconds);
+    Hide();
+    co_await engine::waitUntil([this] {
+        for (const engine::WidgetTween* t : {static_cast<engine::WidgetTween*>(GetTweenAlpha()),
+                                             static_cast<engine::WidgetTween*>(GetTweenScale()),
+                                             static_cast<engine::WidgetTween*>(GetTweenPosition())})
+            if (t && t->playing()) return false;
+        return true;
+    });
+    playing_ = false;
+    engine::invokeCalls(onIntroEnd);
+    gameObject()->setActive(false);
 }

@@ -20,6 +20,7 @@ void registerSplashComponents(engine::ComponentRegistry& registry) {
     registry.add<MainMenuMoveCameraRight>("MainMenuMoveCameraRight");
     registry.add<MainMenuMoveCamraLeft>("MainMenuMoveCamraLeft");
     registry.add<IntroController>("IntroController");
+    registry.add<IntroCard>("IntroCard");
     registry.add<Startknapp>("Startknapp");
     registry.add<Endlessknap>("Endlessknap");
     registry.add<Normalknapp>("Normalknapp");

@@ -28,6 +28,7 @@
 #include "ui/classic/UIMainMenuController.h"
 #include "ui/classic/WorldItems.h"
 #include "ui/legacy/UIBridge.h"
+#include "ui/splash/IntroController.h"
 #include "ui/transitions/UICurtainController.h"
 #include "ui/transitions/UIManager.h"
 #include "ui/transitions/UITransitionController.h"
@@ -45,7 +46,9 @@ class ClassicMenuTest : public ::testing::Test {
         engine::prefs().openInMemory();
         engine::input().setScreen(1280, 720, 96.0f);
     }
-    void open() {
+    // The menu's own tests open it as a second opening would: without the intro.
+    void open(bool skipIntro = true) {
+        if (skipIntro) IntroController::introShown = true;
         std::string error;
         ASSERT_TRUE(eng.loadSceneNow("GUI_MainMenuAnimated", engine::LoadSceneMode::Single, &error))
             << error;
@@ -109,6 +112,51 @@ TEST_F(ClassicMenuTest, TheStateStackPushesARepeatedStateOnceAndBackReappliesThe
     ASSERT_NE(UIManager::GetWorldSelectRoot(), nullptr);
     EXPECT_TRUE(UIManager::GetWorldSelectRoot()->activeSelf());
     EXPECT_FALSE(UIManager::GetMainMenuRoot()->activeSelf());
+}
+
+TEST_F(ClassicMenuTest, TheFirstOpeningPlaysTheIntroBeforeTheRootAndASecondSkipsIt) {
+    open(false);
+    engine::GameObject* card = eng.find("IntroGate/Card");
+    ASSERT_NE(card, nullptr);
+    auto nothingOnTheMenuTakesTheKeyboard = [&] {
+        engine::layoutInterface();
+        for (engine::Selectable* s : engine::eventSystem().focusable())
+            if (s->gameObject()->transform().root()->gameObject()->name == "MainMenuRoot")
+                return false;
+        return true;
+    };
+    eng.runFrames(30);
+    // Under the card the menu waits in its intro state: nothing of the root shows or answers.
+    EXPECT_EQ(UIMainMenuController::stateStack, std::vector<State>{State::Intro});
+    EXPECT_TRUE(card->activeSelf());
+    EXPECT_FALSE(menu->userInteractionEnabled);
+    EXPECT_TRUE(menu->startButton->hidden);
+    EXPECT_TRUE(nothingOnTheMenuTakesTheKeyboard());
+    menu->StartButtonPressed();
+    menu->OpenSettingsPressed();
+    EXPECT_EQ(UIMainMenuController::stateStack, std::vector<State>{State::Intro});
+
+    eng.runFrames(90);  // the card holds a second, then fades in half a second
+    EXPECT_TRUE(IntroController::introShown);
+    EXPECT_FALSE(card->activeSelf());
+    // The root takes the intro's place: going back does not return to it.
+    EXPECT_EQ(UIMainMenuController::stateStack, std::vector<State>{State::Root});
+    EXPECT_TRUE(menu->userInteractionEnabled);
+    EXPECT_FALSE(menu->startButton->hidden);
+    menu->Back();
+    EXPECT_EQ(UIMainMenuController::stateStack, std::vector<State>{State::Root});
+
+    // The menu opened again in the same process (it comes back on the world select): the card
+    // is put away at once and the root is the state below.
+    std::string error;
+    ASSERT_TRUE(eng.loadSceneNow("GUI_MainMenuAnimated", engine::LoadSceneMode::Single, &error))
+        << error;
+    eng.frame();
+    auto* gate = eng.findObjectOfType<IntroController>();
+    ASSERT_NE(gate, nullptr);
+    ASSERT_NE(gate->bgElement.get(), nullptr);
+    EXPECT_FALSE(gate->bgElement->gameObject()->activeSelf());
+    EXPECT_EQ(UIMainMenuController::stateStack, std::vector<State>{State::Root});
 }
 
 TEST_F(ClassicMenuTest, LevelItemsReadTheirLevelsRecord) {
@@ -346,7 +394,7 @@ TEST(ClassicMenuRun, TapsReachWorldTwoOpenAndCloseACurtainAndStartLB2) {
     engine::SimOptions o;
     o.scene = "GUI_MainMenuAnimated";
     o.dataDir = TAMBERLO_SOURCE_DATA;
-    o.frames = 420;
+    o.frames = 520;
     o.tapsPath = std::string(TAMBERLO_SOURCE_DATA) +
                  "/taps/GUI_MainMenuAnimated-world-2-achievements-then-LB2.taps";
     engine::Simulation sim(o);
@@ -386,23 +434,23 @@ TEST(ClassicMenuRun, AFingerDraggedAcrossTheLevelSelectTurnsTheWorldPage) {
     const std::string taps =
         (std::filesystem::temp_directory_path() / "tamberlo_classic_drag.taps").string();
     {
-        // Play, world 1, then a swipe to the left across the swords.
+        // After the intro: Play, world 1, then a swipe to the left across the swords.
         std::ofstream f(taps);
-        f << "40 5 640 270 began\n41 5 640 270 ended\n100 5 420 350 began\n101 5 420 350 ended\n"
-          << "170 5 900 400 began\n172 5 800 400 moved\n174 5 650 400 moved\n"
-          << "176 5 500 400 moved\n178 5 500 400 ended\n";
+        f << "140 5 640 270 began\n141 5 640 270 ended\n200 5 420 350 began\n201 5 420 350 ended\n"
+          << "270 5 900 400 began\n272 5 800 400 moved\n274 5 650 400 moved\n"
+          << "276 5 500 400 moved\n278 5 500 400 ended\n";
     }
     engine::SimOptions o;
     o.scene = "GUI_MainMenuAnimated";
     o.dataDir = TAMBERLO_SOURCE_DATA;
-    o.frames = 240;
+    o.frames = 340;
     o.tapsPath = taps;
     engine::Simulation sim(o);
     std::string error;
     ASSERT_TRUE(sim.load(error)) << error;
     int worldBeforeDrag = -1;
     sim.addFrameHook([&](engine::Engine& e) {
-        if (sim.framesRun() != 160) return;
+        if (sim.framesRun() != 260) return;
         if (auto* c = e.find("LevelSelectRoot/Viewport"))
             worldBeforeDrag = c->getComponent<UILevelSelectControllerDynamic>()->currentWorld;
     });
