@@ -1,5 +1,6 @@
 #include "progression/CamTarget.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -181,6 +182,13 @@ void CamTarget::lateUpdate() {
             Scorekeeping::introPlaying = false;
         }
         if (k < 1.0f) nextPos = engine::lerp(introStartPos, nextPos, k * k);
+    }
+
+    if (!anyDead) {
+        aliveY_ = nextPos.y;
+        aliveSeen_ = true;
+    } else if (aliveSeen_) {
+        nextPos.y = std::max(nextPos.y, aliveY_ - kDeadFollowDepth);
     }
 
     if (anyDead) {

@@ -43,4 +43,12 @@ class CamTarget : public engine::Component {
     void skipIntro();
     // Hands the camera over to its play settings when the intro ends.
     void tellFunCamIntroIsDone();
+
+    // How far below where it last looked at the living pair the view may follow a body: a runner
+    // that falls into a pit leaves the level's ground in view for the game menu.
+    static constexpr float kDeadFollowDepth = 150.0f;
+
+  private:
+    float aliveY_ = 0.0f;  // the height the view had on the last frame both runners lived
+    bool aliveSeen_ = false;
 };

@@ -2,6 +2,7 @@
 // of it, the way tamberlo-sim plays it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "progression/CamTarget.h"
 #include "progression/Level.h"
 #include "progression/LevelAchievements.h"
+#include "progression/LevelRunner.h"
 #include "progression/Scorekeeping.h"
 
 namespace {
@@ -219,6 +221,47 @@ TEST(LA1Reload, ARetryKeepsOneCameraAndItFollowsTheRunners) {
     const float before = cams.front()->transform().position().x;
     e.runFrames(120);
     EXPECT_GT(cams.front()->transform().position().x, before + 100.0f);
+    fs::remove(prefs);
+}
+
+}  // namespace
+
+namespace {
+
+// LA3 untouched: the front runner runs into a pit. The view may follow the body only a little
+// way down, so the game menu shows the level's ground, not the pit's walls.
+TEST(PitDeath, TheViewKeepsTheGroundWhileTheBodyFalls) {
+    registerGameComponents();
+    const fs::path prefs = fs::temp_directory_path() / "tamberlo_pit_death.json";
+    fs::remove(prefs);
+    engine::SimOptions options;
+    options.scene = "LA3";
+    options.dataDir = kData;
+    options.prefsPath = prefs.string();
+    engine::Simulation sim(options);
+    std::string error;
+    ASSERT_TRUE(sim.load(error)) << error;
+    engine::Engine& e = sim.engine();
+    const CamTarget* target = nullptr;
+    float aliveY = 0.0f, lowestView = 1e9f, lowestBody = 1e9f;
+    for (int i = 0; i < 1200; ++i) {
+        e.frame();
+        if (!target) target = e.findObjectOfType<CamTarget>();
+        if (!target || !target->ninja1 || !target->ninja2) continue;
+        const bool dead = target->ninja1->dead || target->ninja2->dead;
+        const float y = target->transform().position().y;
+        if (!dead) {
+            aliveY = y;
+            continue;
+        }
+        lowestView = std::min(lowestView, y);
+        lowestBody = std::min({lowestBody, target->ninja1->transform().position().y,
+                               target->ninja2->transform().position().y});
+    }
+    ASSERT_TRUE(Scorekeeping::gameover);
+    EXPECT_LT(lowestBody, aliveY - 600.0f) << "a fall into a pit";
+    // The depth it may follow, and the dead view's sway of 11.
+    EXPECT_GE(lowestView, aliveY - CamTarget::kDeadFollowDepth - 12.0f);
     fs::remove(prefs);
 }
 
