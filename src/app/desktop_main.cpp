@@ -18,20 +18,17 @@ namespace {
 // the main menu afterwards.
 constexpr const char* kStartScene = "Splash";
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    CLI::App app{
-        "Tamberlo: two ninjas, one tap each. Right half of the screen (or the right "
-        "arrow, or the right shoulder button) jumps the front runner, left half the "
-        "rear one. Escape (or Start) presses the pause button in a level and the back button "
-        "on a menu page, and quits from the main menu; where buttons are shown, the arrows or "
-        "Tab move between them and Enter, Space or A press one. F11 toggles full screen."};
-    app.failure_message(CLI::FailureMessage::help);
-    backend::DesktopOptions options;
-    options.scene = kStartScene;
+// What the command line sets beyond the options themselves.
+struct Extras {
     std::string size;
     std::uint64_t seed = 0;
+    CLI::Option* seedOption = nullptr;
+    bool classic = false;
+    std::uint64_t randomTaps = 0;
+    CLI::Option* randomOption = nullptr;
+};
+
+void addOptions(CLI::App& app, backend::DesktopOptions& options, Extras& x) {
     app.add_option("--scene", options.scene,
                    "First scene: a NAME of the data folder (DIR/levels/NAME.tmj, else "
                    "DIR/scenes/NAME.json), or the path of a scene file or a level map, played in "
@@ -42,14 +39,13 @@ int main(int argc, char** argv) {
            "Data folder (default: beside the program, installed with it, else tamberlo/ in the XDG "
            "data folders)")
         ->check(CLI::ExistingDirectory);
-    bool classic = false;
-    app.add_flag("--classic", classic,
+    app.add_flag("--classic", x.classic,
                  "Play the splash into the classic world and level select instead of the main "
                  "menu");
     app.add_option("--prefs", options.prefsPath,
                    "Preference file (default: the user's store); a file that is not one is refused "
                    "and left as it is");
-    app.add_option("--size", size, "Window size in points, WxH (default 1280x720)");
+    app.add_option("--size", x.size, "Window size in points, WxH (default 1280x720)");
     app.add_flag("--fullscreen", options.fullscreen,
                  "Start in full screen (default: as the game was left)");
     app.add_option("--lang", options.language,
@@ -63,14 +59,30 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", options.screenshot,
                    "Save the last frame as a PNG on the way out")
         ->check(app::fileToWrite());
-    auto* seedOption = app.add_option("--seed", seed, "Seed of the random generator")
-                           ->check(app::wholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
+    x.seedOption = app.add_option("--seed", x.seed, "Seed of the random generator")
+                       ->check(app::wholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
     app.add_flag("--log", options.echoLog, "Print every log line to standard error");
     app.add_flag("--summary", options.summary, "Print what was run and drawn as JSON at the end");
-    std::uint64_t randomTaps = 0;
-    auto* randomOption = app.add_option("--random-taps", randomTaps,
-                                        "Tap at random places, at random intervals of up to a "
-                                        "second, from this seed (unattended play)");
+    x.randomOption = app.add_option("--random-taps", x.randomTaps,
+                                    "Tap at random places, at random intervals of up to a "
+                                    "second, from this seed (unattended play)");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{
+        "Tamberlo: two ninjas, one tap each. Right half of the screen (or the right "
+        "arrow, or the right shoulder button) jumps the front runner, left half the "
+        "rear one. Escape (or Start) presses the pause button in a level and the back button "
+        "on a menu page, and asks before quitting from the main menu; where buttons are shown, "
+        "the arrows or Tab move between them and Enter, Space or A press one. R plays a level "
+        "again, F11 toggles full screen and F3 opens the debug overlay."};
+    app.failure_message(CLI::FailureMessage::help);
+    backend::DesktopOptions options;
+    options.scene = kStartScene;
+    Extras x;
+    addOptions(app, options, x);
     app.set_version_flag("--version", "tamberlo " + Orvik::versionString());
     try {
         app.parse(argc, argv);
@@ -79,12 +91,12 @@ int main(int argc, char** argv) {
         return e.get_exit_code() == 0 ? 0 : 2;
     }
     std::string sizeError;
-    if (!size.empty() && !engine::parseSize(size, options.width, options.height, sizeError)) {
+    if (!x.size.empty() && !engine::parseSize(x.size, options.width, options.height, sizeError)) {
         std::cerr << "tamberlo: --size: " << sizeError << '\n';
         return 2;
     }
-    if (*seedOption) options.seed = seed;
-    if (*randomOption) options.randomTaps = randomTaps;
+    if (*x.seedOption) options.seed = x.seed;
+    if (*x.randomOption) options.randomTaps = x.randomTaps;
     registerGameComponents();  // the importers tell which files are level maps
     engine::SimOptions where;
     where.dataDir = options.dataDir;
@@ -102,7 +114,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string classicError;
-    if (classic && !SplashAnimManager::chooseClassicMenu(options.dataDir, classicError)) {
+    if (x.classic && !SplashAnimManager::chooseClassicMenu(options.dataDir, classicError)) {
         std::cerr << "tamberlo: " << classicError << '\n';
         return 2;
     }
