@@ -20,6 +20,7 @@
 #ifdef TAMBERLO_HAVE_SDL
 #include <SDL.h>
 
+#include "SoftwarePicture.h"
 #include "backend/sdl/FrameRenderer.h"
 #include "backend/sdl/ShapeTable.h"
 
@@ -57,22 +58,6 @@ std::unique_ptr<BloomScene>& scene() {
     return s;
 }
 
-struct Picture {
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<backend::FrameRenderer> frame;
-    Picture(int w, int h, const backend::ShapeTable& shapes) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-        if (renderer) frame = std::make_unique<backend::FrameRenderer>(renderer, shapes);
-    }
-    ~Picture() {
-        frame.reset();
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-    }
-};
-
 double seconds(auto&& fn) {
     const auto t0 = std::chrono::steady_clock::now();
     fn();
@@ -88,7 +73,7 @@ void BM_BloomShareOfWorld(benchmark::State& state) {
     }
     const int w = static_cast<int>(state.range(0));
     const int h = static_cast<int>(state.range(1));
-    Picture p(w, h, s.shapes);
+    SoftwarePicture p(w, h, s.shapes, false);
     if (!p.frame) {
         state.SkipWithError(SDL_GetError());
         return;

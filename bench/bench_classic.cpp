@@ -16,6 +16,7 @@
 #ifdef TAMBERLO_HAVE_SDL
 #include <SDL.h>
 
+#include "SoftwarePicture.h"
 #include "backend/sdl/FrameRenderer.h"
 #include "backend/sdl/ShapeTable.h"
 
@@ -38,10 +39,8 @@ const Page kPages[] = {
 
 struct MenuPicture {
     std::unique_ptr<engine::Simulation> sim;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
     backend::ShapeTable shapes;
-    std::unique_ptr<backend::FrameRenderer> frame;
+    std::unique_ptr<SoftwarePicture> picture;
     std::string error;
 
     explicit MenuPicture(const Page& page) {
@@ -70,19 +69,14 @@ struct MenuPicture {
         if (!sim->load(error)) return;
         sim->run();
         if (!shapes.load(o.dataDir + "/shapes.json", error)) return;
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
-        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-        if (!renderer) {
-            error = SDL_GetError();
+        picture = std::make_unique<SoftwarePicture>(kWidth, kHeight, shapes, true);
+        if (!picture->frame) {
+            error = picture->error;
             return;
         }
-        frame = std::make_unique<backend::FrameRenderer>(renderer, shapes);
-        frame->openFont(backend::TextRenderer::defaultFont());
     }
     ~MenuPicture() {
-        frame.reset();
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
+        picture.reset();
         sim.reset();
     }
 };
@@ -104,8 +98,8 @@ void BM_ClassicMenuFrame(benchmark::State& state) {
     state.SetLabel(page.name);
     for (auto _ : state) {
         p.sim->engine().frame();
-        p.frame->renderWorld(kWidth, kHeight);
-        p.frame->renderInterface(kWidth, kHeight);
+        p.picture->frame->renderWorld(kWidth, kHeight);
+        p.picture->frame->renderInterface(kWidth, kHeight);
     }
 }
 BENCHMARK(BM_ClassicMenuFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);

@@ -20,6 +20,7 @@
 #ifdef TAMBERLO_HAVE_SDL
 #include <SDL.h>
 
+#include "SoftwarePicture.h"
 #include "backend/sdl/FrameRenderer.h"
 #include "backend/sdl/ShapeTable.h"
 
@@ -32,10 +33,8 @@ enum class Overlay { None, Shown, Hidden, CountersOnly };
 
 struct Level {
     std::unique_ptr<engine::Simulation> sim;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
     backend::ShapeTable shapes;
-    std::unique_ptr<backend::FrameRenderer> frame;
+    std::unique_ptr<SoftwarePicture> picture;
     std::string error;
 
     explicit Level(Overlay overlay) {
@@ -67,19 +66,14 @@ struct Level {
         }
         sim->run();
         if (!shapes.load(o.dataDir + "/shapes.json", error)) return;
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
-        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-        if (!renderer) {
-            error = SDL_GetError();
+        picture = std::make_unique<SoftwarePicture>(kWidth, kHeight, shapes, true);
+        if (!picture->frame) {
+            error = picture->error;
             return;
         }
-        frame = std::make_unique<backend::FrameRenderer>(renderer, shapes);
-        frame->openFont(backend::TextRenderer::defaultFont());
     }
     ~Level() {
-        frame.reset();
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
+        picture.reset();
         sim.reset();
     }
 };
@@ -105,11 +99,12 @@ void BM_Frame(benchmark::State& state) {
         state.SkipWithError(l.error.c_str());
         return;
     }
-    for (int i = 0; i < 3; ++i) l.frame->renderInterface(kWidth, kHeight);  // glyphs cached
+    for (int i = 0; i < 3; ++i)
+        l.picture->frame->renderInterface(kWidth, kHeight);  // glyphs cached
     for (auto _ : state) {
         l.sim->engine().frame();
-        l.frame->renderWorld(kWidth, kHeight);
-        l.frame->renderInterface(kWidth, kHeight);
+        l.picture->frame->renderWorld(kWidth, kHeight);
+        l.picture->frame->renderInterface(kWidth, kHeight);
     }
 }
 BENCHMARK(BM_Frame)

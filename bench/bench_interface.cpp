@@ -19,6 +19,7 @@
 #ifdef TAMBERLO_HAVE_SDL
 #include <SDL.h>
 
+#include "SoftwarePicture.h"
 #include "backend/sdl/FrameRenderer.h"
 #include "backend/sdl/ShapeTable.h"
 
@@ -31,10 +32,8 @@ constexpr int kHeight = 1080;
 // 300 frames is the intro (title, score), 900 the game menu after the runners' first death.
 struct LevelPicture {
     std::unique_ptr<engine::Simulation> sim;
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
     backend::ShapeTable shapes;
-    std::unique_ptr<backend::FrameRenderer> frame;
+    std::unique_ptr<SoftwarePicture> picture;
     std::vector<engine::Animator*> animators;  // those of the canvases
     std::string error;
 
@@ -52,22 +51,17 @@ struct LevelPicture {
         if (!sim->load(error)) return;
         sim->run();
         if (!shapes.load(o.dataDir + "/shapes.json", error)) return;
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
-        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-        if (!renderer) {
-            error = SDL_GetError();
+        picture = std::make_unique<SoftwarePicture>(kWidth, kHeight, shapes, true);
+        if (!picture->frame) {
+            error = picture->error;
             return;
         }
-        frame = std::make_unique<backend::FrameRenderer>(renderer, shapes);
-        frame->openFont(backend::TextRenderer::defaultFont());
         for (engine::Canvas* c : engine::Canvas::all())
             for (engine::Animator* a : c->gameObject()->getComponentsInChildren<engine::Animator>())
                 animators.push_back(a);
     }
     ~LevelPicture() {
-        frame.reset();
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
+        picture.reset();
         sim.reset();
     }
     long long animationAllocations = 0;
@@ -80,7 +74,7 @@ struct LevelPicture {
         const long long a2 = benchalloc::count.load();
         animationAllocations += a1 - a0;
         layoutAllocations += a2 - a1;
-        frame->renderInterface(kWidth, kHeight);
+        picture->frame->renderInterface(kWidth, kHeight);
     }
 };
 
@@ -105,7 +99,7 @@ void BM_WorldDrawing(benchmark::State& state) {
         state.SkipWithError(p.error.c_str());
         return;
     }
-    for (auto _ : state) p.frame->renderWorld(kWidth, kHeight);
+    for (auto _ : state) p.picture->frame->renderWorld(kWidth, kHeight);
 }
 BENCHMARK(BM_WorldDrawing)->Arg(300)->Arg(900)->Unit(benchmark::kMillisecond);
 
@@ -125,7 +119,7 @@ void BM_InterfaceFrame(benchmark::State& state) {
         // The drawing alone once more: the labels' share of the allocations.
         const long long d = benchalloc::count.load();
         state.PauseTiming();
-        p.frame->renderInterface(kWidth, kHeight);
+        p.picture->frame->renderInterface(kWidth, kHeight);
         drawingAllocations += benchalloc::count.load() - d;
         state.ResumeTiming();
     }
@@ -133,7 +127,7 @@ void BM_InterfaceFrame(benchmark::State& state) {
     const engine::InterfaceFrame& f = engine::interfaceFrame();
     state.counters["canvases"] = static_cast<double>(f.canvases.size());
     state.counters["graphics"] = static_cast<double>(f.items.size());
-    state.counters["labels"] = p.frame->interfaceStats().labels;
+    state.counters["labels"] = p.picture->frame->interfaceStats().labels;
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.counters["animation_allocs"] = benchmark::Counter(

@@ -18,6 +18,7 @@
 #ifdef TAMBERLO_HAVE_SDL
 #include <SDL.h>
 
+#include "SoftwarePicture.h"
 #include "backend/sdl/FrameRenderer.h"
 #include "backend/sdl/ShapeTable.h"
 
@@ -56,22 +57,6 @@ std::unique_ptr<SplashScene>& scene() {
     return s;
 }
 
-struct Picture {
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<backend::FrameRenderer> frame;
-    Picture(int w, int h, const backend::ShapeTable& shapes) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-        if (renderer) frame = std::make_unique<backend::FrameRenderer>(renderer, shapes);
-    }
-    ~Picture() {
-        frame.reset();
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
-    }
-};
-
 // One iteration: the engine's frame, the layout, then world and interface drawn. The splash is
 // rewound to its moment every 30 frames so that it never hands over.
 void BM_SplashFrame(benchmark::State& state) {
@@ -90,7 +75,7 @@ void BM_SplashFrame(benchmark::State& state) {
         return;
     }
     const int w = 1280, h = 720;
-    Picture p(w, h, table);
+    SoftwarePicture p(w, h, table, false);
     if (!p.frame) {
         state.SkipWithError(SDL_GetError());
         return;
